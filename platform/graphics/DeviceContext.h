@@ -3,6 +3,8 @@
 
 #include "Region.h"
 #include "Surface.h"
+#include <utility>
+
 #include "WinTypes.h"
 
 namespace gfx {
