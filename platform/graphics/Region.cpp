@@ -10,10 +10,6 @@ struct Region::Impl {
   ~Impl() { pixman_region32_fini(&r); }
 };
 
-namespace {
-pixman_box32_t Box(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-}  // namespace
-
 Region::Region() : FImpl(std::make_unique<Impl>()) {}
 
 Region::Region(const RECT& r) : Region() { Union(r); }
