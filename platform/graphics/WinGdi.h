@@ -33,6 +33,7 @@ inline constexpr UINT DT_CENTER = 0x0001;
 inline constexpr UINT DT_RIGHT = 0x0002;
 inline constexpr UINT DT_VCENTER = 0x0004;
 inline constexpr UINT DT_BOTTOM = 0x0008;
+inline constexpr UINT DT_WORDBREAK = 0x0010;
 inline constexpr UINT DT_SINGLELINE = 0x0020;
 inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
@@ -78,7 +79,11 @@ BOOL DrawIconImage(HDC dc, int x, int y, const gfx::IconImage& icon);
 BOOL DrawSurfaceBlended(HDC dc, int x, int y, const gfx::Surface& image);
 
 // Text is UTF-8 bytes; len -1 means zero-terminated. Uses the face selected
-// with DeviceContext::SetFont (the default face when none is). Returns the
-// height of the text, 0 when nothing could be measured.
+// with DeviceContext::SetFont (the default face when none is), the text
+// colour, and the background colour in OPAQUE mode. Without DT_SINGLELINE,
+// lines break at '\n' (and, with DT_WORDBREAK, between words). Without
+// DT_NOPREFIX, "&x" shows "x" and "&&" shows "&". Returns the text height (with
+// DT_VCENTER or DT_BOTTOM on one line: from the rectangle's top to the text's
+// bottom); with DT_CALCRECT, only sets the rectangle to the text's extent.
 int DrawTextA(HDC dc, const char* text, int len, RECT* rect, UINT format);
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int len, SIZE* size);

@@ -1,0 +1,122 @@
+#include "Face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "FontSystem.h"
+#include "SysUtils.h"
+#include "Utf8.h"
+
+namespace gfx {
+namespace {
+
+constexpr int kMaxPixelSize = 2048;
+constexpr int kDefaultCellHeight = 13;
+
+// Win32 lays text out on the font's "win" ascent and descent.
+struct VerticalExtent {
+  double ascent;
+  double descent;
+};
+
+VerticalExtent UnitsExtent(FT_Face face) {
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0)
+    return {double(os2->usWinAscent), double(os2->usWinDescent)};
+  return {double(face->ascender), double(-face->descender)};
+}
+
+int Round(double v) { return int(std::lround(v)); }
+
+void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
+  g.width = int(bm.width);
+  g.rows = int(bm.rows);
+  g.coverage.assign(std::size_t(g.width) * g.rows, 0);
+  for (int y = 0; y < g.rows; ++y) {
+    const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+    std::uint8_t* out = g.coverage.data() + std::size_t(y) * g.width;
+    for (int x = 0; x < g.width; ++x)
+      out[x] = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1) * 255 : row[x];
+  }
+}
+
+}  // namespace
+
+Face::Face(const FontSpec& spec, const std::string& file, int index) : FSpec(spec), FFile(file) {
+  if (FT_New_Face(FontSystem::Instance().Library(), file.c_str(), index, &FFace))
+    throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
+  try {
+    SetSize();
+    ReadMetrics();
+  } catch (...) {
+    FT_Done_Face(FFace);
+    throw;
+  }
+}
+
+Face::~Face() { FT_Done_Face(FFace); }
+
+std::string Face::FamilyName() const { return FFace->family_name ? FFace->family_name : ""; }
+
+void Face::SetSize() {
+  const int h = FSpec.height == 0 ? kDefaultCellHeight : FSpec.height;
+  if (h < -kMaxPixelSize || h > kMaxPixelSize)
+    throw EInvalidGraphicOperation(Format("Font: height %d is out of range", h));
+  const VerticalExtent units = UnitsExtent(FFace);
+  const double cellToEm = FFace->units_per_EM / (units.ascent + units.descent);
+  FPixelSize = std::max(1, h < 0 ? -h : Round(h * cellToEm));
+  if (FT_Set_Pixel_Sizes(FFace, 0, FT_UInt(FPixelSize)))
+    throw EInvalidGraphic(Format("Font: \"%s\" has no %d-pixel size", FFile.c_str(), FPixelSize));
+}
+
+void Face::ReadMetrics() {
+  const double scale = double(FPixelSize) / FFace->units_per_EM;
+  const VerticalExtent units = UnitsExtent(FFace);
+  TextMetrics& m = FMetrics;
+  m.ascent = Round(units.ascent * scale);
+  m.descent = Round(units.descent * scale);
+  m.internalLeading = std::max(0, m.Height() - FPixelSize);
+  m.underlinePosition = std::max(1, Round(-FFace->underline_position * scale));
+  m.lineThickness = std::max(1, Round(FFace->underline_thickness * scale));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
+  m.strikeoutPosition = os2 && os2->yStrikeoutPosition > 0 ? Round(os2->yStrikeoutPosition * scale)
+                                                           : m.ascent / 3;
+  m.averageCharWidth = os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale)
+                                                     : GlyphFor('x').advance;
+}
+
+const Glyph& Face::GlyphFor(char32_t codePoint) const {
+  std::unique_ptr<Glyph>& slot = codePoint < FAscii.size() ? FAscii[codePoint] : FOthers[codePoint];
+  if (!slot) slot = std::make_unique<Glyph>(Render(codePoint));
+  return *slot;
+}
+
+// Bold and italic are drawn from the regular face when the matched file
+// lacks them.
+Glyph Face::Render(char32_t codePoint) const {
+  Glyph g;
+  const FT_UInt index = FT_Get_Char_Index(FFace, codePoint);
+  if (FT_Load_Glyph(FFace, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return g;
+  FT_GlyphSlot slot = FFace->glyph;
+  if (FSpec.italic && !(FFace->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
+  if (FSpec.bold && !(FFace->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(slot);
+  g.advance = int((slot->advance.x + 32) >> 6);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT)) return g;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  CopyBitmap(slot->bitmap, g);
+  return g;
+}
+
+int Face::TextWidth(std::string_view utf8) const {
+  int width = 0;
+  for (std::size_t i = 0; i < utf8.size();) width += GlyphFor(NextCodePoint(utf8, i)).advance;
+  return width;
+}
+
+}  // namespace gfx

@@ -1,0 +1,142 @@
+#include "FontSystem.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+#include <strings.h>
+
+#include "SysUtils.h"
+
+namespace gfx {
+namespace {
+
+// Families that programs written for the original platform ask for, which
+// are not found here: they get the sans-serif faces below.
+constexpr const char* kSystemFamilies[] = {"Segoe UI", "MS Sans Serif", "Tahoma",
+                                           "MS Shell Dlg", "MS Shell Dlg 2", "System", ""};
+constexpr const char* kFallbacks[] = {"Noto Sans", "DejaVu Sans"};
+
+const char* LanguageOf(BYTE charset) {
+  switch (charset) {
+    case RUSSIAN_CHARSET: return "ru";
+    case GREEK_CHARSET: return "el";
+    case TURKISH_CHARSET: return "tr";
+    case HEBREW_CHARSET: return "he";
+    case ARABIC_CHARSET: return "ar";
+    case BALTIC_CHARSET: return "lt";
+    case EASTEUROPE_CHARSET: return "pl";
+    case THAI_CHARSET: return "th";
+    case SHIFTJIS_CHARSET: return "ja";
+    case HANGUL_CHARSET: return "ko";
+    case GB2312_CHARSET: return "zh-cn";
+    case CHINESEBIG5_CHARSET: return "zh-tw";
+    default: return nullptr;
+  }
+}
+
+bool IsSystemFamily(const std::string& name) {
+  for (const char* f : kSystemFamilies)
+    if (strcasecmp(name.c_str(), f) == 0) return true;
+  return false;
+}
+
+std::vector<std::string> Candidates(const FontSpec& spec) {
+  std::vector<std::string> out;
+  if (!IsSystemFamily(spec.name)) out.push_back(spec.name);
+  for (const char* f : kFallbacks) out.emplace_back(f);
+  return out;
+}
+
+struct Pattern {
+  FcPattern* p;
+  explicit Pattern(FcPattern* pattern) : p(pattern) {}
+  ~Pattern() {
+    if (p) FcPatternDestroy(p);
+  }
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+};
+
+FcPattern* Query(const std::string& family, const FontSpec& spec, const char* lang) {
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(p, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (lang) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  return p;
+}
+
+bool HasFamily(FcPattern* font, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) return true;
+  return false;
+}
+
+bool Covers(FcPattern* font, const char* lang) {
+  if (!lang) return true;
+  FcLangSet* langs = nullptr;
+  if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) return false;
+  return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang)) != FcLangDifferentLang;
+}
+
+// The matched font's file, or an empty name when it is not `family` (with
+// `strict`) or does not cover `lang`.
+std::pair<std::string, int> MatchOne(const std::string& family, const FontSpec& spec,
+                                     const char* lang, bool strict) {
+  const Pattern query(Query(family, spec, lang));
+  FcResult result = FcResultNoMatch;
+  const Pattern font(FcFontMatch(nullptr, query.p, &result));
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (!font.p || FcPatternGetString(font.p, FC_FILE, 0, &file) != FcResultMatch) return {};
+  if (strict && (!HasFamily(font.p, family) || !Covers(font.p, lang))) return {};
+  FcPatternGetInteger(font.p, FC_INDEX, 0, &index);
+  return {reinterpret_cast<const char*>(file), index};
+}
+
+}  // namespace
+
+FontSystem& FontSystem::Instance() {
+  static FontSystem system;
+  return system;
+}
+
+FontSystem::FontSystem() {
+  if (FT_Init_FreeType(&FLibrary)) throw EOutOfResources("Font: cannot start FreeType");
+  if (!FcInit()) throw EOutOfResources("Font: cannot start fontconfig");
+}
+
+FontSystem::~FontSystem() {
+  FFaces.clear();
+  FT_Done_FreeType(FLibrary);
+}
+
+std::pair<std::string, int> FontSystem::Match(const FontSpec& spec) {
+  const char* lang = LanguageOf(spec.charset);
+  const std::vector<std::string> candidates = Candidates(spec);
+  for (const std::string& family : candidates) {
+    auto found = MatchOne(family, spec, lang, true);
+    if (!found.first.empty()) return found;
+  }
+  auto any = MatchOne(candidates.front(), spec, lang, false);
+  if (any.first.empty())
+    throw EInvalidGraphic(Format("Font: no font found for \"%s\"", spec.name.c_str()));
+  return any;
+}
+
+const Face& FontSystem::Get(const FontSpec& spec) {
+  for (const auto& face : FFaces)
+    if (face->Spec() == spec) return *face;
+  const auto [file, index] = Match(spec);
+  FFaces.push_back(std::make_unique<Face>(spec, file, index));
+  return *FFaces.back();
+}
+
+const Face& GetFace(const FontSpec& spec) { return FontSystem::Instance().Get(spec); }
+
+}  // namespace gfx

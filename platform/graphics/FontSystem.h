@@ -1,0 +1,34 @@
+// The process-wide font machinery: the FreeType library, fontconfig matching
+// and the cache of opened faces. Used on the GUI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Face.h"
+
+typedef struct FT_LibraryRec_* FT_Library;
+
+namespace gfx {
+
+class FontSystem {
+ public:
+  static FontSystem& Instance();
+  ~FontSystem();
+
+  FT_Library Library() const { return FLibrary; }
+  const Face& Get(const FontSpec& spec);
+
+  // The font file (and face index) fontconfig picks for a spec.
+  static std::pair<std::string, int> Match(const FontSpec& spec);
+
+ private:
+  FontSystem();
+
+  FT_Library FLibrary = nullptr;
+  std::vector<std::unique_ptr<Face>> FFaces;
+};
+
+}  // namespace gfx
