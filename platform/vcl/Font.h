@@ -1,0 +1,68 @@
+// A font description (face name, height, style, colour, character set) that
+// canvases select and controls inherit from their parents.
+#pragma once
+
+#include "Colors.h"
+#include "Face.h"
+#include "FontSpec.h"
+#include "Persistent.h"
+#include "Set.h"
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+using TFontCharset = BYTE;
+
+// Character-set identifiers a definition may use (DEFAULT_CHARSET ...).
+const TIdentMap& CharsetIdents();
+
+class TFont : public TPersistent {
+ public:
+  static const TMetaClass* StaticClass();
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+
+  // "MS Sans Serif", Height -11 (Size 8), clWindowText, no style,
+  // DEFAULT_CHARSET, fpDefault.
+  TFont();
+
+  const AnsiString& Name() const { return FSpec.name; }
+  void SetName(const AnsiString& Value);
+  // Negative: character height in pixels; positive: cell height.
+  int Height() const { return FSpec.height; }
+  void SetHeight(int Value);
+  // Points at PixelsPerInch: Size = -Height * 72 / PixelsPerInch, rounded.
+  int Size() const;
+  void SetSize(int Value);
+  TFontStyles Style() const;
+  void SetStyle(TFontStyles Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFontCharset Charset() const { return FSpec.charset; }
+  void SetCharset(TFontCharset Value);
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch Value);
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value);
+
+  // From another font: face, height, style, colour, charset and pitch, with
+  // one OnChange. Other sources go to the inherited Assign.
+  void Assign(TPersistent* Source) override;
+
+  // What the graphics layer is asked for, and the face it gives. The face is
+  // looked up once per distinct description, not per draw.
+  const gfx::FontSpec& Spec() const { return FSpec; }
+  const gfx::Face& Face() const;
+
+  // Fired after every change, also when a setter stores the value it had.
+  TNotifyEvent OnChange;
+
+ private:
+  void Changed();
+
+  gfx::FontSpec FSpec;
+  TColor FColor;
+  TFontPitch FPitch = fpDefault;
+  int FPixelsPerInch = 96;
+  mutable const gfx::Face* FFace = nullptr;
+  mutable gfx::FontSpec FFaceSpec;
+};
