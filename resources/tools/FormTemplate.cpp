@@ -40,8 +40,10 @@ std::string FormTemplate::Fill(const std::string& text,
                                name + "'");
     if (used) used->insert(name);
     std::string hex = HexLines(it->second, indent);
-    if (hex.empty()) hex = indent;
-    else hex.pop_back();  // the rest of the placeholder line ends the last hex line
+    if (hex.empty())
+      hex = indent;
+    else
+      hex.pop_back();  // the rest of the placeholder line ends the last hex line
     out += hex + rest + '\n';
   }
   return out;

@@ -56,8 +56,10 @@ void ColourRows(Writer& w, Bytes& out, const PixelArt& art, int bits) {
       } else {
         int index = c.a == 0 ? 0 : ImageEncoder::PaletteIndex(c);
         assert(index >= 0);
-        if (x % 2 == 0) w.U8(unsigned(index) << 4);
-        else out.back() = std::uint8_t(out.back() | index);
+        if (x % 2 == 0)
+          w.U8(unsigned(index) << 4);
+        else
+          out.back() = std::uint8_t(out.back() | index);
       }
     }
     w.Pad(start, Stride(art.Width(), bits));
@@ -120,10 +122,22 @@ namespace ImageEncoder {
 
 const std::array<Rgba, 16>& StandardPalette() {
   static const std::array<Rgba, 16> kPalette = {{
-      {0, 0, 0, 255}, {128, 0, 0, 255}, {0, 128, 0, 255}, {128, 128, 0, 255},
-      {0, 0, 128, 255}, {128, 0, 128, 255}, {0, 128, 128, 255}, {128, 128, 128, 255},
-      {192, 192, 192, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255},
-      {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
+      {0, 0, 0, 255},        // black
+      {128, 0, 0, 255},      // dark red
+      {0, 128, 0, 255},      // dark green
+      {128, 128, 0, 255},    // olive
+      {0, 0, 128, 255},      // navy
+      {128, 0, 128, 255},    // purple
+      {0, 128, 128, 255},    // teal
+      {128, 128, 128, 255},  // grey
+      {192, 192, 192, 255},  // silver
+      {255, 0, 0, 255},      // red
+      {0, 255, 0, 255},      // green
+      {255, 255, 0, 255},    // yellow
+      {0, 0, 255, 255},      // blue
+      {255, 0, 255, 255},    // magenta
+      {0, 255, 255, 255},    // cyan
+      {255, 255, 255, 255},  // white
   }};
   return kPalette;
 }
@@ -137,10 +151,14 @@ int PaletteIndex(const Rgba& colour) {
 
 Bytes Encode(const PixelArt& art) {
   switch (art.Format()) {
-    case ArtFormat::Bmp24: return EncodeBmp(art, 24);
-    case ArtFormat::Bmp32: return EncodeBmp(art, 32);
-    case ArtFormat::Ico32: return EncodeIco(art, 32);
-    case ArtFormat::Ico4: return EncodeIco(art, 4);
+    case ArtFormat::Bmp24:
+      return EncodeBmp(art, 24);
+    case ArtFormat::Bmp32:
+      return EncodeBmp(art, 32);
+    case ArtFormat::Ico32:
+      return EncodeIco(art, 32);
+    case ArtFormat::Ico4:
+      return EncodeIco(art, 4);
   }
   assert(false);
   return {};

@@ -39,7 +39,9 @@ class PixelArt {
   bool IsIcon() const { return FFormat == ArtFormat::Ico32 || FFormat == ArtFormat::Ico4; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  Rgba At(int x, int y) const { return FPixels[std::size_t(y) * std::size_t(FWidth) + std::size_t(x)]; }
+  Rgba At(int x, int y) const {
+    return FPixels[std::size_t(y) * std::size_t(FWidth) + std::size_t(x)];
+  }
 
  private:
   class Parser;

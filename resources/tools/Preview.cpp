@@ -16,7 +16,9 @@ Rgba Straight(const PixelArt& art, Rgba c) {
   return {un(c.r), un(c.g), un(c.b), c.a};
 }
 
-std::uint8_t Over(int src, int alpha, int dst) { return std::uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255); }
+std::uint8_t Over(int src, int alpha, int dst) {
+  return std::uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255);
+}
 
 }  // namespace
 

@@ -95,12 +95,12 @@ std::string Generate(const Options& o, const std::vector<PixelArt>& arts, Source
   std::map<std::string, Bytes> payloads;
   const PixelArt* icon = nullptr;
   for (const PixelArt& art : arts) {
-    if (art.Name() == o.icon) icon = &art;
+    if (art.Name() == o.icon)
+      icon = &art;
     else if (!payloads.emplace(art.Name(), StoredData(art)).second)
       throw std::runtime_error("two images named '" + art.Name() + "'");
   }
-  if (!icon || !icon->IsIcon())
-    throw std::runtime_error("no icon image named '" + o.icon + "'");
+  if (!icon || !icon->IsIcon()) throw std::runtime_error("no icon image named '" + o.icon + "'");
 
   Bytes templ = ReadFile(o.templateFile);
   std::set<std::string> used;
@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
     WriteFile(o.dfm, dfm);
     WriteFile(o.cpp, embed.Source());
     if (!o.preview.empty())
-      for (const PixelArt& art : arts) Preview::WritePpm(art, o.scale, o.preview / (art.Name() + ".ppm"));
+      for (const PixelArt& art : arts)
+        Preview::WritePpm(art, o.scale, o.preview / (art.Name() + ".ppm"));
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "brix_resgen: " << e.what() << '\n';
