@@ -1,0 +1,58 @@
+// Builders of small image files byte by byte, independent of the encoders
+// under test, and the status bar's three images from their pixel tables.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Surface.h"
+
+namespace gfxtest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutU16(Bytes& b, std::uint32_t v);
+void PutU32(Bytes& b, std::uint32_t v);
+void SetU32(Bytes& b, std::size_t at, std::uint32_t v);
+
+struct DibSpec {
+  int width = 1;
+  int height = 1;  // negative: rows stored top-down
+  int bitCount = 24;
+  std::uint32_t headerSize = 40;
+  std::uint32_t compression = 0;
+  std::vector<std::uint32_t> palette;  // 0x00RRGGBB
+  std::vector<std::uint32_t> masks;    // r, g, b (and a): written as bit fields
+  // One entry per image row, top row first, unpadded.
+  std::vector<Bytes> rows;
+};
+
+// The header, masks, colour table and padded rows (height as given).
+Bytes MakeDib(const DibSpec& spec);
+// A BMP file around the DIB.
+Bytes MakeBmp(const DibSpec& spec);
+
+// The status bar's images, as the project stores them.
+Bytes MainBitmapFile();       // 1 x 22, 24 bits
+Bytes SeparatorBitmapFile();  // 2 x 20, 32 bits, premultiplied
+Bytes GripBitmapFile();       // 20 x 20, 32 bits, premultiplied
+
+// Expected pixels (0xAARRGGBB) of the same images.
+std::uint32_t MainPixel(int row);
+std::uint32_t SeparatorPixel(int x, int row);
+std::uint32_t GripPixel(int x, int y);
+
+// An ICO file holding the given entries (each a DIB with doubled height plus
+// mask, or a PNG file), with their directory sizes and depths.
+struct IcoPart {
+  int width;
+  int height;
+  int bitCount;
+  Bytes data;
+};
+Bytes MakeIco(const std::vector<IcoPart>& parts);
+
+// Bytes of a surface row as 32-bit BGRA or 24-bit BGR.
+Bytes RowBytes(const std::vector<std::uint32_t>& argb, int bitCount);
+
+}  // namespace gfxtest
