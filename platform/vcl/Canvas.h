@@ -62,8 +62,10 @@ class TCanvas : public TPersistent {
   // The device context to draw with. Without one, CreateHandle is asked for
   // it; a canvas that still has none raises EInvalidOperation "Canvas does
   // not allow drawing". Before handing it out, the canvas selects its font
-  // (face and text colour) and brush into it if they changed since the last
-  // time; state set directly on the context in between (SetBkMode ...) stays.
+  // (face and text colour) and brush (background colour and mode) into it if
+  // they changed since; state set directly on the context in between
+  // (SetBkMode ...) stays. A font change while a context is held is selected
+  // at once, so a context fetched earlier draws with the new font as well.
   HDC Handle();
   // Hands the canvas a context (or null to take it away); the canvas never
   // frees it. Font and brush are selected at the next Handle().
@@ -101,8 +103,6 @@ class TCanvas : public TPersistent {
   // The pixel at (X, Y) as a colour, or clNone outside the context's clip.
   TColor Pixel(int X, int Y);
   void SetPixel(int X, int Y, TColor Color);
-
-  void Assign(TPersistent* Source) override;
 
  protected:
   // Supplies a context on demand (SetHandle); a control's canvas gets its

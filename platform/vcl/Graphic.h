@@ -50,4 +50,6 @@ class TGraphic : public TPersistent {
   // Called by TCanvas::Draw/StretchDraw only for a non-empty graphic.
   virtual void Draw(TCanvas* ACanvas, const RECT& Rect) = 0;
   void Changed();
+  // The bytes from the stream's position to its end.
+  static std::vector<std::uint8_t> ReadToEnd(TStream* Stream);
 };
