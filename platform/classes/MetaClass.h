@@ -65,6 +65,9 @@ class TMetaClass {
   const TPropInfo* FindProperty(std::string_view Name) const;
   const TMethodInfo* FindMethod(std::string_view Name) const;
   const TFieldInfo* FindField(std::string_view Name) const;
+  // What this class itself declares (without its bases).
+  const std::vector<TFieldInfo>& Fields() const { return FFields; }
+  const std::vector<TMethodInfo>& Methods() const { return FMethods; }
   // The handler for a message number declared by this class or a base, most
   // derived first; null when none.
   const TMessageEntry* FindMessageHandler(UINT Msg) const;
