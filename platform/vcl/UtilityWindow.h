@@ -1,0 +1,15 @@
+// Hidden windows that deliver messages to an object that is not a control
+// (the timer's WM_TIMER).
+#pragma once
+
+#include <functional>
+
+#include "Object.h"
+#include "WinUser.h"
+
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+// Creates a hidden window whose messages go to Method; messages it leaves
+// with Result 0 and does not handle go nowhere else.
+HWND AllocateHWnd(TWndMethod Method);
+void DeallocateHWnd(HWND Wnd);
