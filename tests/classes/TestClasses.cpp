@@ -104,6 +104,7 @@ TTestItems::TTestItems(TPersistent* Owner)
 
 void TTestItems::Update(TCollectionItem* Item) {
   Updates.push_back(Item ? std::to_string(Item->Index()) : "*");
+  TestLog().push_back("Update");
 }
 
 // ---- TTestWidget ----
@@ -140,6 +141,7 @@ TTestWidget::TTestWidget(TComponent* Owner)
       FPanels(new TTestItems(this)) {}
 
 TTestWidget::~TTestWidget() {
+  TestLog().push_back(Name() + ".Destroy");
   if (ParentWidget) std::erase(ParentWidget->Children, this);
   for (TTestWidget* child : Children) child->ParentWidget = nullptr;
   delete FPanels;
@@ -147,11 +149,19 @@ TTestWidget::~TTestWidget() {
   delete FFont;
 }
 
-void TTestWidget::Log(const std::string& What) const {
+namespace {
+
+std::string StateText(const TComponent* C) {
   std::string state;
-  if (ComponentState().Contains(csLoading)) state += "L";
-  if (ComponentState().Contains(csReading)) state += "R";
-  TestLog().push_back(Name() + "." + What + " [" + state + "]");
+  if (C->ComponentState().Contains(csLoading)) state += "L";
+  if (C->ComponentState().Contains(csReading)) state += "R";
+  return state;
+}
+
+}  // namespace
+
+void TTestWidget::Log(const std::string& What) const {
+  TestLog().push_back(Name() + "." + What + " [" + StateText(this) + "]");
 }
 
 void TTestWidget::SetLeft(int Value) {
@@ -187,12 +197,12 @@ void TTestWidget::SetAlignment(TTestAlign Value) {
 void TTestWidget::SetParentComponent(TComponent* Value) {
   ParentWidget = dynamic_cast<TTestWidget*>(Value);
   if (ParentWidget) ParentWidget->Children.push_back(this);
-  Log("Parent=" + (Value ? Value->Name() : std::string("nil")));
+  Log("Parent=" + (Value ? Value->Name() + "(" + StateText(Value) + ")" : std::string("nil")));
 }
 
 void TTestWidget::Loaded() {
-  TComponent::Loaded();
   Log("Loaded");
+  TComponent::Loaded();
 }
 
 // ---- TTestTimer ----
