@@ -112,32 +112,40 @@ void HeadlessDisplay::ResolvePointerTarget(DisplayEvent& e) const {
 }
 
 bool HeadlessDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
-  while (!FQueue.empty()) {
-    Pending p = FQueue.front();
-    FQueue.pop_front();
-    if (p.event.kind == DisplayEvent::Kind::None) {
-      FNowMs += p.delay;
-      return false;  // time passed: the loop looks at its timers again
-    }
-    event = p.event;
-    if (IsPointerEvent(event.kind) && event.kind != DisplayEvent::Kind::PointerMove)
-      event.screen = FPointer;
-    if (event.kind == DisplayEvent::Kind::PointerMove) FPointer = event.screen;
-    if (event.kind == DisplayEvent::Kind::ButtonPress) ++FButtonsDown;
-    if (event.kind == DisplayEvent::Kind::ButtonRelease) FButtonsDown = std::max(0, FButtonsDown - 1);
-    if (!event.surface && (event.kind == DisplayEvent::Kind::KeyPress ||
-                           event.kind == DisplayEvent::Kind::KeyRelease))
-      event.surface = FStacking.empty() ? 0 : FStacking.back();
-    ResolvePointerTarget(event);
-    event.time = FNowMs;
-    return true;
+  if (!FQueue.empty() && FQueue.front().event.kind == DisplayEvent::Kind::None) {
+    // Input behind a delay arrives only once the loop waits that long.
+    Pending& p = FQueue.front();
+    if (timeoutMs == 0) return false;
+    std::uint64_t step = timeoutMs < 0 ? p.delay : std::min<std::uint64_t>(p.delay, timeoutMs);
+    FNowMs += step;
+    p.delay -= step;
+    if (p.delay == 0) FQueue.pop_front();
+    return false;
   }
-  if (timeoutMs < 0)
-    throw EInvalidOperation(
-        "Headless display: the message loop waits for input, but none was injected and no timer "
-        "is pending");
-  FNowMs += std::uint64_t(timeoutMs);  // waiting costs no real time here
-  return false;
+  if (FQueue.empty()) {
+    if (timeoutMs < 0)
+      throw EInvalidOperation(
+          "Headless display: the message loop waits for input, but none was injected and no "
+          "timer is pending");
+    FNowMs += std::uint64_t(timeoutMs);  // waiting costs no real time here
+    return false;
+  }
+  event = FQueue.front().event;
+  FQueue.pop_front();
+  Deliver(event);
+  return true;
+}
+
+void HeadlessDisplay::Deliver(DisplayEvent& event) {
+  using K = DisplayEvent::Kind;
+  if (event.kind == K::ButtonPress || event.kind == K::ButtonRelease) event.screen = FPointer;
+  if (event.kind == K::PointerMove) FPointer = event.screen;
+  if (event.kind == K::ButtonPress) ++FButtonsDown;
+  if (event.kind == K::ButtonRelease) FButtonsDown = std::max(0, FButtonsDown - 1);
+  if (!event.surface && (event.kind == K::KeyPress || event.kind == K::KeyRelease))
+    event.surface = FStacking.empty() ? 0 : FStacking.back();
+  ResolvePointerTarget(event);
+  event.time = FNowMs;
 }
 
 // ---- surfaces ----

@@ -37,7 +37,8 @@ class HeadlessDisplay : public Display {
   void ReleaseKey(UINT vk);
   void TypeKey(UINT vk, char32_t ch = 0);  // press and release
   void RequestClose(SurfaceId id);
-  // Queued between input events: the clock moves on when the loop reaches it.
+  // Queued between input events: what follows arrives `ms` later, once the
+  // loop waits (the clock moves on as it waits).
   void InjectDelay(std::uint64_t ms);
 
   // ---- clock ----
@@ -78,6 +79,7 @@ class HeadlessDisplay : public Display {
     std::uint64_t delay = 0;  // a pure delay entry when event.kind is None
   };
   void Queue(DisplayEvent event);
+  void Deliver(DisplayEvent& event);
   void ResolvePointerTarget(DisplayEvent& event) const;
   SurfaceId SurfaceAt(POINT screen) const;
 

@@ -1,0 +1,3 @@
+#include "WinUser.h"
+
+int MessageBoxA(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
