@@ -47,3 +47,14 @@ void ForEachVisible(const DeviceContext& dc, const RECT& target, Visit&& visit) 
 }
 
 }  // namespace gfx
+
+namespace gfx {
+
+// Fills a rectangle of the target (already clipped) with one pixel value,
+// through pixman's vectorised fill.
+inline void FillTarget(Surface& s, const RECT& r, std::uint32_t argb) {
+  if (r.IsEmpty()) return;
+  pixman_fill(s.Data(), s.Width(), 32, r.left, r.top, r.Width(), r.Height(), argb);
+}
+
+}  // namespace gfx

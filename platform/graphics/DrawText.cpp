@@ -126,9 +126,7 @@ void FillLogical(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r,
                  std::uint32_t argb) {
   const RECT area = gfx::IntersectRects(pen.visible, gfx::TargetRect(*pen.dc, l, t, r, b));
   gfx::Surface& out = *pen.dc->Target();
-  gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) {
-    for (int y = c.top; y < c.bottom; ++y) std::fill_n(out.Row(y) + c.left, c.Width(), argb);
-  });
+  gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
 }
 
 void DrawDecorations(const Pen& pen, int x, int width, int baseline) {

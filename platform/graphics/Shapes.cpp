@@ -13,9 +13,8 @@ using gfx::FromColorRef;
 void Fill(HDC dc, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
           std::uint32_t argb) {
   gfx::Surface& out = *dc->Target();
-  gfx::ForEachVisible(*dc, gfx::TargetRect(*dc, l, t, r, b), [&](const RECT& c) {
-    for (int y = c.top; y < c.bottom; ++y) std::fill_n(out.Row(y) + c.left, c.Width(), argb);
-  });
+  gfx::ForEachVisible(*dc, gfx::TargetRect(*dc, l, t, r, b),
+                      [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
 }
 
 BYTE Mix(BYTE from, BYTE to, std::int64_t step, std::int64_t steps) {

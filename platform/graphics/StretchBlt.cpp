@@ -43,7 +43,8 @@ void FillFromColumn(Surface& dst, const RECT& c, const Surface& src, std::int64_
   if (!Inside(sx, src.Width())) return;
   for (int ty = c.top; ty < c.bottom; ++ty) {
     const std::int64_t sy = ay.Source(ty - originY);
-    if (Inside(sy, src.Height())) std::fill_n(dst.Row(ty) + c.left, c.Width(), src.Pixel(int(sx), int(sy)));
+    if (Inside(sy, src.Height()))
+      gfx::FillTarget(dst, {c.left, ty, c.right, ty + 1}, src.Pixel(int(sx), int(sy)));
   }
 }
 
