@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 
 #include "ClassRegistry.h"
 #include "FormReader.h"
@@ -288,6 +289,29 @@ TEST_F(FormReaderTest, LimitsNestingAndSizes) {
   const std::string big = "object Form1: TTestForm\nCaption = '" + std::string(1 << 20, 'a') +
                           "' + 'b'\nend";
   EXPECT_THROW(ReadComponentDefinition(&Form, big), EReadError);
+}
+
+// Damaged copies of a good definition either read or raise EReadError, and
+// never leave components behind after an error.
+TEST_F(FormReaderTest, DamagedDefinitionsFailCleanly) {
+  const std::string good = Definition;
+  auto check = [](const std::string& text) {
+    TTestForm form(nullptr);
+    try {
+      ReadComponentDefinition(&form, text);
+    } catch (const EReadError&) {
+      EXPECT_EQ(form.ComponentCount(), 0) << text;
+      EXPECT_TRUE(form.ComponentState().Empty());
+    }
+  };
+  for (std::size_t n = 0; n < good.size(); ++n) check(good.substr(0, n));
+  std::mt19937 rng(1234);
+  const std::string alphabet = "'#${}<>[]=+:,.-0aZ \n\x01\xff";
+  for (int i = 0; i < 2000; ++i) {
+    std::string text = good;
+    text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
+    check(text);
+  }
 }
 
 }  // namespace
