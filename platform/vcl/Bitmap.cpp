@@ -62,15 +62,13 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
   // 24-bit pixels have no alpha: they are opaque.
   if (Value == pf24bit) {
     for (int y = 0; y < Height(); ++y)
-      for (std::uint32_t* p = FImage.pixels.Row(y), *end = p + Width(); p != end; ++p)
+      for (std::uint32_t *p = FImage.pixels.Row(y), *end = p + Width(); p != end; ++p)
         *p |= kOpaqueBlack;
   }
   Changed();
 }
 
-void TBitmap::LoadFromStream(TStream* Stream) {
-  SetImage(gfx::DecodeBmp(ReadToEnd(Stream)));
-}
+void TBitmap::LoadFromStream(TStream* Stream) { SetImage(gfx::DecodeBmp(ReadToEnd(Stream))); }
 
 void TBitmap::SaveToStream(TStream* Stream) {
   if (Empty()) return;
@@ -92,6 +90,20 @@ void TBitmap::ReadData(TStream* Stream) {
   std::vector<std::uint8_t> file(count);
   Stream->ReadBuffer(file.data(), count);
   SetImage(gfx::DecodeBmp(file));
+}
+
+// The byte count tells up front whether anything follows the image, so such
+// a payload is refused before the image is replaced.
+void TBitmap::ReadDataBytes(std::span<const std::uint8_t> Data) {
+  if (Data.size() >= 4) {
+    const std::uint64_t count = std::uint64_t(Data[0]) | std::uint64_t(Data[1]) << 8 |
+                                std::uint64_t(Data[2]) << 16 | std::uint64_t(Data[3]) << 24;
+    if (count < Data.size() - 4) {
+      throw EReadError(Format("TBitmap data: %llu unexpected bytes after the image",
+                              static_cast<unsigned long long>(Data.size() - 4 - count)));
+    }
+  }
+  TGraphic::ReadDataBytes(Data);
 }
 
 void TBitmap::WriteData(TStream* Stream) {

@@ -40,6 +40,7 @@ class TBitmap : public TGraphic {
   // Payload: 32-bit little-endian byte count, then the BMP file.
   void ReadData(TStream* Stream) override;
   void WriteData(TStream* Stream) override;
+  void ReadDataBytes(std::span<const std::uint8_t> Data) override;
 
   // Copies another bitmap's pixels and format (no sharing); null empties.
   void Assign(TPersistent* Source) override;

@@ -11,9 +11,8 @@ namespace {
 
 const TEnumInfo kBrushStyleInfo{"TBrushStyle", {"bsSolid", "bsClear"}};
 
-const bool kRegistered = (RegisterClasses({TBrush::StaticClass(), TPen::StaticClass(),
-                                           TCanvas::StaticClass()}),
-                          true);
+const bool kRegistered =
+    (RegisterClasses({TBrush::StaticClass(), TPen::StaticClass(), TCanvas::StaticClass()}), true);
 
 // One line at the pen position: no wrapping, no prefix characters, no clip
 // to a rectangle.
@@ -24,11 +23,12 @@ constexpr UINT kTextOutFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX |
 // ---- TBrush ----
 
 const TMetaClass* TBrush::StaticClass() {
-  static const TMetaClass Meta = TMetaClassBuilder<TBrush, TPersistent>("TBrush")
-                                     .Color("Color", &TBrush::Color, &TBrush::SetColor)
-                                     .Default(clWhite)
-                                     .Enum("Style", &TBrush::Style, &TBrush::SetStyle, kBrushStyleInfo)
-                                     .Default(bsSolid);
+  static const TMetaClass Meta =
+      TMetaClassBuilder<TBrush, TPersistent>("TBrush")
+          .Color("Color", &TBrush::Color, &TBrush::SetColor)
+          .Default(clWhite)
+          .Enum("Style", &TBrush::Style, &TBrush::SetStyle, kBrushStyleInfo)
+          .Default(bsSolid);
   return &Meta;
 }
 
@@ -193,7 +193,8 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
   HDC dc = Handle();
   int tx = 0;
   int ty = 0;
-  if (TargetPoint(dc, X, Y, tx, ty)) dc->Target()->SetPixel(tx, ty, gfx::FromColorRef(ColorToRGB(Color)));
+  if (TargetPoint(dc, X, Y, tx, ty))
+    dc->Target()->SetPixel(tx, ty, gfx::FromColorRef(ColorToRGB(Color)));
 }
 
 // Where logical (X, Y) lies on the target; false outside the clip or target.

@@ -37,8 +37,8 @@ class TGraphic : public TPersistent {
   virtual void ReadData(TStream* Stream) = 0;
   virtual void WriteData(TStream* Stream) = 0;
   // The published `Data` property over whole payloads. Bytes left over after
-  // the graphic raise EReadError.
-  void ReadDataBytes(std::span<const std::uint8_t> Data);
+  // the graphic raise EReadError, and then the graphic keeps what it held.
+  virtual void ReadDataBytes(std::span<const std::uint8_t> Data);
   std::vector<std::uint8_t> WriteDataBytes();
 
   // Fired after every change of content or size.

@@ -86,8 +86,9 @@ void TPicture::ReadData(TStream* Stream) {
   std::string name(length, '\0');
   const std::int64_t got = length ? Stream->Read(name.data(), length) : 0;
   if (got != length) {
-    throw EReadError(Format("Picture data ends inside the graphic class name (%lld of %u characters)",
-                            static_cast<long long>(got), unsigned(length)));
+    throw EReadError(
+        Format("Picture data ends inside the graphic class name (%lld of %u characters)",
+               static_cast<long long>(got), unsigned(length)));
   }
   std::unique_ptr<TGraphic> graphic(CreateGraphic(name));
   if (!graphic) {
@@ -132,7 +133,8 @@ std::vector<std::uint8_t> TPicture::WriteDataBytes() {
 
 void TPicture::RegisterGraphicClass(const TMetaClass* Class, TGraphicFactory Factory) {
   assert(Class && Factory);
-  GraphicClasses().insert_or_assign(Class->ClassName(), TGraphicClassEntry{Class, std::move(Factory)});
+  GraphicClasses().insert_or_assign(Class->ClassName(),
+                                    TGraphicClassEntry{Class, std::move(Factory)});
 }
 
 void TPicture::UnregisterGraphicClass(const TMetaClass* Class) {
