@@ -62,11 +62,20 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
     case SC_SIZE:
       win::SizeLoop::Run(hwnd, int(wParam & 0x0F));
       return 0;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
-    default: return 0;
+    case SC_MAXIMIZE:
+      ShowWindow(hwnd, SW_MAXIMIZE);
+      return 0;
+    case SC_MINIMIZE:
+      ShowWindow(hwnd, SW_MINIMIZE);
+      return 0;
+    case SC_RESTORE:
+      ShowWindow(hwnd, SW_RESTORE);
+      return 0;
+    case SC_CLOSE:
+      SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
   }
 }
 
@@ -80,20 +89,31 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (cs && cs->lpszName) hwnd->text = cs->lpszName;
       return TRUE;
     }
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_ERASEBKGND: return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_SETCURSOR: return SetCursorDefault(hwnd, wParam, lParam);
-    case WM_WINDOWPOSCHANGED: PosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
-    case WM_SETTEXT: return SetText(hwnd, reinterpret_cast<const char*>(lParam));
-    case WM_GETTEXT: return GetText(hwnd, wParam, reinterpret_cast<char*>(lParam));
-    case WM_GETTEXTLENGTH: return LRESULT(hwnd->text.size());
-    case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
-    default: return 0;
+    case WM_SETCURSOR:
+      return SetCursorDefault(hwnd, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+      PosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+      return 0;
+    case WM_SETTEXT:
+      return SetText(hwnd, reinterpret_cast<const char*>(lParam));
+    case WM_GETTEXT:
+      return GetText(hwnd, wParam, reinterpret_cast<char*>(lParam));
+    case WM_GETTEXTLENGTH:
+      return LRESULT(hwnd->text.size());
+    case WM_SYSCOMMAND:
+      return SysCommand(hwnd, wParam);
+    default:
+      return 0;
   }
 }

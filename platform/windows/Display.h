@@ -34,27 +34,27 @@ enum class CursorShape {
 
 enum class ShowState { Hidden, Normal, Maximized, Minimized };
 
-enum class PointerButton { None, Left, Right, Middle };
+enum class PointerButton { NoButton, Left, Right, Middle };
 
 struct DisplayEvent {
   enum class Kind {
-    None,
-    Expose,         // rect: client area to present again
-    Configure,      // rect: new client area in screen coordinates (size set by the user or WM)
-    StateChanged,   // state: maximised/minimised/normal as the WM reports it
-    PointerMove,    // pos/screen
-    ButtonPress,    // button, pos/screen
-    ButtonRelease,  // button, pos/screen
-    KeyPress,       // vk, ch
-    KeyRelease,     // vk
-    Close,          // the user asked to close the window
+    Nothing,
+    Exposed,         // rect: client area to present again
+    Configured,      // rect: new client area in screen coordinates (size set by the user or WM)
+    StateChanged,    // state: maximised/minimised/normal as the WM reports it
+    PointerMove,     // pos/screen
+    ButtonDown,      // button, pos/screen
+    ButtonUp,        // button, pos/screen
+    KeyDown,         // vk, ch
+    KeyUp,           // vk
+    CloseRequested,  // the user asked to close the window
   };
-  Kind kind = Kind::None;
+  Kind kind = Kind::Nothing;
   SurfaceId surface = 0;
   POINT pos;     // relative to the surface's client area
   POINT screen;  // screen coordinates
   RECT rect;
-  PointerButton button = PointerButton::None;
+  PointerButton button = PointerButton::NoButton;
   UINT vk = 0;
   char32_t ch = 0;  // the character a key press types, 0 for none
   ShowState state = ShowState::Normal;
@@ -67,7 +67,7 @@ struct WallClock {
 };
 
 struct SurfaceParams {
-  RECT clientRect;     // screen coordinates
+  RECT clientRect;  // screen coordinates
   std::string title;
   std::string className;  // for the WM's class hint
   bool resizable = true;

@@ -19,13 +19,20 @@ struct StandardCursor {
 
 const std::array<StandardCursor, 14>& StandardCursors() {
   static const std::array<StandardCursor, 14> table{{
-      {32512, {CursorShape::Arrow}},    {32513, {CursorShape::IBeam}},
-      {32514, {CursorShape::Wait}},     {32515, {CursorShape::Cross}},
-      {32516, {CursorShape::UpArrow}},  {32642, {CursorShape::SizeNWSE}},
-      {32643, {CursorShape::SizeNESW}}, {32644, {CursorShape::SizeWE}},
-      {32645, {CursorShape::SizeNS}},   {32646, {CursorShape::SizeAll}},
-      {32648, {CursorShape::No}},       {32649, {CursorShape::Hand}},
-      {32650, {CursorShape::AppStarting}}, {32651, {CursorShape::Help}},
+      {32512, {CursorShape::Arrow}},
+      {32513, {CursorShape::IBeam}},
+      {32514, {CursorShape::Wait}},
+      {32515, {CursorShape::Cross}},
+      {32516, {CursorShape::UpArrow}},
+      {32642, {CursorShape::SizeNWSE}},
+      {32643, {CursorShape::SizeNESW}},
+      {32644, {CursorShape::SizeWE}},
+      {32645, {CursorShape::SizeNS}},
+      {32646, {CursorShape::SizeAll}},
+      {32648, {CursorShape::No}},
+      {32649, {CursorShape::Hand}},
+      {32650, {CursorShape::AppStarting}},
+      {32651, {CursorShape::Help}},
   }};
   return table;
 }
@@ -120,12 +127,23 @@ short GetKeyState(int vk) {
   const auto& input = System::Get().input;
   bool down = false;
   switch (vk) {
-    case VK_LBUTTON: down = input.buttons & MK_LBUTTON; break;
-    case VK_RBUTTON: down = input.buttons & MK_RBUTTON; break;
-    case VK_MBUTTON: down = input.buttons & MK_MBUTTON; break;
-    case VK_SHIFT: down = input.shift; break;
-    case VK_CONTROL: down = input.control; break;
-    default: break;
+    case VK_LBUTTON:
+      down = input.buttons & MK_LBUTTON;
+      break;
+    case VK_RBUTTON:
+      down = input.buttons & MK_RBUTTON;
+      break;
+    case VK_MBUTTON:
+      down = input.buttons & MK_MBUTTON;
+      break;
+    case VK_SHIFT:
+      down = input.shift;
+      break;
+    case VK_CONTROL:
+      down = input.control;
+      break;
+    default:
+      break;
   }
   return down ? short(0x8000) : 0;
 }

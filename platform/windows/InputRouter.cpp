@@ -13,10 +13,14 @@ constexpr int kDoubleClickBox = 4;  // the pointer may move up to half of this b
 
 WPARAM ButtonBit(PointerButton b) {
   switch (b) {
-    case PointerButton::Left: return MK_LBUTTON;
-    case PointerButton::Right: return MK_RBUTTON;
-    case PointerButton::Middle: return MK_MBUTTON;
-    default: return 0;
+    case PointerButton::Left:
+      return MK_LBUTTON;
+    case PointerButton::Right:
+      return MK_RBUTTON;
+    case PointerButton::Middle:
+      return MK_MBUTTON;
+    default:
+      return 0;
   }
 }
 
@@ -49,17 +53,17 @@ Window* ChildAt(Window* w, POINT pt) {
 std::optional<MSG> InputRouter::Convert(const DisplayEvent& e) {
   using K = DisplayEvent::Kind;
   TrackModifiers(e);
-  if (e.kind == K::KeyPress || e.kind == K::KeyRelease) return ConvertKey(e);
+  if (e.kind == K::KeyDown || e.kind == K::KeyUp) return ConvertKey(e);
   return ConvertPointer(e);
 }
 
 void InputRouter::TrackModifiers(const DisplayEvent& e) {
   using K = DisplayEvent::Kind;
-  bool down = e.kind == K::KeyPress;
-  if ((e.kind == K::KeyPress || e.kind == K::KeyRelease) && e.vk == VK_SHIFT) shift = down;
-  if ((e.kind == K::KeyPress || e.kind == K::KeyRelease) && e.vk == VK_CONTROL) control = down;
-  if (e.kind == K::ButtonPress) buttons |= ButtonBit(e.button);
-  if (e.kind == K::ButtonRelease) buttons &= ~ButtonBit(e.button);
+  bool down = e.kind == K::KeyDown;
+  if ((e.kind == K::KeyDown || e.kind == K::KeyUp) && e.vk == VK_SHIFT) shift = down;
+  if ((e.kind == K::KeyDown || e.kind == K::KeyUp) && e.vk == VK_CONTROL) control = down;
+  if (e.kind == K::ButtonDown) buttons |= ButtonBit(e.button);
+  if (e.kind == K::ButtonUp) buttons &= ~ButtonBit(e.button);
 }
 
 std::optional<MSG> InputRouter::ConvertPointer(const DisplayEvent& e) {
@@ -81,13 +85,13 @@ std::optional<MSG> InputRouter::ConvertPointer(const DisplayEvent& e) {
   }
   POINT o = target->ClientOriginOnScreen();
   WPARAM keys = buttons | (shift ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0);
-  return MSG{target, message, keys, MAKELPARAM(e.screen.x - o.x, e.screen.y - o.y), DWORD(e.time),
-             e.screen};
+  return MSG{target,        message, keys, MAKELPARAM(e.screen.x - o.x, e.screen.y - o.y),
+             DWORD(e.time), e.screen};
 }
 
 UINT InputRouter::ButtonMessage(const DisplayEvent& e, Window* target) {
   UINT down = DownMessage(e.button);
-  if (e.kind == DisplayEvent::Kind::ButtonRelease) return down + kUpOffset;
+  if (e.kind == DisplayEvent::Kind::ButtonUp) return down + kUpOffset;
   bool dbl = FLastClick.button == e.button && FLastClick.window == target &&
              e.time - FLastClick.time <= kDoubleClickMs &&
              std::abs(e.screen.x - FLastClick.screen.x) <= kDoubleClickBox / 2 &&
@@ -105,7 +109,7 @@ std::optional<MSG> InputRouter::ConvertKey(const DisplayEvent& e) {
   System& sys = System::Get();
   Window* target = sys.IsLive(focus) ? focus : sys.FindBySurface(e.surface);
   if (!target || !target->Root()->IsEnabled()) return std::nullopt;
-  bool down = e.kind == DisplayEvent::Kind::KeyPress;
+  bool down = e.kind == DisplayEvent::Kind::KeyDown;
   LPARAM lParam = down ? 1 : LPARAM(0xC0000001u);
   MSG m{target, down ? WM_KEYDOWN : WM_KEYUP, WPARAM(e.vk), lParam, DWORD(e.time), pointer};
   if (down) lastTyped = {target, WPARAM(e.vk), DWORD(e.time), e.ch};

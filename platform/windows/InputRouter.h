@@ -27,9 +27,9 @@ class InputRouter {
   HWND focus = nullptr;
   HWND active = nullptr;
   HCURSOR cursor = nullptr;
-  POINT pointer;                // last known, screen coordinates
+  POINT pointer;                 // last known, screen coordinates
   SurfaceId pointerSurface = 0;  // the top-level under the pointer
-  WPARAM buttons = 0;           // MK_* of the buttons held
+  WPARAM buttons = 0;            // MK_* of the buttons held
   bool shift = false;
   bool control = false;
 
@@ -53,7 +53,7 @@ class InputRouter {
   void TrackModifiers(const DisplayEvent& event);
 
   struct LastClick {
-    PointerButton button = PointerButton::None;
+    PointerButton button = PointerButton::NoButton;
     Window* window = nullptr;
     std::uint64_t time = 0;
     POINT screen;

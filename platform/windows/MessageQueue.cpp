@@ -23,9 +23,9 @@ bool MatchesWindow(HWND msgHwnd, HWND filter) {
 bool MessageQueue::Fetch(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
   for (;;) {
     PumpDisplay(0);
-    if (TakePosted(msg, filter, first, last, remove) || TakeInput(msg, filter, first, last, remove) ||
-        TakeQuit(msg, remove) || TakePaint(msg, filter, first, last) ||
-        TakeTimer(msg, filter, first, last, remove)) {
+    if (TakePosted(msg, filter, first, last, remove) ||
+        TakeInput(msg, filter, first, last, remove) || TakeQuit(msg, remove) ||
+        TakePaint(msg, filter, first, last) || TakeTimer(msg, filter, first, last, remove)) {
       lastMessageTime = msg->time;
       return true;
     }
@@ -56,13 +56,13 @@ void MessageQueue::Handle(const DisplayEvent& event) {
   Window* w = sys.FindBySurface(event.surface);
   using K = DisplayEvent::Kind;
   switch (event.kind) {
-    case K::Expose:
+    case K::Exposed:
       if (w) {
         w->dirty.Union(event.rect);
         PaintCycle::PresentIfSettled(w);
       }
       break;
-    case K::Configure:
+    case K::Configured:
       if (w) {
         RECT outer = InflateByInsets(event.rect, w->Insets());
         WindowTree::SetPos(w, nullptr, outer, SWP_NOZORDER | SWP_NOACTIVATE, true);
@@ -71,10 +71,11 @@ void MessageQueue::Handle(const DisplayEvent& event) {
     case K::StateChanged:
       if (w) WindowTree::ApplyDisplayState(w, event.state);
       break;
-    case K::Close:
-      if (w && w->IsEnabled()) Post({w, WM_SYSCOMMAND, SC_CLOSE, 0, DWORD(event.time), event.screen});
+    case K::CloseRequested:
+      if (w && w->IsEnabled())
+        Post({w, WM_SYSCOMMAND, SC_CLOSE, 0, DWORD(event.time), event.screen});
       break;
-    case K::None:
+    case K::Nothing:
       break;
     default:
       FRawInput.push_back(event);
@@ -107,7 +108,8 @@ bool MessageQueue::TakeInput(MSG* msg, HWND filter, UINT first, UINT last, bool 
 
 bool MessageQueue::TakeQuit(MSG* msg, bool remove) {
   if (!FQuit) return false;
-  *msg = MSG{nullptr, WM_QUIT, WPARAM(FQuitCode), 0, DWORD(System::Get().display().MonotonicMs()), {}};
+  *msg =
+      MSG{nullptr, WM_QUIT, WPARAM(FQuitCode), 0, DWORD(System::Get().display().MonotonicMs()), {}};
   if (remove) FQuit = false;
   return true;
 }
@@ -168,7 +170,8 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   System& sys = System::Get();
   if (hwnd && !sys.IsLive(hwnd)) return FALSE;
-  sys.queue.Post({hwnd, msg, wParam, lParam, DWORD(sys.display().MonotonicMs()), sys.input.pointer});
+  sys.queue.Post(
+      {hwnd, msg, wParam, lParam, DWORD(sys.display().MonotonicMs()), sys.input.pointer});
   return TRUE;
 }
 
@@ -193,7 +196,8 @@ DWORD GetMessageTime() { return System::Get().queue.lastMessageTime; }
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return FALSE;
   const auto& typed = System::Get().input.lastTyped;
-  if (typed.ch == 0 || typed.hwnd != msg->hwnd || typed.vk != msg->wParam || typed.time != msg->time)
+  if (typed.ch == 0 || typed.hwnd != msg->hwnd || typed.vk != msg->wParam ||
+      typed.time != msg->time)
     return FALSE;
   return PostMessageA(msg->hwnd, WM_CHAR, WPARAM(typed.ch), msg->lParam);
 }

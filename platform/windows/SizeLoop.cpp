@@ -10,11 +10,15 @@ namespace win {
 
 namespace {
 
-bool MovesLeft(int edge) { return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT; }
+bool MovesLeft(int edge) {
+  return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+}
 bool MovesRight(int edge) {
   return edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
 }
-bool MovesTop(int edge) { return edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT; }
+bool MovesTop(int edge) {
+  return edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+}
 bool MovesBottom(int edge) {
   return edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
 }
@@ -81,14 +85,14 @@ void SizeLoop::RunOwn(Window* w, int edge) {
     DisplayEvent e;
     if (sys.queue.TakeRawInput(e)) {
       using K = DisplayEvent::Kind;
-      if (e.kind == K::PointerMove || e.kind == K::ButtonRelease) sys.input.pointer = e.screen;
+      if (e.kind == K::PointerMove || e.kind == K::ButtonUp) sys.input.pointer = e.screen;
       if (e.kind == K::PointerMove) {
         POINT d{e.screen.x - origin.x, e.screen.y - origin.y};
         WindowTree::SetPos(w, nullptr, Track(start, edge, d, limits), kTrackFlags, false);
-      } else if (e.kind == K::ButtonRelease) {
+      } else if (e.kind == K::ButtonUp) {
         sys.input.buttons = 0;
         done = true;
-      } else if (e.kind == K::KeyPress && e.vk == VK_ESCAPE) {
+      } else if (e.kind == K::KeyDown && e.vk == VK_ESCAPE) {
         WindowTree::SetPos(w, nullptr, start, kTrackFlags, false);
         done = true;
       }

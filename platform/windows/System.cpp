@@ -8,7 +8,7 @@
 #include "WindowSystem.h"
 #include "WindowTree.h"
 #include "headless/HeadlessDisplay.h"
-#include "x11/X11Display.h"
+#include "x11/OpenX11Display.h"
 
 namespace win {
 

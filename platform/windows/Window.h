@@ -32,8 +32,8 @@ class Window {
   LONG_PTR userData = 0;
   LONG_PTR id = 0;
 
-  Window* parent = nullptr;  // the window that contains a child window
-  Window* owner = nullptr;   // the owner of a top-level window
+  Window* parent = nullptr;       // the window that contains a child window
+  Window* owner = nullptr;        // the owner of a top-level window
   std::vector<Window*> children;  // z-order, bottom first
   // Outer rectangle: in the parent's client coordinates for a child window,
   // in screen coordinates for a top-level one.

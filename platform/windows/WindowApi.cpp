@@ -188,12 +188,18 @@ int GetWindowTextLengthA(HWND hwnd) {
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
   if (!Live(hwnd)) return 0;
   switch (index) {
-    case GWLP_WNDPROC: return LONG_PTR(hwnd->proc);
-    case GWLP_ID: return hwnd->id;
-    case GWL_STYLE: return LONG_PTR(hwnd->style);
-    case GWL_EXSTYLE: return LONG_PTR(hwnd->exStyle);
-    case GWLP_USERDATA: return hwnd->userData;
-    default: return 0;
+    case GWLP_WNDPROC:
+      return LONG_PTR(hwnd->proc);
+    case GWLP_ID:
+      return hwnd->id;
+    case GWL_STYLE:
+      return LONG_PTR(hwnd->style);
+    case GWL_EXSTYLE:
+      return LONG_PTR(hwnd->exStyle);
+    case GWLP_USERDATA:
+      return hwnd->userData;
+    default:
+      return 0;
   }
 }
 
@@ -201,12 +207,23 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   if (!Live(hwnd)) return 0;
   LONG_PTR old = GetWindowLongPtrA(hwnd, index);
   switch (index) {
-    case GWLP_WNDPROC: hwnd->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_ID: hwnd->id = value; break;
-    case GWL_STYLE: hwnd->style = DWORD(value); break;
-    case GWL_EXSTYLE: hwnd->exStyle = DWORD(value); break;
-    case GWLP_USERDATA: hwnd->userData = value; break;
-    default: return 0;
+    case GWLP_WNDPROC:
+      hwnd->proc = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GWLP_ID:
+      hwnd->id = value;
+      break;
+    case GWL_STYLE:
+      hwnd->style = DWORD(value);
+      break;
+    case GWL_EXSTYLE:
+      hwnd->exStyle = DWORD(value);
+      break;
+    case GWLP_USERDATA:
+      hwnd->userData = value;
+      break;
+    default:
+      return 0;
   }
   return old;
 }

@@ -142,7 +142,8 @@ bool WindowTree::SetPos(Window* w, Window* insertAfter, RECT r, UINT flags, bool
   RECT old = w->rect;
   if (flags & SWP_NOMOVE) r = {old.left, old.top, old.left + r.Width(), old.top + r.Height()};
   if (flags & SWP_NOSIZE) r = {r.left, r.top, r.left + old.Width(), r.top + old.Height()};
-  WINDOWPOS wp{w, insertAfter, r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()), flags};
+  WINDOWPOS wp{w,    insertAfter, r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()),
+               flags};
   Deliver(w, WM_WINDOWPOSCHANGING, 0, LPARAM(&wp));
   if (!System::Get().IsLive(w)) return false;
   r = {wp.x, wp.y, wp.x + std::max(0, wp.cx), wp.y + std::max(0, wp.cy)};

@@ -28,7 +28,6 @@ class WindowTree {
   static void Restack(Window* w, Window* insertAfter);
   static void SendDestroy(Window* w);
   static void Free(Window* w);
-
 };
 
 }  // namespace win

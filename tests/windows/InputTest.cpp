@@ -76,11 +76,10 @@ TEST_F(InputTest, DoubleClicksNeedTheClassStyleTimeAndDistance) {
     std::uint64_t delay;
     bool expectDouble;
   };
-  for (Case c : {Case{"double-click class", 10, 0, 100, true},
-                 Case{"within two pixels", 10, 2, 500, true},
-                 Case{"too far apart", 10, 3, 100, false},
-                 Case{"too slow", 10, 0, 501, false},
-                 Case{"class without CS_DBLCLKS", 150, 0, 100, false}}) {
+  for (Case c :
+       {Case{"double-click class", 10, 0, 100, true}, Case{"within two pixels", 10, 2, 500, true},
+        Case{"too far apart", 10, 3, 100, false}, Case{"too slow", 10, 0, 501, false},
+        Case{"class without CS_DBLCLKS", 150, 0, 100, false}}) {
     SCOPED_TRACE(c.name);
     Log().clear();
     display->InjectDelay(1000);  // nothing pairs with the previous case

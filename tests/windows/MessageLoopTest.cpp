@@ -1,7 +1,6 @@
 // Posting, the loop's order, timers and the keyboard.
-#include "WindowFixture.h"
-
 #include "SysUtils.h"
+#include "WindowFixture.h"
 
 using namespace testwin;
 

@@ -1,7 +1,6 @@
 // The size command's modal loop, driven by injected pointer input.
-#include "WindowFixture.h"
-
 #include "SizeLoop.h"
+#include "WindowFixture.h"
 
 using namespace testwin;
 

@@ -43,9 +43,9 @@ inline LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 // Class names registered once per process.
-inline constexpr const char* kPlain = "TestPlain";        // no background, no double clicks
-inline constexpr const char* kFilled = "TestFilled";      // red background, double clicks
-inline constexpr const char* kRedraw = "TestRedraw";      // CS_HREDRAW | CS_VREDRAW
+inline constexpr const char* kPlain = "TestPlain";    // no background, no double clicks
+inline constexpr const char* kFilled = "TestFilled";  // red background, double clicks
+inline constexpr const char* kRedraw = "TestRedraw";  // CS_HREDRAW | CS_VREDRAW
 inline constexpr COLORREF kFill = RGB(200, 0, 0);
 
 inline void RegisterTestClasses() {
@@ -87,8 +87,8 @@ class WindowTest : public ::testing::Test {
                            outer.Height(), nullptr, nullptr, nullptr, nullptr);
   }
   HWND Child(HWND parent, RECT r, const char* cls = kPlain, DWORD style = WS_CHILD | WS_VISIBLE) {
-    return CreateWindowExA(0, cls, "", style, r.left, r.top, r.Width(), r.Height(), parent,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, cls, "", style, r.left, r.top, r.Width(), r.Height(), parent, nullptr,
+                           nullptr, nullptr);
   }
 
   // Handles everything queued and injected, as the program's loop would.

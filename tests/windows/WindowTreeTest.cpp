@@ -43,9 +43,9 @@ TEST_F(WindowTreeTest, CreationAndDestructionMessagesComeInOrder) {
   std::vector<std::pair<HWND, UINT>> order;
   for (const Logged& l : Log())
     if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY) order.push_back({l.hwnd, l.msg});
-  std::vector<std::pair<HWND, UINT>> expected{
-      {top, WM_DESTROY},          {child, WM_DESTROY},   {grandchild, WM_DESTROY},
-      {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  std::vector<std::pair<HWND, UINT>> expected{{top, WM_DESTROY},        {child, WM_DESTROY},
+                                              {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY},
+                                              {child, WM_NCDESTROY},    {top, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   EXPECT_FALSE(IsWindow(top));
   EXPECT_FALSE(IsWindow(grandchild));
@@ -53,12 +53,12 @@ TEST_F(WindowTreeTest, CreationAndDestructionMessagesComeInOrder) {
 }
 
 TEST_F(WindowTreeTest, BadCreationRequestsFail) {
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
-  EXPECT_EQ(CreateWindowExA(0, kPlain, "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, kPlain, "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
   CurrentHook() = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (msg == WM_CREATE) return -1;
     return std::nullopt;

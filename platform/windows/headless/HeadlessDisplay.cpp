@@ -14,7 +14,7 @@ bool Contains(const RECT& r, POINT p) {
 
 bool IsPointerEvent(DisplayEvent::Kind k) {
   using K = DisplayEvent::Kind;
-  return k == K::PointerMove || k == K::ButtonPress || k == K::ButtonRelease;
+  return k == K::PointerMove || k == K::ButtonDown || k == K::ButtonUp;
 }
 
 constexpr std::uint64_t kMsPerDay = 24ull * 60 * 60 * 1000;
@@ -36,14 +36,14 @@ void HeadlessDisplay::MovePointer(int x, int y) {
 
 void HeadlessDisplay::PressButton(PointerButton button) {
   DisplayEvent e;
-  e.kind = DisplayEvent::Kind::ButtonPress;
+  e.kind = DisplayEvent::Kind::ButtonDown;
   e.button = button;
   Queue(e);
 }
 
 void HeadlessDisplay::ReleaseButton(PointerButton button) {
   DisplayEvent e;
-  e.kind = DisplayEvent::Kind::ButtonRelease;
+  e.kind = DisplayEvent::Kind::ButtonUp;
   e.button = button;
   Queue(e);
 }
@@ -56,7 +56,7 @@ void HeadlessDisplay::Click(int x, int y, PointerButton button) {
 
 void HeadlessDisplay::PressKey(UINT vk, char32_t ch) {
   DisplayEvent e;
-  e.kind = DisplayEvent::Kind::KeyPress;
+  e.kind = DisplayEvent::Kind::KeyDown;
   e.vk = vk;
   e.ch = ch;
   Queue(e);
@@ -64,7 +64,7 @@ void HeadlessDisplay::PressKey(UINT vk, char32_t ch) {
 
 void HeadlessDisplay::ReleaseKey(UINT vk) {
   DisplayEvent e;
-  e.kind = DisplayEvent::Kind::KeyRelease;
+  e.kind = DisplayEvent::Kind::KeyUp;
   e.vk = vk;
   Queue(e);
 }
@@ -76,7 +76,7 @@ void HeadlessDisplay::TypeKey(UINT vk, char32_t ch) {
 
 void HeadlessDisplay::RequestClose(SurfaceId id) {
   DisplayEvent e;
-  e.kind = DisplayEvent::Kind::Close;
+  e.kind = DisplayEvent::Kind::CloseRequested;
   e.surface = id;
   Queue(e);
 }
@@ -112,7 +112,7 @@ void HeadlessDisplay::ResolvePointerTarget(DisplayEvent& e) const {
 }
 
 bool HeadlessDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
-  if (!FQueue.empty() && FQueue.front().event.kind == DisplayEvent::Kind::None) {
+  if (!FQueue.empty() && FQueue.front().event.kind == DisplayEvent::Kind::Nothing) {
     // Input behind a delay arrives only once the loop waits that long.
     Pending& p = FQueue.front();
     if (timeoutMs == 0) return false;
@@ -138,11 +138,11 @@ bool HeadlessDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
 
 void HeadlessDisplay::Deliver(DisplayEvent& event) {
   using K = DisplayEvent::Kind;
-  if (event.kind == K::ButtonPress || event.kind == K::ButtonRelease) event.screen = FPointer;
+  if (event.kind == K::ButtonDown || event.kind == K::ButtonUp) event.screen = FPointer;
   if (event.kind == K::PointerMove) FPointer = event.screen;
-  if (event.kind == K::ButtonPress) ++FButtonsDown;
-  if (event.kind == K::ButtonRelease) FButtonsDown = std::max(0, FButtonsDown - 1);
-  if (!event.surface && (event.kind == K::KeyPress || event.kind == K::KeyRelease))
+  if (event.kind == K::ButtonDown) ++FButtonsDown;
+  if (event.kind == K::ButtonUp) FButtonsDown = std::max(0, FButtonsDown - 1);
+  if (!event.surface && (event.kind == K::KeyDown || event.kind == K::KeyUp))
     event.surface = FStacking.empty() ? 0 : FStacking.back();
   ResolvePointerTarget(event);
   event.time = FNowMs;
