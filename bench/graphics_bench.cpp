@@ -61,14 +61,16 @@ void MemcpyImage(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   Surface image = Gradient(w, h, 255), bar(432, kBarHeight);
   for (auto _ : state) {
-    for (int y = 0; y < h; ++y) std::memcpy(bar.Row(kBarHeight - h + y) + 400, image.Row(y), std::size_t(w) * 4);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(bar.Row(kBarHeight - h + y) + 400, image.Row(y), std::size_t(w) * 4);
     benchmark::DoNotOptimize(bar.Data());
   }
 }
 BENCHMARK(MemcpyImage)->Args({2, 20})->Args({20, 20})->Args({16, 16});
 
 void DrawPanelText(benchmark::State& state, const char* text) {
-  const gfx::Face& face = gfx::GetFace({"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET});
+  const gfx::Face& face =
+      gfx::GetFace({"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET});
   Surface bar(432, kBarHeight, 0xFF93BDE3);
   DeviceContext dc(&bar);
   dc.SetFont(&face);

@@ -19,8 +19,8 @@ class SourceImage {
       FImage = pixman_image_ref(s.Image());
     } else {
       auto* bits = const_cast<std::uint32_t*>(s.Data());
-      FImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.Width(), s.Height(), bits,
-                                        s.Width() * 4);
+      FImage =
+          pixman_image_create_bits(PIXMAN_x8r8g8b8, s.Width(), s.Height(), bits, s.Width() * 4);
     }
   }
   ~SourceImage() { pixman_image_unref(FImage); }
@@ -58,7 +58,8 @@ void Composite(DeviceContext& dst, int x, int y, int w, int h, const Surface& sr
   const SourceImage image(src, perPixelAlpha);
   const ConstantMask mask(constantAlpha);
   const POINT o = dst.Origin();
-  const RECT area = gfx::TargetRect(dst, std::int64_t(x), y, std::int64_t(x) + w, std::int64_t(y) + h);
+  const RECT area =
+      gfx::TargetRect(dst, std::int64_t(x), y, std::int64_t(x) + w, std::int64_t(y) + h);
   pixman_image_t* out = dst.Target()->Image();
   gfx::ForEachVisible(dst, area, [&](const RECT& c) {
     const int fromX = int(sx + (std::int64_t(c.left) - o.x - x));

@@ -98,15 +98,17 @@ std::vector<std::uint8_t> Write(const Surface& pixels, const BmpFormat& f) {
 
 bool KeepsHeader(const Surface& pixels, const BmpFormat& f) {
   const std::uint64_t size = DibStride(pixels.Width(), f.bitCount) * pixels.Height();
-  return (f.sizeImage == 0 || f.sizeImage == size) && f.headerSize == kInfoHeader && f.compression == 0 && !f.topDown &&
-         (f.bitCount == 24 || f.bitCount == 32) && f.pixelOffset >= kFileHeader + kInfoHeader;
+  return (f.sizeImage == 0 || f.sizeImage == size) && f.headerSize == kInfoHeader &&
+         f.compression == 0 && !f.topDown && (f.bitCount == 24 || f.bitCount == 32) &&
+         f.pixelOffset >= kFileHeader + kInfoHeader;
 }
 
 }  // namespace
 
 BmpImage DecodeBmp(std::span<const std::uint8_t> file) {
   const ByteReader in(file, "BMP");
-  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') in.Fail("not a BMP file (no \"BM\" signature)");
+  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+    in.Fail("not a BMP file (no \"BM\" signature)");
   const std::uint32_t fileSize = in.U32(2, "file header");
   const std::uint32_t pixelOffset = in.U32(10, "file header");
   const DibInfo info = ReadDibHeader(in, kFileHeader, false);
@@ -120,7 +122,8 @@ std::vector<std::uint8_t> EncodeBmp(const Surface& pixels, bool as24Bit) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const BmpImage& image) {
-  if (!KeepsHeader(image.pixels, image.format)) return EncodeBmp(image.pixels, image.format.bitCount == 24);
+  if (!KeepsHeader(image.pixels, image.format))
+    return EncodeBmp(image.pixels, image.format.bitCount == 24);
   return Write(image.pixels, image.format);
 }
 

@@ -18,12 +18,18 @@ bool KnownHeaderSize(std::uint32_t size) {
 
 const char* CompressionName(std::uint32_t c) {
   switch (c) {
-    case 1: return "RLE8";
-    case 2: return "RLE4";
-    case 4: return "JPEG";
-    case 5: return "PNG";
-    case 6: return "alpha bitfields";
-    default: return "unknown";
+    case 1:
+      return "RLE8";
+    case 2:
+      return "RLE4";
+    case 4:
+      return "JPEG";
+    case 5:
+      return "PNG";
+    case 6:
+      return "alpha bitfields";
+    default:
+      return "unknown";
   }
 }
 
@@ -46,7 +52,8 @@ void ReadSizes(const ByteReader& in, std::uint64_t at, bool icon, DibInfo& info)
     height = in.I32(at + 8, "header");
   }
   if (width <= 0) in.Fail("invalid width %lld", static_cast<long long>(width));
-  if (height == 0 || height == INT32_MIN) in.Fail("invalid height %lld", static_cast<long long>(height));
+  if (height == 0 || height == INT32_MIN)
+    in.Fail("invalid height %lld", static_cast<long long>(height));
   info.topDown = height < 0;
   if (info.topDown && icon) in.Fail("icon images cannot be stored top-down");
   height = height < 0 ? -height : height;
@@ -114,8 +121,8 @@ std::uint64_t ReadPalette(const ByteReader& in, std::uint64_t from, DibInfo& inf
     info.palette.fill(0xFF000000u);
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint64_t p = from + std::uint64_t(i) * entry;
-      info.palette[i] = ARGB(255, in.U8(p + 2, "palette"), in.U8(p + 1, "palette"),
-                             in.U8(p, "palette"));
+      info.palette[i] =
+          ARGB(255, in.U8(p + 2, "palette"), in.U8(p + 1, "palette"), in.U8(p, "palette"));
     }
   }
   return from + std::uint64_t(count) * entry;

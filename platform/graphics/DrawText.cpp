@@ -155,7 +155,8 @@ void DrawLineOfText(const Pen& pen, std::string_view line, const RECT& r, int to
   const int x = LineX(r, width, format);
   const int baseline = top + pen.face.Metrics().ascent;
   if (pen.dc->BkMode() == OPAQUE)
-    FillLogical(pen, x, top, std::int64_t(x) + width, std::int64_t(top) + pen.face.Metrics().Height(),
+    FillLogical(pen, x, top, std::int64_t(x) + width,
+                std::int64_t(top) + pen.face.Metrics().Height(),
                 gfx::FromColorRef(pen.dc->BkColor()));
   const int end = DrawRun(pen, shown, x, baseline);
   if (cut) DrawRun(pen, kEllipsis, end, baseline);

@@ -41,7 +41,8 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
     const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
     std::uint8_t* out = g.coverage.data() + std::size_t(y) * g.width;
     for (int x = 0; x < g.width; ++x)
-      out[x] = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1) * 255 : row[x];
+      out[x] =
+          bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1) * 255 : row[x];
   }
 }
 
@@ -84,10 +85,10 @@ void Face::ReadMetrics() {
   m.underlinePosition = std::max(1, Round(-FFace->underline_position * scale));
   m.lineThickness = std::max(1, Round(FFace->underline_thickness * scale));
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
-  m.strikeoutPosition = os2 && os2->yStrikeoutPosition > 0 ? Round(os2->yStrikeoutPosition * scale)
-                                                           : m.ascent / 3;
-  m.averageCharWidth = os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale)
-                                                     : GlyphFor('x').advance;
+  m.strikeoutPosition =
+      os2 && os2->yStrikeoutPosition > 0 ? Round(os2->yStrikeoutPosition * scale) : m.ascent / 3;
+  m.averageCharWidth =
+      os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : GlyphFor('x').advance;
 }
 
 const Glyph& Face::GlyphFor(char32_t codePoint) const {

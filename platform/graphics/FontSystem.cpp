@@ -4,8 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "SysUtils.h"
 
@@ -14,25 +15,38 @@ namespace {
 
 // Families that programs written for the original platform ask for, which
 // are not found here: they get the sans-serif faces below.
-constexpr const char* kSystemFamilies[] = {"Segoe UI", "MS Sans Serif", "Tahoma",
-                                           "MS Shell Dlg", "MS Shell Dlg 2", "System", ""};
+constexpr const char* kSystemFamilies[] = {
+    "Segoe UI", "MS Sans Serif", "Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "System", ""};
 constexpr const char* kFallbacks[] = {"Noto Sans", "DejaVu Sans"};
 
 const char* LanguageOf(BYTE charset) {
   switch (charset) {
-    case RUSSIAN_CHARSET: return "ru";
-    case GREEK_CHARSET: return "el";
-    case TURKISH_CHARSET: return "tr";
-    case HEBREW_CHARSET: return "he";
-    case ARABIC_CHARSET: return "ar";
-    case BALTIC_CHARSET: return "lt";
-    case EASTEUROPE_CHARSET: return "pl";
-    case THAI_CHARSET: return "th";
-    case SHIFTJIS_CHARSET: return "ja";
-    case HANGUL_CHARSET: return "ko";
-    case GB2312_CHARSET: return "zh-cn";
-    case CHINESEBIG5_CHARSET: return "zh-tw";
-    default: return nullptr;
+    case RUSSIAN_CHARSET:
+      return "ru";
+    case GREEK_CHARSET:
+      return "el";
+    case TURKISH_CHARSET:
+      return "tr";
+    case HEBREW_CHARSET:
+      return "he";
+    case ARABIC_CHARSET:
+      return "ar";
+    case BALTIC_CHARSET:
+      return "lt";
+    case EASTEUROPE_CHARSET:
+      return "pl";
+    case THAI_CHARSET:
+      return "th";
+    case SHIFTJIS_CHARSET:
+      return "ja";
+    case HANGUL_CHARSET:
+      return "ko";
+    case GB2312_CHARSET:
+      return "zh-cn";
+    case CHINESEBIG5_CHARSET:
+      return "zh-tw";
+    default:
+      return nullptr;
   }
 }
 
@@ -140,3 +154,17 @@ const Face& FontSystem::Get(const FontSpec& spec) {
 const Face& GetFace(const FontSpec& spec) { return FontSystem::Instance().Get(spec); }
 
 }  // namespace gfx
+
+// fontconfig 2.14 loses a block while it parses its configuration files; the
+// leak checker of the sanitizer build would report it in every program that
+// draws text.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIX_ASAN 1
+#endif
+#endif
+#ifdef BRIX_ASAN
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

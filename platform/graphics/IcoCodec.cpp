@@ -106,7 +106,8 @@ std::vector<IcoEntry> ReadIcoDirectory(std::span<const std::uint8_t> file) {
 int ChooseIcoEntry(const std::vector<IcoEntry>& entries, int size, int bitCount) {
   int best = 0;
   for (int i = 1; i < int(entries.size()); ++i)
-    if (Score(entries[std::size_t(i)], size, bitCount) < Score(entries[std::size_t(best)], size, bitCount))
+    if (Score(entries[std::size_t(i)], size, bitCount) <
+        Score(entries[std::size_t(best)], size, bitCount))
       best = i;
   return best;
 }

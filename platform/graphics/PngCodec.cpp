@@ -32,14 +32,15 @@ void CheckSize(png_uint_32 w, png_uint_32 h) {
   if (w == 0 || h == 0) throw EInvalidGraphic("PNG: image has no pixels");
   if (w > png_uint_32(kMaxImageSide) || h > png_uint_32(kMaxImageSide) ||
       std::int64_t(w) * h > kMaxImagePixels)
-    throw EInvalidGraphic(Format("PNG: image of %u x %u pixels exceeds the size limit", unsigned(w),
-                                 unsigned(h)));
+    throw EInvalidGraphic(
+        Format("PNG: image of %u x %u pixels exceeds the size limit", unsigned(w), unsigned(h)));
 }
 
 }  // namespace
 
 bool IsPng(std::span<const std::uint8_t> data) {
-  return data.size() >= sizeof kSignature && std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+  return data.size() >= sizeof kSignature &&
+         std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
 }
 
 Surface DecodePng(std::span<const std::uint8_t> data) {

@@ -77,7 +77,8 @@ BOOL DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF color) {
     return TRUE;
   }
   // Bresenham, leaving out the end point.
-  const std::int64_t dx = std::llabs(std::int64_t(x2) - x1), dy = -std::llabs(std::int64_t(y2) - y1);
+  const std::int64_t dx = std::llabs(std::int64_t(x2) - x1),
+                     dy = -std::llabs(std::int64_t(y2) - y1);
   const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
   std::int64_t err = dx + dy;
   for (int x = x1, y = y1; x != x2 || y != y2;) {

@@ -52,7 +52,8 @@ void CopyScaled(Surface& dst, const RECT& c, const Surface& src, const Axis& ax,
                 POINT origin) {
   thread_local std::vector<std::int64_t> columns;
   columns.resize(std::size_t(c.Width()));
-  for (int tx = c.left; tx < c.right; ++tx) columns[std::size_t(tx - c.left)] = ax.Source(tx - origin.x);
+  for (int tx = c.left; tx < c.right; ++tx)
+    columns[std::size_t(tx - c.left)] = ax.Source(tx - origin.x);
   for (int ty = c.top; ty < c.bottom; ++ty) {
     const std::int64_t sy = ay.Source(ty - origin.y);
     if (!Inside(sy, src.Height())) continue;

@@ -44,7 +44,8 @@ TEST(AlphaBlend, PixmanOverEqualsTheReferenceForAllByteValues) {
     ASSERT_TRUE(GdiAlphaBlend(&to, 0, 0, 256, 256, &from, 0, 0, 256, 256, kPerPixel));
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
-        ASSERT_EQ(dst.Pixel(x, y), expected.Pixel(x, y)) << "alpha " << alpha << " at " << x << "," << y;
+        ASSERT_EQ(dst.Pixel(x, y), expected.Pixel(x, y))
+            << "alpha " << alpha << " at " << x << "," << y;
   }
 }
 
@@ -56,10 +57,12 @@ TEST(AlphaBlend, ConstantAlphaScalesTheSourceFirst) {
     for (BYTE format : {BYTE(0), AC_SRC_ALPHA}) {
       Surface out = dst;
       DeviceContext to(&out), from(&src);
-      ASSERT_TRUE(GdiAlphaBlend(&to, 0, 0, 2, 1, &from, 0, 0, 2, 1, {AC_SRC_OVER, 0, constant, format}));
+      ASSERT_TRUE(
+          GdiAlphaBlend(&to, 0, 0, 2, 1, &from, 0, 0, 2, 1, {AC_SRC_OVER, 0, constant, format}));
       for (int x = 0; x < 2; ++x)
-        EXPECT_EQ(out.Pixel(x, 0),
-                  BlendOverReference(ScaleSource(src.Pixel(x, 0), constant, format), dst.Pixel(x, 0)))
+        EXPECT_EQ(
+            out.Pixel(x, 0),
+            BlendOverReference(ScaleSource(src.Pixel(x, 0), constant, format), dst.Pixel(x, 0)))
             << "constant " << int(constant) << " format " << int(format) << " x " << x;
     }
 }
@@ -76,7 +79,8 @@ TEST(AlphaBlend, SeparatorOverBackgroundNeverWraps) {
     for (int x = 0; x < 6; ++x) {
       const std::uint32_t under = y == 4 ? 0xFFFFFFFF : gfxtest::MainPixel(y);
       const bool covered = x >= 2 && x < 4 && y >= 2;
-      const std::uint32_t want = covered ? BlendOverReference(separator.Pixel(x - 2, y - 2), under) : under;
+      const std::uint32_t want =
+          covered ? BlendOverReference(separator.Pixel(x - 2, y - 2), under) : under;
       EXPECT_EQ(bar.Pixel(x, y), want) << x << "," << y;
     }
   // Row 12 holds the separator's opaque row 10; row 4 its row 2, whose blue

@@ -23,12 +23,14 @@ TEST(StretchBlt, OneColumnFillsEveryRowAcrossTheBar) {
   DeviceContext to(&bar), from(&column);
   ASSERT_TRUE(StretchBlt(&to, 0, 0, 432, 22, &from, 0, 0, 1, 22, SRCCOPY));
   for (int y = 0; y < 22; ++y)
-    for (int x : {0, 1, 215, 430, 431}) EXPECT_EQ(bar.Pixel(x, y), column.Pixel(0, y)) << x << "," << y;
+    for (int x : {0, 1, 215, 430, 431})
+      EXPECT_EQ(bar.Pixel(x, y), column.Pixel(0, y)) << x << "," << y;
 }
 
 TEST(StretchBlt, NearestNeighbourEnlargesShrinksAndMirrors) {
   Surface src = Numbered(2, 2);
-  const std::uint32_t a = src.Pixel(0, 0), b = src.Pixel(1, 0), c = src.Pixel(0, 1), d = src.Pixel(1, 1);
+  const std::uint32_t a = src.Pixel(0, 0), b = src.Pixel(1, 0), c = src.Pixel(0, 1),
+                      d = src.Pixel(1, 1);
   struct Case {
     const char* name;
     int w, h, sw, sh;

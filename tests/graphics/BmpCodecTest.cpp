@@ -25,7 +25,8 @@ TEST(BmpCodec, StatusBarImagesDecodeToTheirTables) {
   ASSERT_EQ(separator.Width(), 2);
   ASSERT_EQ(separator.Height(), 20);
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 2; ++x) EXPECT_EQ(separator.Pixel(x, y), SeparatorPixel(x, y)) << x << "," << y;
+    for (int x = 0; x < 2; ++x)
+      EXPECT_EQ(separator.Pixel(x, y), SeparatorPixel(x, y)) << x << "," << y;
   EXPECT_EQ(separator.Pixel(1, 2), 0x867F8387u) << "blue above alpha is kept as stored";
 
   const Surface grip = Decode(GripBitmapFile());
@@ -71,23 +72,31 @@ TEST(BmpCodec, PalettedDepthsTopDownAndCoreHeader) {
     std::vector<std::uint32_t> expected;  // row-major, top row first
   };
   const Case cases[] = {
-      {"1 bit", {9, 1, 1, 40, 0, {0x000000, 0xFFFFFF}, {}, {{0b10100000, 0b10000000}}},
+      {"1 bit",
+       {9, 1, 1, 40, 0, {0x000000, 0xFFFFFF}, {}, {{0b10100000, 0b10000000}}},
        {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
         0xFF000000, 0xFFFFFFFF}},
-      {"4 bit", {3, 1, 4, 40, 0, palette, {}, {{0x12, 0x30}}}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}},
+      {"4 bit",
+       {3, 1, 4, 40, 0, palette, {}, {{0x12, 0x30}}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}},
       {"8 bit bottom-up", {1, 2, 8, 40, 0, palette, {}, {{1}, {3}}}, {0xFFFF0000, 0xFF0000FF}},
       {"8 bit top-down", {1, -2, 8, 40, 0, palette, {}, {{1}, {3}}}, {0xFFFF0000, 0xFF0000FF}},
-      {"index past the palette is black", {2, 1, 8, 40, 0, palette, {}, {{2, 200}}},
+      {"index past the palette is black",
+       {2, 1, 8, 40, 0, palette, {}, {{2, 200}}},
        {0xFF00FF00, 0xFF000000}},
       {"core header", {2, 1, 4, 12, 0, fullPalette, {}, {{0x21}}}, {0xFF00FF00, 0xFFFF0000}},
-      {"16 bit 5-5-5", {2, 1, 16, 40, 0, {}, {}, {{0x00, 0x7C, 0x1F, 0x00}}}, {0xFFFF0000, 0xFF0000FF}},
-      {"16 bit 5-6-5 fields", {1, 1, 16, 40, 3, {}, {0xF800, 0x07E0, 0x001F}, {{0xE0, 0x07}}},
+      {"16 bit 5-5-5",
+       {2, 1, 16, 40, 0, {}, {}, {{0x00, 0x7C, 0x1F, 0x00}}},
+       {0xFFFF0000, 0xFF0000FF}},
+      {"16 bit 5-6-5 fields",
+       {1, 1, 16, 40, 3, {}, {0xF800, 0x07E0, 0x001F}, {{0xE0, 0x07}}},
        {0xFF00FF00}},
       {"32 bit fields, V4 with alpha mask",
        {1, 1, 32, 108, 3, {}, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, {{1, 2, 3, 4}}},
        {0x04010203}},
       {"32 bit fields without alpha are opaque",
-       {1, 1, 32, 40, 3, {}, {0x00FF0000, 0x0000FF00, 0x000000FF}, {{1, 2, 3, 4}}}, {0xFF030201}},
+       {1, 1, 32, 40, 3, {}, {0x00FF0000, 0x0000FF00, 0x000000FF}, {{1, 2, 3, 4}}},
+       {0xFF030201}},
       {"32 bit V5 keeps the alpha byte", {1, 1, 32, 124, 0, {}, {}, {{1, 2, 3, 0}}}, {0x00030201}},
   };
   for (const Case& c : cases) {
@@ -129,19 +138,44 @@ TEST(BmpCodec, HostileFilesRaiseClearErrors) {
       {"zero height", patched(22, 0), "BMP: invalid height 0"},
       {"absurd width", patched(18, 100000),
        "BMP: image of 100000 x 22 pixels exceeds the limit of 16384 per side and 67108864 pixels"},
-      {"too many pixels", [&] { Bytes b = patched(18, 16384); SetU32(b, 22, 16384); return b; }(),
-       "BMP: image of 16384 x 16384 pixels exceeds the limit of 16384 per side and 67108864 pixels"},
-      {"size overflowing 32 bits", [&] { Bytes b = patched(18, 0x7FFFFFFF); SetU32(b, 22, 0x7FFFFFFF); return b; }(),
+      {"too many pixels",
+       [&] {
+         Bytes b = patched(18, 16384);
+         SetU32(b, 22, 16384);
+         return b;
+       }(),
+       "BMP: image of 16384 x 16384 pixels exceeds the limit of 16384 per side and 67108864 "
+       "pixels"},
+      {"size overflowing 32 bits",
+       [&] {
+         Bytes b = patched(18, 0x7FFFFFFF);
+         SetU32(b, 22, 0x7FFFFFFF);
+         return b;
+       }(),
        "BMP: image of 2147483647 x 2147483647 pixels exceeds the limit of 16384 per side and "
        "67108864 pixels"},
       {"bad header size", patched(14, 41), "BMP: unsupported header size 41"},
-      {"bad bit count", [&] { Bytes b = good; b[28] = 7; return b; }(), "BMP: unsupported bit count 7"},
-      {"two planes", [&] { Bytes b = good; b[26] = 2; return b; }(), "BMP: plane count 2 is not 1"},
+      {"bad bit count",
+       [&] {
+         Bytes b = good;
+         b[28] = 7;
+         return b;
+       }(),
+       "BMP: unsupported bit count 7"},
+      {"two planes",
+       [&] {
+         Bytes b = good;
+         b[26] = 2;
+         return b;
+       }(),
+       "BMP: plane count 2 is not 1"},
       {"RLE8", patched(30, 1), "BMP: unsupported compression 1 (RLE8)"},
       {"JPEG", patched(30, 4), "BMP: unsupported compression 4 (JPEG)"},
-      {"bit fields at 24 bits", patched(30, 3), "BMP: bit fields need 16 or 32 bits per pixel, not 24"},
+      {"bit fields at 24 bits", patched(30, 3),
+       "BMP: bit fields need 16 or 32 bits per pixel, not 24"},
       {"palette too long", withCount(8, 257), "BMP: palette count 257 out of range (at most 256)"},
-      {"4-bit palette too long", withCount(4, 17), "BMP: palette count 17 out of range (at most 16)"},
+      {"4-bit palette too long", withCount(4, 17),
+       "BMP: palette count 17 out of range (at most 16)"},
       {"palette past the end", withCount(8, 256), "BMP: palette lies outside the file"},
   };
   for (const Case& c : cases) {

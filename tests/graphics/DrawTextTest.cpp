@@ -19,7 +19,8 @@ constexpr UINT kPanel = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 class DrawText : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kNotoSans)) GTEST_SKIP() << kNotoSans << " is not installed (fonts-noto-core)";
+    if (!std::filesystem::exists(kNotoSans))
+      GTEST_SKIP() << kNotoSans << " is not installed (fonts-noto-core)";
     FFace = std::make_unique<Face>(FontSpec{"Segoe UI", -11}, kNotoSans, 0);
   }
 
@@ -55,7 +56,9 @@ RECT Ink(const Surface& s) {
   RECT r{s.Width(), s.Height(), 0, 0};
   for (int y = 0; y < s.Height(); ++y)
     for (int x = 0; x < s.Width(); ++x)
-      if (s.Pixel(x, y) != kBack) r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+      if (s.Pixel(x, y) != kBack)
+        r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+             std::max(r.bottom, y + 1)};
   return r;
 }
 
@@ -108,7 +111,8 @@ TEST_F(DrawText, EndEllipsisKeepsTheLongestPrefixThatFits) {
   while (Width((prefix + "...").c_str()) > 60) prefix.pop_back();
   ASSERT_GT(Width((std::string(text, prefix.size() + 1) + "...").c_str()), 60);
   ASSERT_FALSE(prefix.empty());
-  EXPECT_TRUE(Same(Draw(text, r, kPanel), Draw((prefix + "...").c_str(), r, DT_SINGLELINE | DT_VCENTER)));
+  EXPECT_TRUE(
+      Same(Draw(text, r, kPanel), Draw((prefix + "...").c_str(), r, DT_SINGLELINE | DT_VCENTER)));
   // Without the flag the text is cut at the rectangle's edge, not shortened.
   const Surface cut = Draw(text, r, DT_SINGLELINE | DT_VCENTER);
   EXPECT_EQ(Ink(cut).right, 60);
@@ -121,7 +125,10 @@ TEST_F(DrawText, NothingIsDrawnForEmptyRectanglesOrText) {
   struct Case {
     const char* text;
     RECT r;
-  } cases[] = {{"Panel1", {40, 0, 40, 22}}, {"Panel1", {50, 0, 40, 22}}, {"Panel1", {0, 10, 50, 10}}, {"", {0, 0, 100, 22}}};
+  } cases[] = {{"Panel1", {40, 0, 40, 22}},
+               {"Panel1", {50, 0, 40, 22}},
+               {"Panel1", {0, 10, 50, 10}},
+               {"", {0, 0, 100, 22}}};
   for (const Case& c : cases) {
     EXPECT_TRUE(Same(Draw(c.text, c.r, kPanel, {0, 0}, {0, 0, 120, 30}, OPAQUE), untouched))
         << "'" << c.text << "' in " << c.r.left << ".." << c.r.right;
@@ -162,6 +169,8 @@ TEST_F(DrawText, CalcRectPrefixesAndExtent) {
   SIZE size;
   ASSERT_TRUE(GetTextExtentPoint32A(&dc, "09:05:03xyz", 8, &size));
   EXPECT_EQ(size, (SIZE{42, 15}));
-  EXPECT_TRUE(Same(Draw("&Panel1", {0, 0, 100, 22}, kPanel), Draw("Panel1", {0, 0, 100, 22}, kPanel)));
-  EXPECT_TRUE(Same(Draw("a&&b", {0, 0, 100, 22}, kPanel), Draw("a&b", {0, 0, 100, 22}, kPanel | DT_NOPREFIX)));
+  EXPECT_TRUE(
+      Same(Draw("&Panel1", {0, 0, 100, 22}, kPanel), Draw("Panel1", {0, 0, 100, 22}, kPanel)));
+  EXPECT_TRUE(Same(Draw("a&&b", {0, 0, 100, 22}, kPanel),
+                   Draw("a&b", {0, 0, 100, 22}, kPanel | DT_NOPREFIX)));
 }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto/";
 
-bool NotoInstalled() { return std::filesystem::exists(std::string(kNotoDir) + "NotoSans-Regular.ttf"); }
+bool NotoInstalled() {
+  return std::filesystem::exists(std::string(kNotoDir) + "NotoSans-Regular.ttf");
+}
 
 std::string FileName(const Face& face) { return std::filesystem::path(face.File()).filename(); }
 

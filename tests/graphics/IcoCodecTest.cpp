@@ -83,8 +83,11 @@ TEST(IcoCodec, PngEntriesDecodePremultiplied) {
 }
 
 TEST(IcoCodec, ChoosesClosestSizeThenDeepestFittingDepth) {
-  const std::vector<IcoEntry> entries = {
-      {16, 16, 4, 0, 1}, {32, 32, 4, 0, 1}, {32, 32, 32, 0, 1}, {48, 48, 8, 0, 1}, {16, 16, 32, 0, 1}};
+  const std::vector<IcoEntry> entries = {{16, 16, 4, 0, 1},
+                                         {32, 32, 4, 0, 1},
+                                         {32, 32, 32, 0, 1},
+                                         {48, 48, 8, 0, 1},
+                                         {16, 16, 32, 0, 1}};
   EXPECT_EQ(ChooseIcoEntry(entries, 16, 32), 4);
   EXPECT_EQ(ChooseIcoEntry(entries, 16, 8), 0);
   EXPECT_EQ(ChooseIcoEntry(entries, 32, 0), 2);
@@ -112,17 +115,31 @@ TEST(IcoCodec, HostileFilesRaiseClearErrors) {
   };
   const Case cases[] = {
       {"empty", {}, "ICO: header lies outside the file"},
-      {"a cursor-less type", [&] { Bytes b = good; b[2] = 3; return b; }(), "ICO: not an icon file (bad header)"},
+      {"a cursor-less type",
+       [&] {
+         Bytes b = good;
+         b[2] = 3;
+         return b;
+       }(),
+       "ICO: not an icon file (bad header)"},
       {"no images", Bytes{0, 0, 1, 0, 0, 0}, "ICO: the file holds no images"},
-      {"directory cut", Bytes(good.begin(), good.begin() + 12), "ICO: directory lies outside the file"},
+      {"directory cut", Bytes(good.begin(), good.begin() + 12),
+       "ICO: directory lies outside the file"},
       {"image past the end", patched(18, 5000), "ICO: image data lies outside the file"},
       {"image size past the end", patched(14, 0xFFFFFFFF), "ICO: image data lies outside the file"},
       {"empty image", patched(14, 0), "ICO: image 0 is empty"},
       {"mask missing", MakeIco({{4, 2, 4, noMask}}), "ICO: mask lies outside the file"},
-      {"top-down image", MakeIco({{4, 2, 4, topDown}}), "ICO: icon images cannot be stored top-down"},
-      {"header cut", MakeIco({{4, 2, 4, Bytes{40, 0, 0, 0, 4, 0, 0, 0}}}), "ICO: header lies outside the file"},
+      {"top-down image", MakeIco({{4, 2, 4, topDown}}),
+       "ICO: icon images cannot be stored top-down"},
+      {"header cut", MakeIco({{4, 2, 4, Bytes{40, 0, 0, 0, 4, 0, 0, 0}}}),
+       "ICO: header lies outside the file"},
       {"unknown header", MakeIco({{4, 2, 4, Bytes(8, 0)}}), "ICO: unsupported header size 0"},
-      {"absurd palette", [&] { Bytes e = FourBitEntry(); SetU32(e, 32, 1000); return MakeIco({{4, 2, 4, e}}); }(),
+      {"absurd palette",
+       [&] {
+         Bytes e = FourBitEntry();
+         SetU32(e, 32, 1000);
+         return MakeIco({{4, 2, 4, e}});
+       }(),
        "ICO: palette count 1000 out of range (at most 16)"},
   };
   for (const Case& c : cases) {

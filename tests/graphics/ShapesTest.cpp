@@ -14,7 +14,8 @@ constexpr std::uint32_t kBack = 0xFF000000;
 std::string Picture(const Surface& s, std::uint32_t ink) {
   std::string out;
   for (int y = 0; y < s.Height(); ++y) {
-    for (int x = 0; x < s.Width(); ++x) out += s.Pixel(x, y) == kBack ? '.' : s.Pixel(x, y) == ink ? '#' : '?';
+    for (int x = 0; x < s.Width(); ++x)
+      out += s.Pixel(x, y) == kBack ? '.' : s.Pixel(x, y) == ink ? '#' : '?';
     out += '\n';
   }
   return out;

@@ -33,7 +33,9 @@ std::uint32_t Argb(Rgba c) {
   return std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
 }
 
-std::uint64_t Stride(int width, int bitCount) { return (std::uint64_t(width) * bitCount + 31) / 32 * 4; }
+std::uint64_t Stride(int width, int bitCount) {
+  return (std::uint64_t(width) * bitCount + 31) / 32 * 4;
+}
 
 template <class PixelAt>
 Bytes FileOf(int width, int height, int bitCount, PixelAt pixel) {
@@ -86,7 +88,9 @@ Bytes MakeDib(const DibSpec& s) {
     PutU32(b, std::uint32_t(s.palette.size()));
     PutU32(b, 0);
     for (std::uint32_t m : s.masks) PutU32(b, m);
-    b.resize(std::max<std::size_t>(b.size(), s.headerSize + (s.headerSize == 40 ? 4 * s.masks.size() : 0)), 0);
+    b.resize(std::max<std::size_t>(b.size(),
+                                   s.headerSize + (s.headerSize == 40 ? 4 * s.masks.size() : 0)),
+             0);
   }
   for (std::uint32_t c : s.palette) {
     b.push_back(std::uint8_t(c));
@@ -137,7 +141,9 @@ std::uint32_t GripPixel(int x, int y) {
   return 0;
 }
 
-Bytes MainBitmapFile() { return FileOf(1, 22, 24, [](int, int y) { return MainPixel(y); }); }
+Bytes MainBitmapFile() {
+  return FileOf(1, 22, 24, [](int, int y) { return MainPixel(y); });
+}
 Bytes SeparatorBitmapFile() { return FileOf(2, 20, 32, SeparatorPixel); }
 Bytes GripBitmapFile() { return FileOf(20, 20, 32, GripPixel); }
 
