@@ -44,8 +44,7 @@ const TMetaClass* FindClass(std::string_view Name) {
   throw EClassNotFound(Format("Class %s not found", AnsiString(Name).c_str()));
 }
 
-void RegisterComponents(const AnsiString& Page,
-                        std::initializer_list<const TMetaClass*> Classes) {
+void RegisterComponents(const AnsiString& Page, std::initializer_list<const TMetaClass*> Classes) {
   auto& pages = Registry().Pages;
   auto it = std::find_if(pages.begin(), pages.end(),
                          [&](const auto& p) { return SameText(p.first, Page); });

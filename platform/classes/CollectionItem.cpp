@@ -4,8 +4,7 @@
 #include "MetaClassBuilder.h"
 
 const TMetaClass* TCollectionItem::StaticClass() {
-  static const TMetaClass Meta =
-      TMetaClassBuilder<TCollectionItem, TPersistent>("TCollectionItem");
+  static const TMetaClass Meta = TMetaClassBuilder<TCollectionItem, TPersistent>("TCollectionItem");
   return &Meta;
 }
 

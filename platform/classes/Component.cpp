@@ -19,12 +19,11 @@ bool IsValidIdent(const AnsiString& Name) {
 }  // namespace
 
 const TMetaClass* TComponent::StaticClass() {
-  static const TMetaClass Meta =
-      TMetaClassBuilder<TComponent, TPersistent>("TComponent")
-          .String("Name", &TComponent::FName, &TComponent::SetName)
-          .Stored(false)
-          .Integer("Tag", &TComponent::FTag, &TComponent::SetTag)
-          .Default(0);
+  static const TMetaClass Meta = TMetaClassBuilder<TComponent, TPersistent>("TComponent")
+                                     .String("Name", &TComponent::FName, &TComponent::SetName)
+                                     .Stored(false)
+                                     .Integer("Tag", &TComponent::FTag, &TComponent::SetTag)
+                                     .Default(0);
   return &Meta;
 }
 
@@ -61,8 +60,7 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent->FName.empty() && FindComponent(AComponent->FName)) {
-    throw EComponentError(
-        Format("A component named %s already exists", AComponent->FName.c_str()));
+    throw EComponentError(Format("A component named %s already exists", AComponent->FName.c_str()));
   }
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);

@@ -9,8 +9,8 @@
 #include "Set.h"
 
 enum TComponentStateFlag {
-  csLoading,      // being read; cleared by Loaded
-  csReading,      // its own properties are being read
+  csLoading,  // being read; cleared by Loaded
+  csReading,  // its own properties are being read
   csWriting,
   csDestroying,
   csDesigning,

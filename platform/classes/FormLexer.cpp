@@ -120,7 +120,8 @@ std::uint64_t TFormLexer::ReadDigits(int Base, const char* What) {
   std::uint64_t value = 0;
   int count = 0;
   for (int d; (d = HexValue(Peek())) >= 0 && d < Base; ++FPos, ++count) {
-    if (value > (std::numeric_limits<std::uint64_t>::max() - std::uint64_t(d)) / std::uint64_t(Base)) {
+    if (value >
+        (std::numeric_limits<std::uint64_t>::max() - std::uint64_t(d)) / std::uint64_t(Base)) {
       Error(Format("%s is too large", What));
     }
     value = value * std::uint64_t(Base) + std::uint64_t(d);

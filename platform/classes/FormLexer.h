@@ -24,7 +24,9 @@ struct TToken {
   std::int64_t Int = 0;
   std::vector<std::uint8_t> Bytes;
 
-  bool IsSymbol(char C) const { return Kind == TTokenKind::Symbol && Text.size() == 1 && Text[0] == C; }
+  bool IsSymbol(char C) const {
+    return Kind == TTokenKind::Symbol && Text.size() == 1 && Text[0] == C;
+  }
   // Identifier equal to Word without regard to case.
   bool IsWord(std::string_view Word) const;
   // A short description for error messages: "'foo'", "end of text" ...

@@ -157,7 +157,8 @@ class TFormReader {
 
   TComponent* CreateChild(const THeader& h) {
     const TMetaClass* meta = FindComponentClass(h.ClassName);
-    if (!meta) throw EClassNotFound(Format("line %d: class %s not found", h.Line, h.ClassName.c_str()));
+    if (!meta)
+      throw EClassNotFound(Format("line %d: class %s not found", h.Line, h.ClassName.c_str()));
     if (!meta->CanCreateComponent()) {
       ErrorAt(h.Line, Format("class %s cannot be created as a component", h.ClassName.c_str()));
     }
@@ -234,11 +235,14 @@ void TFormReader::ReadProperty(TObject* Instance, int Depth) {
   TObject* target = Instance;
   std::size_t start = 0;
   for (std::size_t dot; (dot = path.find('.', start)) != AnsiString::npos; start = dot + 1) {
-    if (++Depth > MaxDepth) ErrorAt(line, Format("properties nested deeper than %d levels", MaxDepth));
+    if (++Depth > MaxDepth)
+      ErrorAt(line, Format("properties nested deeper than %d levels", MaxDepth));
     const AnsiString name = path.substr(start, dot - start);
-    const auto* nested = dynamic_cast<const TObjectPropInfo*>(target->ClassType()->FindProperty(name));
+    const auto* nested =
+        dynamic_cast<const TObjectPropInfo*>(target->ClassType()->FindProperty(name));
     if (!nested) {
-      ErrorAt(line, Format("unknown property '%s' of %s", name.c_str(), target->ClassName().c_str()));
+      ErrorAt(line,
+              Format("unknown property '%s' of %s", name.c_str(), target->ClassName().c_str()));
     }
     TPersistent* object = nested->GetObject(target);
     if (!object) ErrorAt(line, Format("property %s holds no object", name.c_str()));
@@ -262,7 +266,8 @@ void TFormReader::ReadDesignInfo(TComponent* Component, const AnsiString& Name) 
     Error(Format("expected a number for %s but found %s", Name.c_str(), Tok().Describe().c_str()));
   }
   const std::int64_t value = Tok().Int;
-  if (value < -32768 || value > 32767) Error(Format("value %lld out of range for %s", (long long)value, Name.c_str()));
+  if (value < -32768 || value > 32767)
+    Error(Format("value %lld out of range for %s", (long long)value, Name.c_str()));
   POINT p = Component->DesignInfo();
   (SameText(Name, "Left") ? p.x : p.y) = int(value);
   Component->SetDesignInfo(p);
@@ -317,7 +322,8 @@ std::int64_t TFormReader::OrdinalValue(const TOrdinalPropInfo* Prop) {
   const TToken& t = Tok();
   const char* name = Prop->Name().c_str();
   std::optional<std::int64_t> value;
-  if (t.Kind == TTokenKind::Integer && (Prop->Kind() == TTypeKind::Integer || Prop->Kind() == TTypeKind::Color)) {
+  if (t.Kind == TTokenKind::Integer &&
+      (Prop->Kind() == TTypeKind::Integer || Prop->Kind() == TTypeKind::Color)) {
     value = t.Int;
   } else if (t.Kind == TTokenKind::Identifier) {
     if (Prop->Kind() == TTypeKind::Boolean) {
@@ -344,7 +350,8 @@ std::int64_t TFormReader::SetValue(const TOrdinalPropInfo* Prop) {
     const AnsiString element = ExpectIdentifier("a set element");
     const int v = Prop->EnumInfo()->ValueOf(element);
     if (v < 0) {
-      Error(Format("'%s' is not an element of %s", element.c_str(), Prop->EnumInfo()->TypeName.c_str()));
+      Error(Format("'%s' is not an element of %s", element.c_str(),
+                   Prop->EnumInfo()->TypeName.c_str()));
     }
     bits |= std::int64_t(1) << v;
   }

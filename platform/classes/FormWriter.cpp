@@ -95,8 +95,9 @@ class TFormWriter {
   void WriteProperty(TObject* Instance, const TPropInfo* Prop, const AnsiString& Name, int Indent) {
     switch (Prop->Kind()) {
       case TTypeKind::String:
-        return Line(Indent, Name + " = " +
-                                QuoteString(static_cast<const TStringPropInfo*>(Prop)->GetStr(Instance)));
+        return Line(Indent,
+                    Name + " = " +
+                        QuoteString(static_cast<const TStringPropInfo*>(Prop)->GetStr(Instance)));
       case TTypeKind::Class:
         if (TPersistent* object = static_cast<const TObjectPropInfo*>(Prop)->GetObject(Instance)) {
           WriteProperties(object, Name + ".", Indent);

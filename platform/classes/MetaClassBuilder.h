@@ -90,9 +90,7 @@ constexpr bool IsNull = std::is_same_v<S, std::nullptr_t>;
 template <class T, class Base = void>
 class TMetaClassBuilder {
  public:
-  explicit TMetaClassBuilder(const char* Name) : FMeta(Name, ParentClass()) {
-    SetConstructors();
-  }
+  explicit TMetaClassBuilder(const char* Name) : FMeta(Name, ParentClass()) { SetConstructors(); }
 
   operator TMetaClass() { return std::move(FMeta); }
 
@@ -103,8 +101,8 @@ class TMetaClassBuilder {
                              const TIdentMap* Idents = nullptr) {
     using V = PropertyDetail::ValueOf<T, G>;
     static_assert(std::is_integral_v<V>, "Integer properties hold integers");
-    auto* prop = AddOrdinal<V>(Name, TTypeKind::Integer, ReadFn, WriteFn, std::numeric_limits<V>::min(),
-                               PropertyDetail::MaxOf<V>());
+    auto* prop = AddOrdinal<V>(Name, TTypeKind::Integer, ReadFn, WriteFn,
+                               std::numeric_limits<V>::min(), PropertyDetail::MaxOf<V>());
     prop->SetIdents(Idents);
     return *this;
   }
@@ -141,8 +139,8 @@ class TMetaClassBuilder {
   TMetaClassBuilder& Color(const char* Name, G ReadFn, S WriteFn = nullptr) {
     using V = PropertyDetail::ValueOf<T, G>;
     static_assert(std::is_same_v<V, TColor>, "Color properties hold TColor");
-    auto* prop = AddOrdinal<V>(Name, TTypeKind::Color, ReadFn, WriteFn, std::numeric_limits<V>::min(),
-                               std::numeric_limits<V>::max());
+    auto* prop = AddOrdinal<V>(Name, TTypeKind::Color, ReadFn, WriteFn,
+                               std::numeric_limits<V>::min(), std::numeric_limits<V>::max());
     prop->SetIdents(&ColorIdents());
     return *this;
   }
@@ -152,7 +150,9 @@ class TMetaClassBuilder {
     static_assert(std::is_convertible_v<PropertyDetail::ValueOf<T, G>, AnsiString>);
     TStringPropInfo::TSetter setter;
     if constexpr (!PropertyDetail::IsNull<S>) {
-      setter = [WriteFn](TObject& o, const AnsiString& v) { PropertyDetail::Put(Self(o), WriteFn, v); };
+      setter = [WriteFn](TObject& o, const AnsiString& v) {
+        PropertyDetail::Put(Self(o), WriteFn, v);
+      };
     }
     Add(std::make_unique<TStringPropInfo>(
         Name, [ReadFn](TObject& o) { return AnsiString(std::invoke(ReadFn, Self(o))); }, setter));
@@ -316,8 +316,8 @@ class TMetaClassBuilder {
   }
 
   template <class V, class G, class S>
-  TOrdinalPropInfo* AddOrdinal(const char* Name, TTypeKind Kind, G ReadFn, S WriteFn, std::int64_t Min,
-                               std::int64_t Max) {
+  TOrdinalPropInfo* AddOrdinal(const char* Name, TTypeKind Kind, G ReadFn, S WriteFn,
+                               std::int64_t Min, std::int64_t Max) {
     TOrdinalPropInfo::TSetter setter;
     if constexpr (!PropertyDetail::IsNull<S>) {
       setter = [WriteFn](TObject& o, std::int64_t v) {
@@ -326,8 +326,8 @@ class TMetaClassBuilder {
     }
     auto prop = std::make_unique<TOrdinalPropInfo>(
         Name, Kind,
-        [ReadFn](TObject& o) { return PropertyDetail::ToOrd(V(std::invoke(ReadFn, Self(o)))); }, setter,
-        Min, Max);
+        [ReadFn](TObject& o) { return PropertyDetail::ToOrd(V(std::invoke(ReadFn, Self(o)))); },
+        setter, Min, Max);
     auto* raw = prop.get();
     Add(std::move(prop));
     return raw;

@@ -16,8 +16,7 @@ void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
 
 void TPersistent::AssignError(TPersistent* Source) {
   const AnsiString source = Source ? Source->ClassName() : AnsiString("nil");
-  throw EConvertError(
-      Format("Cannot assign a %s to a %s", source.c_str(), ClassName().c_str()));
+  throw EConvertError(Format("Cannot assign a %s to a %s", source.c_str(), ClassName().c_str()));
 }
 
 AnsiString TPersistent::GetNamePath() {

@@ -116,10 +116,11 @@ std::int64_t GetOrdProp(TObject* Instance, std::string_view Name) {
 
 void SetOrdProp(TObject* Instance, std::string_view Name, std::int64_t Value) {
   const auto& prop = Require<TOrdinalPropInfo>(Instance, Name);
-  if (prop.IsReadOnly()) throw EConvertError(Format("property %s is read-only", prop.Name().c_str()));
+  if (prop.IsReadOnly())
+    throw EConvertError(Format("property %s is read-only", prop.Name().c_str()));
   if (Value < prop.Min() || Value > prop.Max()) {
-    throw EConvertError(Format("value %lld out of range for property %s", (long long)Value,
-                               prop.Name().c_str()));
+    throw EConvertError(
+        Format("value %lld out of range for property %s", (long long)Value, prop.Name().c_str()));
   }
   prop.SetOrd(Instance, Value);
 }
@@ -130,7 +131,8 @@ AnsiString GetStrProp(TObject* Instance, std::string_view Name) {
 
 void SetStrProp(TObject* Instance, std::string_view Name, const AnsiString& Value) {
   const auto& prop = Require<TStringPropInfo>(Instance, Name);
-  if (prop.IsReadOnly()) throw EConvertError(Format("property %s is read-only", prop.Name().c_str()));
+  if (prop.IsReadOnly())
+    throw EConvertError(Format("property %s is read-only", prop.Name().c_str()));
   prop.SetStr(Instance, Value);
 }
 

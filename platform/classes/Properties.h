@@ -137,7 +137,8 @@ class TObjectPropInfo : public TPropInfo {
   using TGetter = std::function<TPersistent*(TObject&)>;
   using TSetter = std::function<void(TObject&, TPersistent*)>;
 
-  TObjectPropInfo(AnsiString Name, TTypeKind Kind, const TMetaClass* Class, TGetter Get, TSetter Set);
+  TObjectPropInfo(AnsiString Name, TTypeKind Kind, const TMetaClass* Class, TGetter Get,
+                  TSetter Set);
 
   TPersistent* GetObject(TObject* Instance) const { return FGet(*Instance); }
   // Runs the property's setter (usually an Assign into the owned object).

@@ -37,9 +37,9 @@ TEST_F(CollectionTest, ItemChangesNameTheItemOrTheWholeList) {
   Items.Add();
   Items.Add();
   Items.Updates.clear();
-  Items.Items(1)->SetText("one");     // Changed(false)
-  Items.Items(1)->SetWidth(5);        // Changed(true)
-  Items.Items(0)->SetIndex(1);        // moves, then Changed(true)
+  Items.Items(1)->SetText("one");  // Changed(false)
+  Items.Items(1)->SetWidth(5);     // Changed(true)
+  Items.Items(0)->SetIndex(1);     // moves, then Changed(true)
   EXPECT_EQ(Items.Updates, (Updates{"1", "*", "*"}));
   EXPECT_EQ(Items.Items(0)->Text(), "one");
 }

@@ -26,8 +26,8 @@ TEST_F(ComponentTest, OwnerFreesOwnedComponentsLastFirst) {
   EXPECT_EQ(form->FindComponent("D"), nullptr);
   TestLog().clear();
   delete form;
-  EXPECT_EQ(TestLog(), (std::vector<std::string>{"Form1.Destroy", "C.Destroy", "B.Destroy",
-                                                 "A.Destroy"}));
+  EXPECT_EQ(TestLog(),
+            (std::vector<std::string>{"Form1.Destroy", "C.Destroy", "B.Destroy", "A.Destroy"}));
 }
 
 TEST_F(ComponentTest, DeletedComponentLeavesItsOwnerAndField) {
@@ -92,9 +92,9 @@ TEST_F(ComponentTest, VirtualConstructorsFollowTheClass) {
 TEST_F(ComponentTest, PublishedPropertiesAreInheritedBaseFirst) {
   std::vector<std::string> names;
   for (const TPropInfo* p : TTestForm::StaticClass()->Properties()) names.push_back(p->Name());
-  const std::vector<std::string> expected = {"Name",    "Tag",    "Left",   "Width",   "Visible",
-                                             "Color",   "Caption", "Alignment", "Font", "Bitmap",
-                                             "Panels",  "Small",  "Word",   "OnClick", "OnChange"};
+  const std::vector<std::string> expected = {
+      "Name", "Tag",    "Left",   "Width", "Visible", "Color",   "Caption", "Alignment",
+      "Font", "Bitmap", "Panels", "Small", "Word",    "OnClick", "OnChange"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(TTestForm::StaticClass()->FindProperty("font")->Kind(), TTypeKind::Class);
   EXPECT_EQ(TTestForm::StaticClass()->FindProperty("Panels")->Kind(), TTypeKind::Collection);

@@ -140,7 +140,8 @@ TEST_F(FormReaderTest, CollectionIsClearedOnlyWhenItemsAreStored) {
   ReadComponentDefinition(&Form, "object Form1: TTestForm\n  Panels = <>\nend\n");
   EXPECT_EQ(Form.Panels()->Count(), 2);
 
-  ReadComponentDefinition(&Form, "object Form1: TTestForm\n  Panels = <\n  item\n  Text = 'x'\n  end>\nend");
+  ReadComponentDefinition(
+      &Form, "object Form1: TTestForm\n  Panels = <\n  item\n  Text = 'x'\n  end>\nend");
   ASSERT_EQ(Form.Panels()->Count(), 1);
   EXPECT_EQ(Form.Panels()->Items(0)->Text(), "x");
   EXPECT_EQ(Form.Panels()->Updates, (std::vector<std::string>{"*", "*"}));
@@ -256,7 +257,8 @@ TEST_F(FormReaderTest, MalformedInputGivesClearErrorAndFreesWhatWasCreated) {
 TEST_F(FormReaderTest, MalformedStructure) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "line 1: expected 'object' but found end of text"},
-      {"object Form1: TOther\nend", "line 1: a definition of TOther cannot be read into a TTestForm"},
+      {"object Form1: TOther\nend",
+       "line 1: a definition of TOther cannot be read into a TTestForm"},
       {"object Form1: TTestForm\nend\nend", "line 3: unexpected 'end' after the final 'end'"},
       {"object Form1: TTestForm\n\x01", "line 2: unexpected character #1"},
       {"object : TTestForm\nend", "line 1: expected a component name but found ':'"},
@@ -286,8 +288,8 @@ TEST_F(FormReaderTest, LimitsNestingAndSizes) {
   }
   EXPECT_EQ(Form.ComponentCount(), 0);
 
-  const std::string big = "object Form1: TTestForm\nCaption = '" + std::string(1 << 20, 'a') +
-                          "' + 'b'\nend";
+  const std::string big =
+      "object Form1: TTestForm\nCaption = '" + std::string(1 << 20, 'a') + "' + 'b'\nend";
   EXPECT_THROW(ReadComponentDefinition(&Form, big), EReadError);
 }
 

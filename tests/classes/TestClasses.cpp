@@ -99,8 +99,7 @@ const TMetaClass* TTestItems::StaticClass() {
   return &Meta;
 }
 
-TTestItems::TTestItems(TPersistent* Owner)
-    : TCollection(TTestItem::StaticClass()), FOwner(Owner) {}
+TTestItems::TTestItems(TPersistent* Owner) : TCollection(TTestItem::StaticClass()), FOwner(Owner) {}
 
 void TTestItems::Update(TCollectionItem* Item) {
   Updates.push_back(Item ? std::to_string(Item->Index()) : "*");
