@@ -12,6 +12,9 @@ class TWinControl;
 class TFont;
 class TSizeConstraints;
 
+// The window-system cursor for a cursor identifier (crDefault: the arrow).
+HCURSOR CursorToHandle(TCursor Cursor);
+
 class TControl : public TComponent {
  public:
   static const TMetaClass* StaticClass();
@@ -207,11 +210,11 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TSizeConstraints;
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
   void BeginAutoDrag();
   bool DragMessage(TMessage& Message);
-  void SetParentFields(TWinControl* AParent);
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;

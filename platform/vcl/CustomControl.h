@@ -24,6 +24,7 @@ class TCustomControl : public TWinControl {
   // Puts DC on Canvas, calls Paint and takes DC off again.
   virtual void PaintWindow(HDC DC);
   void DestroyWnd() override;
+  void WindowDestroying() override;
 
   // BeginPaint, PaintWindow, EndPaint.
   void WMPaint(TMessage& Message);

@@ -88,8 +88,10 @@ class TCustomForm : public TWinControl {
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
-  void UpdateShowing() override;
-  void VisibleChanged() override;
+  bool ShouldShow() const override;
+  // Places the form on its first show (Position), then shows it in its
+  // WindowState.
+  void ShowHandle(bool Show) override;
 
   void WMClose(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
@@ -97,6 +99,7 @@ class TCustomForm : public TWinControl {
  private:
   void PlaceOnFirstShow();
   int ShowCommand() const;
+  DWORD WindowStyle(DWORD& ExStyle) const;
   RECT FrameInsets() const;
   void ApplyIcon();
 

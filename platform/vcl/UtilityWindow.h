@@ -13,3 +13,5 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 // with Result 0 and does not handle go nowhere else.
 HWND AllocateHWnd(TWndMethod Method);
 void DeallocateHWnd(HWND Wnd);
+// Whether Wnd is a live window made by AllocateHWnd.
+bool IsAllocatedHWnd(HWND Wnd);

@@ -100,6 +100,12 @@ class TWinControl : public TControl {
   // Lays out the children inside Rect (client coordinates).
   virtual void AlignControls(TControl* AControl, RECT& Rect);
   virtual void ShowingChanged() {}
+  // Whether the control should be showing now: visible inside a showing parent.
+  virtual bool ShouldShow() const;
+  // Makes the window visible or hidden once Showing changed.
+  virtual void ShowHandle(bool Show);
+  // The window got WM_DESTROY (by DestroyHandle or by the window system).
+  virtual void WindowDestroying() {}
 
   void VisibleChanged() override;
   void EnabledChanged() override;
@@ -110,11 +116,9 @@ class TWinControl : public TControl {
 
   // Standard handling (declared in the metaclass).
   void WMEraseBkgnd(TMessage& Message);  // fills with Color, answers 1
-  void WMPaint(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
   void WMSetCursor(TMessage& Message);
-  void WMNCDestroy(TMessage& Message);
 
   // Fills the client area of DC with the control's colour.
   void FillBackground(HDC DC);
@@ -127,8 +131,7 @@ class TWinControl : public TControl {
   void MoveWindowIntoParent();
   void AlignChildren(RECT& Rect);
   void AnchorChildren(SIZE Delta);
-  RECT PlaceAligned(TControl* Control, RECT& Rect) const;
-  bool ShouldShow() const;
+  void ReadClientSize(bool Anchor);
 
   HWND FHandle = nullptr;
   WNDPROC FDefWndProc = nullptr;
@@ -136,7 +139,7 @@ class TWinControl : public TControl {
   int FAlignLevel = 0;
   bool FAligning = false;
   bool FShowing = false;
-  SIZE FLastClientSize;
+  SIZE FLastClientSize;  // the client size the anchored children were last placed for
   int FTabOrder = -1;
   bool FTabStop = false;
   int FBorderWidth = 0;
