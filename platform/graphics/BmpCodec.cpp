@@ -1,6 +1,7 @@
 #include "BmpCodec.h"
 
 #include "Dib.h"
+#include "SysUtils.h"
 
 namespace gfx {
 namespace {
@@ -118,10 +119,12 @@ BmpImage DecodeBmp(std::span<const std::uint8_t> file) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Surface& pixels, bool as24Bit) {
+  if (pixels.Empty()) throw EInvalidGraphicOperation("BMP: cannot write an empty image");
   return Write(pixels, FreshFormat(pixels, as24Bit));
 }
 
 std::vector<std::uint8_t> EncodeBmp(const BmpImage& image) {
+  if (image.pixels.Empty()) throw EInvalidGraphicOperation("BMP: cannot write an empty image");
   if (!KeepsHeader(image.pixels, image.format))
     return EncodeBmp(image.pixels, image.format.bitCount == 24);
   return Write(image.pixels, image.format);

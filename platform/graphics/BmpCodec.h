@@ -40,6 +40,7 @@ struct BmpImage {
 // unsupported or larger than the limits above. Reads nothing out of bounds.
 BmpImage DecodeBmp(std::span<const std::uint8_t> file);
 
+// Both encoders throw EInvalidGraphicOperation for an empty image.
 // A bottom-up BITMAPINFOHEADER file of the image, 32 bits per pixel with the
 // alpha bytes as they are, or 24 bits dropping alpha.
 std::vector<std::uint8_t> EncodeBmp(const Surface& pixels, bool as24Bit = false);

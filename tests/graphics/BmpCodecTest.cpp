@@ -60,6 +60,7 @@ TEST(BmpCodec, EncoderWritesBottomUpRowsAndDropsAlphaAt24Bits) {
   EXPECT_EQ(opaque.format.bitCount, 24);
   EXPECT_EQ(opaque.pixels.Pixel(0, 0), 0xFF112233u);
   EXPECT_EQ(opaque.pixels.Pixel(1, 0), 0xFF000000u);
+  EXPECT_THROW(EncodeBmp(Surface()), EInvalidGraphicOperation);
 }
 
 TEST(BmpCodec, PalettedDepthsTopDownAndCoreHeader) {

@@ -166,6 +166,9 @@ TEST_F(DrawText, CalcRectPrefixesAndExtent) {
   RECT lines{0, 0, 0, 0};
   EXPECT_EQ(DrawTextA(&dc, "a\nbb\r\nc", -1, &lines, DT_CALCRECT), 45);
   EXPECT_EQ(lines.right, Width("bb"));
+  RECT wrapped{0, 0, Width("one two"), 0};
+  EXPECT_EQ(DrawTextA(&dc, "one two three", -1, &wrapped, DT_WORDBREAK | DT_CALCRECT), 30);
+  EXPECT_EQ(wrapped.right, Width("one two"));
   SIZE size;
   ASSERT_TRUE(GetTextExtentPoint32A(&dc, "09:05:03xyz", 8, &size));
   EXPECT_EQ(size, (SIZE{42, 15}));
