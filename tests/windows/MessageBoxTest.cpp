@@ -1,0 +1,89 @@
+// The modal message box: its own loop, its look and the ways to close it.
+#include "MessageBoxDialog.h"
+#include "WindowFixture.h"
+
+using namespace testwin;
+
+using MessageBoxTest = WindowTest;
+
+namespace {
+
+// The box is the top-level window shown last.
+HWND FindBox() {
+  HWND found = nullptr;
+  for (int y = 0; y < 1080 && !found; y += 4)
+    if (HWND w = WindowFromPoint({960, y}); w && GetAncestorRoot(w) == w && w->cls->name != kFilled)
+      found = w;
+  return found;
+}
+
+}  // namespace
+
+TEST_F(MessageBoxTest, EnterClosesItWhileTimersAndPaintsGoOn) {
+  HWND main = TopLevel(kFilled, {660, 440, 1260, 640});
+  ShowWindow(main, SW_SHOW);
+  Pump();
+  SetTimer(main, 1, 100, nullptr);
+  display->InjectDelay(250);
+  display->TypeKey(VK_RETURN, U'\r');
+  bool ownerDisabledDuringBox = false;
+  gfx::Surface shown;
+  CurrentHook() = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (h == main && msg == WM_TIMER && shown.Empty()) {
+      ownerDisabledDuringBox = !IsWindowEnabled(main);
+      HWND box = FindBox();
+      if (box) shown = win::SnapshotWindow(box);
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(MessageBoxA(main, "Not enough timers available.", "Project1", MB_OK | MB_ICONERROR),
+            IDOK);
+  EXPECT_FALSE(MessagesTo(main, {WM_TIMER}).empty());
+  EXPECT_TRUE(ownerDisabledDuringBox);
+  EXPECT_TRUE(IsWindowEnabled(main));
+  ASSERT_FALSE(shown.Empty());
+  // The stop icon's centre row: red disc, white cross in the middle.
+  std::uint32_t centre = shown.Pixel(12 + 16, 12 + 16);
+  std::uint32_t disc = shown.Pixel(12 + 3, 12 + 16);
+  EXPECT_EQ(centre & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_GT((disc >> 16) & 0xFF, 150u);
+  EXPECT_LT((disc >> 8) & 0xFF, 60u);
+  bool anyDark = false;  // the text drew something dark right of the icon
+  for (int y = 12; y < 44; ++y)
+    for (int x = 56; x < shown.Width(); ++x) anyDark |= (shown.Pixel(x, y) & 0xFF) < 100;
+  EXPECT_TRUE(anyDark);
+  EXPECT_EQ(FindBox(), nullptr);
+}
+
+TEST_F(MessageBoxTest, ClosedByItsOkButtonEscapeOrCloseBox) {
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    // Where the box will be: centred on the screen, the button centred in it.
+    auto layout = win::MessageBoxDialog::Arrange({100, 13}, false);
+    RECT outer{0, 0, layout.client.cx, layout.client.cy};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    int left = (1920 - outer.Width()) / 2, top = (1080 - outer.Height()) / 2;
+    RECT frame = win::FrameInsets(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0);
+    POINT button{left + frame.left + (layout.button.left + layout.button.right) / 2,
+                 top + frame.top + (layout.button.top + layout.button.bottom) / 2};
+    if (way == 0) display->Click(button.x, button.y);
+    if (way == 1) display->TypeKey(VK_ESCAPE, 0x1B);
+    if (way == 2) {
+      // The box exists only inside the call: a timer asks it to close.
+      SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        PostMessageA(FindBox(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      });
+    }
+    EXPECT_EQ(MessageBoxA(nullptr, "Some text", "Caption", MB_OK), IDOK);
+  }
+}
+
+TEST(StopIcon, IsARedDiscWithAWhiteCrossAndClearCorners) {
+  gfx::Surface icon = win::MessageBoxDialog::StopIcon(32);
+  EXPECT_EQ(icon.Pixel(0, 0), 0u);
+  EXPECT_EQ(icon.Pixel(31, 31), 0u);
+  EXPECT_EQ(icon.Pixel(16, 16), 0xFFFFFFFFu);
+  EXPECT_EQ(icon.Pixel(16, 2), gfx::ARGB(255, 200, 30, 30));
+  EXPECT_EQ(icon.Pixel(9, 9), 0xFFFFFFFFu);  // on a diagonal of the cross
+}
