@@ -25,6 +25,19 @@ void WriteCount(TStream* Stream, std::uint32_t Count) {
   Stream->WriteBuffer(bytes, 4);
 }
 
+// A bitmap's canvas draws into the bitmap's own memory context, also after
+// its handle was taken away.
+class TBitmapCanvas : public TCanvas {
+ public:
+  explicit TBitmapCanvas(gfx::DeviceContext* Context) : FContext(Context) { SetHandle(Context); }
+
+ protected:
+  void CreateHandle() override { SetHandle(FContext); }
+
+ private:
+  gfx::DeviceContext* FContext;
+};
+
 }  // namespace
 
 const TMetaClass* TBitmap::StaticClass() {
@@ -125,10 +138,7 @@ void TBitmap::Assign(TPersistent* Source) {
 }
 
 TCanvas* TBitmap::Canvas() {
-  if (!FCanvas) {
-    FCanvas = std::make_unique<TCanvas>();
-    FCanvas->SetHandle(FDC.get());
-  }
+  if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(FDC.get());
   return FCanvas.get();
 }
 

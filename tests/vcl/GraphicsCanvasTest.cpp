@@ -134,6 +134,39 @@ TEST(GraphicsCanvas, AssignedFontIsUsedByDrawTextThroughTheHandle) {
   EXPECT_EQ(ColorToRGB(clWindowText), RGB(0, 0, 0));
 }
 
+// TextRect cuts the text at its rectangle and, with a solid brush, fills the
+// rectangle; TextOut with a clear brush leaves the background alone.
+TEST(GraphicsCanvas, TextRectCutsAtItsRectangle) {
+  TBitmap bitmap;
+  FillGrey(bitmap, 40, 20);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Font()->SetHeight(-16);
+  canvas->Font()->SetColor(clBlack);
+  canvas->Brush()->SetColor(clWhite);
+  ASSERT_GT(canvas->TextWidth("WWWW"), 12);
+  EXPECT_EQ(canvas->TextHeight("W"), canvas->Font()->Face().Metrics().Height());
+
+  canvas->TextRect(RECT{2, 0, 12, 20}, 2, 0, "WWWW");
+  int dark = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const TColor c = canvas->Pixel(x, y);
+      if (x < 2 || x >= 12) {
+        EXPECT_EQ(c, TColor(RGB(128, 128, 128))) << x << "," << y;
+      } else if (GetRValue(COLORREF(c)) < 64) {
+        ++dark;
+      }
+    }
+  }
+  EXPECT_GT(dark, 10);
+  EXPECT_EQ(canvas->Pixel(11, 19), clWhite);
+
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->TextOut(20, 0, "W");
+  EXPECT_EQ(canvas->Pixel(20 + canvas->TextWidth("W") - 1, 19), TColor(RGB(128, 128, 128)));
+  EXPECT_EQ(canvas->PenPos().x, 20 + canvas->TextWidth("W"));
+}
+
 class TOnDemandCanvas : public TCanvas {
  public:
   explicit TOnDemandCanvas(gfx::Surface* Target) : FContext(Target) {}
