@@ -59,7 +59,11 @@ AnsiString TToken::Describe() const {
   return "?";
 }
 
-TFormLexer::TFormLexer(std::string_view Text) : FText(Text) { Next(); }
+TFormLexer::TFormLexer(std::string_view Text) : FText(Text) {
+  // Editors may save the text with a UTF-8 byte order mark.
+  if (FText.starts_with("\xEF\xBB\xBF")) FPos = 3;
+  Next();
+}
 
 char TFormLexer::Peek(std::size_t Ahead) const {
   return FPos + Ahead < FText.size() ? FText[FPos + Ahead] : '\0';

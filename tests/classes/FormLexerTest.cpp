@@ -37,6 +37,7 @@ TEST(FormLexer, NumbersAtTheLimits) {
   EXPECT_EQ(lex.Current().Int, INT64_MAX);
   EXPECT_THROW(TFormLexer("9223372036854775808"), EReadError);
   EXPECT_THROW(TFormLexer("$"), EReadError);
+  EXPECT_TRUE(TFormLexer("\xEF\xBB\xBFobject").Current().IsWord("object")) << "BOM skipped";
 }
 
 // The program's own window definition must at least tokenize cleanly.
