@@ -423,6 +423,11 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
       return true;
     case ConfigureNotify:
       return TranslateConfigure(xe.xconfigure, id, out);
+    case MapNotify:
+      // A shown window takes the keyboard, as activation does; without a
+      // window manager nobody else would give it the focus.
+      XSetInputFocus(FDpy, xe.xmap.window, RevertToParent, CurrentTime);
+      return false;
     case PropertyNotify:
       return xe.xproperty.atom == FAtoms->netWmState && TranslateState(id, out);
     case MotionNotify:

@@ -1,0 +1,125 @@
+#include "X11Probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace {
+::Display* D(void* p) { return static_cast<::Display*>(p); }
+}  // namespace
+
+std::unique_ptr<X11Probe> X11Probe::Open() {
+  ::Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return nullptr;
+  return std::unique_ptr<X11Probe>(new X11Probe(dpy));
+}
+
+X11Probe::~X11Probe() { XCloseDisplay(D(FDpy)); }
+
+unsigned long X11Probe::FindByTitle(const std::string& title) {
+  ::Window root = DefaultRootWindow(D(FDpy)), parent, *children = nullptr;
+  unsigned int n = 0;
+  unsigned long found = 0;
+  if (!XQueryTree(D(FDpy), root, &root, &parent, &children, &n)) return 0;
+  for (unsigned int i = 0; i < n && !found; ++i)
+    if (Utf8Property(children[i], "_NET_WM_NAME") == title) found = children[i];
+  if (children) XFree(children);
+  return found;
+}
+
+std::string X11Probe::Utf8Property(unsigned long xid, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Atom atom = XInternAtom(D(FDpy), name, False);
+  if (XGetWindowProperty(D(FDpy), xid, atom, 0, 1024, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data)
+    return {};
+  std::string s(reinterpret_cast<char*>(data), count);
+  XFree(data);
+  return s;
+}
+
+std::string X11Probe::WmName(unsigned long xid) {
+  char* name = nullptr;
+  if (!XFetchName(D(FDpy), xid, &name) || !name) return {};
+  std::string s(name);
+  XFree(name);
+  return s;
+}
+
+std::vector<long> X11Probe::Cardinals(unsigned long xid, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Atom atom = XInternAtom(D(FDpy), name, False);
+  if (XGetWindowProperty(D(FDpy), xid, atom, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) != Success ||
+      !data)
+    return {};
+  const long* v = reinterpret_cast<const long*>(data);
+  std::vector<long> out(v, v + count);
+  XFree(data);
+  return out;
+}
+
+std::pair<std::string, std::string> X11Probe::ClassHint(unsigned long xid) {
+  XClassHint hint{};
+  if (!XGetClassHint(D(FDpy), xid, &hint)) return {};
+  std::pair<std::string, std::string> r{hint.res_name ? hint.res_name : "",
+                                        hint.res_class ? hint.res_class : ""};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return r;
+}
+
+long X11Probe::NormalHintFlags(unsigned long xid) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(D(FDpy), xid, &hints, &supplied)) return 0;
+  return hints.flags;
+}
+
+bool X11Probe::IsMapped(unsigned long xid) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(D(FDpy), xid, &a) && a.map_state == IsViewable;
+}
+
+RECT X11Probe::Geometry(unsigned long xid) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(D(FDpy), xid, &a);
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(D(FDpy), xid, DefaultRootWindow(D(FDpy)), 0, 0, &x, &y, &child);
+  return {x, y, x + a.width, y + a.height};
+}
+
+std::uint32_t X11Probe::Pixel(unsigned long xid, int x, int y) {
+  XImage* image = XGetImage(D(FDpy), xid, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xFFFFFFFF;
+  std::uint32_t p = std::uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return p;
+}
+
+SIZE X11Probe::ScreenSize() {
+  return {DisplayWidth(D(FDpy), DefaultScreen(D(FDpy))),
+          DisplayHeight(D(FDpy), DefaultScreen(D(FDpy)))};
+}
+
+unsigned long X11Probe::FocusWindow() {
+  ::Window w = 0;
+  int revert = 0;
+  XGetInputFocus(D(FDpy), &w, &revert);
+  return w;
+}
+
+void RunInBackground(const std::string& command) {
+  std::string line = "(" + command + ") >/dev/null 2>&1 &";
+  [[maybe_unused]] int rc = std::system(line.c_str());
+}

@@ -1,0 +1,38 @@
+// A second, independent connection to the X server that looks at what the
+// window system put there: properties, geometry and pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WinTypes.h"
+
+class X11Probe {
+ public:
+  // Null when no X display can be opened.
+  static std::unique_ptr<X11Probe> Open();
+  ~X11Probe();
+
+  // The top-level X window whose _NET_WM_NAME is `title`; 0 when none.
+  unsigned long FindByTitle(const std::string& title);
+  std::string Utf8Property(unsigned long xid, const char* name);
+  std::string WmName(unsigned long xid);
+  std::vector<long> Cardinals(unsigned long xid, const char* name);
+  std::pair<std::string, std::string> ClassHint(unsigned long xid);
+  long NormalHintFlags(unsigned long xid);
+  bool IsMapped(unsigned long xid);
+  RECT Geometry(unsigned long xid);                      // root coordinates
+  std::uint32_t Pixel(unsigned long xid, int x, int y);  // 0x00RRGGBB
+  SIZE ScreenSize();
+  unsigned long FocusWindow();
+
+ private:
+  explicit X11Probe(void* dpy) : FDpy(dpy) {}
+  void* FDpy;
+};
+
+// Runs a shell command in the background (xdotool sequences while the test
+// keeps its message loop going).
+void RunInBackground(const std::string& command);
