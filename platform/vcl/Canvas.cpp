@@ -138,6 +138,18 @@ void TCanvas::FrameRect(const RECT& Rect) {
   FrameSolidRect(dc, &Rect, ColorToRGB(FBrush->Color()));
 }
 
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  HDC dc = Handle();
+  const RECT r{X1, Y1, X2, Y2};
+  if (FBrush->Style() == bsSolid) FillSolidRect(dc, &r, ColorToRGB(FBrush->Color()));
+  FrameSolidRect(dc, &r, ColorToRGB(FPen->Color()));
+}
+
+void TCanvas::CopyRect(const RECT& Dest, TCanvas* Canvas, const RECT& Source) {
+  StretchBlt(Handle(), Dest.left, Dest.top, Dest.Width(), Dest.Height(), Canvas->Handle(),
+             Source.left, Source.top, Source.Width(), Source.Height(), SRCCOPY);
+}
+
 void TCanvas::MoveTo(int X, int Y) { FPenPos = POINT{X, Y}; }
 
 void TCanvas::LineTo(int X, int Y) {

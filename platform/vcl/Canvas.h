@@ -88,6 +88,11 @@ class TCanvas : public TPersistent {
   void FillRect(const RECT& Rect);
   // A one-pixel frame just inside Rect in the brush colour.
   void FrameRect(const RECT& Rect);
+  // The inside of (X1, Y1, X2, Y2) in the brush colour (not with bsClear),
+  // framed by a one-pixel line in the pen colour.
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  // Copies Source of another canvas (or this one) onto Dest, scaled.
+  void CopyRect(const RECT& Dest, TCanvas* Canvas, const RECT& Source);
   // Lines in the pen colour; LineTo leaves out the end point.
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);

@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include <cassert>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,15 +17,25 @@ namespace {
 struct TGraphicClassEntry {
   const TMetaClass* Class;
   TGraphicFactory Factory;
+  AnsiString Extension;  // lower case, without the dot
 };
 
 // Keyed by the class name exactly as payloads store it.
 std::map<std::string, TGraphicClassEntry, std::less<>>& GraphicClasses() {
   static std::map<std::string, TGraphicClassEntry, std::less<>> classes = {
-      {"TBitmap", {TBitmap::StaticClass(), [] { return new TBitmap; }}},
-      {"TIcon", {TIcon::StaticClass(), [] { return new TIcon; }}},
+      {"TBitmap", {TBitmap::StaticClass(), [] { return new TBitmap; }, "bmp"}},
+      {"TIcon", {TIcon::StaticClass(), [] { return new TIcon; }, "ico"}},
   };
   return classes;
+}
+
+AnsiString LowerExtension(const AnsiString& FileName) {
+  const std::size_t dot = FileName.find_last_of('.');
+  const std::size_t slash = FileName.find_last_of('/');
+  if (dot == AnsiString::npos || (slash != AnsiString::npos && dot < slash)) return "";
+  AnsiString ext = FileName.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
 }
 
 const bool kRegistered = (RegisterClass(TPicture::StaticClass()), true);
@@ -131,10 +142,28 @@ std::vector<std::uint8_t> TPicture::WriteDataBytes() {
   return {stream.Bytes().begin(), stream.Bytes().end()};
 }
 
-void TPicture::RegisterGraphicClass(const TMetaClass* Class, TGraphicFactory Factory) {
+void TPicture::RegisterGraphicClass(const TMetaClass* Class, TGraphicFactory Factory,
+                                    const AnsiString& Extension) {
   assert(Class && Factory);
-  GraphicClasses().insert_or_assign(Class->ClassName(),
-                                    TGraphicClassEntry{Class, std::move(Factory)});
+  GraphicClasses().insert_or_assign(
+      Class->ClassName(),
+      TGraphicClassEntry{Class, std::move(Factory), LowerExtension("." + Extension)});
+}
+
+void TPicture::LoadFromFile(const AnsiString& FileName) {
+  const AnsiString ext = LowerExtension(FileName);
+  for (const auto& [name, entry] : GraphicClasses()) {
+    if (ext.empty() || entry.Extension != ext) continue;
+    std::unique_ptr<TGraphic> graphic(entry.Factory());
+    graphic->LoadFromFile(FileName);
+    Replace(graphic.release());
+    return;
+  }
+  throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext.c_str()));
+}
+
+void TPicture::SaveToFile(const AnsiString& FileName) {
+  if (FGraphic) FGraphic->SaveToFile(FileName);
 }
 
 void TPicture::UnregisterGraphicClass(const TMetaClass* Class) {

@@ -47,12 +47,20 @@ class TPicture : public TPersistent {
   void ReadDataBytes(std::span<const std::uint8_t> Data);
   std::vector<std::uint8_t> WriteDataBytes();
 
+  // A file of a registered graphic class chosen by its extension (".bmp",
+  // ".ico", any case); an unknown extension raises EInvalidGraphic. Saving
+  // writes the graphic's file (nothing without a graphic).
+  void LoadFromFile(const AnsiString& FileName);
+  void SaveToFile(const AnsiString& FileName);
+
   // Fired after the graphic was replaced or changed.
   TNotifyEvent OnChange;
 
   // Graphic classes by name, for Data payloads and SetGraphic. TBitmap and
-  // TIcon are registered from the start.
-  static void RegisterGraphicClass(const TMetaClass* Class, TGraphicFactory Factory);
+  // TIcon are registered from the start, with the file extensions "bmp" and
+  // "ico".
+  static void RegisterGraphicClass(const TMetaClass* Class, TGraphicFactory Factory,
+                                   const AnsiString& Extension = "");
   static void UnregisterGraphicClass(const TMetaClass* Class);
   // Null when no graphic class of that name is registered (case-sensitive,
   // as the payload stores it).

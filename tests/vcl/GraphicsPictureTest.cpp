@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Bitmap.h"
 #include "GraphicsTestFiles.h"
 #include "Icon.h"
@@ -139,6 +141,29 @@ TEST(GraphicsPicture, EmptyIconIsZeroByZeroAndKeepsItsSize) {
   back.ReadDataBytes(payload);
   ASSERT_NE(dynamic_cast<TIcon*>(back.Graphic()), nullptr);
   EXPECT_TRUE(back.Graphic()->Empty());
+}
+
+TEST(GraphicsPicture, FilesAreChosenByExtension) {
+  const std::string dir = ::testing::TempDir();
+  {
+    std::ofstream(dir + "graphics_small.ICO", std::ios::binary)
+        .write(reinterpret_cast<const char*>(SmallIco().data()),
+               std::streamsize(SmallIco().size()));
+  }
+  TPicture picture;
+  picture.LoadFromFile(dir + "graphics_small.ICO");
+  ASSERT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr);
+  picture.SetGraphic(nullptr);
+  picture.Bitmap()->SetSize(2, 1);
+  picture.SaveToFile(dir + "graphics_small.bmp");
+  TPicture back;
+  back.LoadFromFile(dir + "graphics_small.bmp");
+  ASSERT_NE(dynamic_cast<TBitmap*>(back.Graphic()), nullptr);
+  EXPECT_EQ(back.Width(), 2);
+
+  EXPECT_THROW(back.LoadFromFile(dir + "graphics_small.txt"), EInvalidGraphic);
+  EXPECT_THROW(back.LoadFromFile(dir + "graphics_missing.bmp"), EReadError);
+  EXPECT_EQ(back.Width(), 2);
 }
 
 }  // namespace
