@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed inputs into fuzz/corpus/<target>/.
+
+The valid seeds are the demo's own images, taken from the stored window
+definition (resources/Unit1.dfm): its three bitmaps as BMP files, its three
+panel pictures as ICO files and all six as picture Data payloads, plus the
+definition itself. The hostile seeds are small hand-made files that each
+break one rule a reader has to check. Run it again after the art changes.
+"""
+import pathlib
+import re
+import struct
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CORPUS = ROOT / "fuzz" / "corpus"
+DEFINITION = ROOT / "resources" / "Unit1.dfm"
+
+
+def data_blocks(text):
+    """(property name, bytes) of every `Name.Data = { hex }` block in order."""
+    for match in re.finditer(r"(\w+)\.Data = \{([0-9A-Fa-f\s]*)\}", text):
+        yield match.group(1), bytes.fromhex("".join(match.group(2).split()))
+
+
+def bmp(width, height, bits, compression=0, pixels=b"", palette=b"",
+        offset=None, colors_used=0, header_size=40):
+    info = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, bits,
+                       compression, len(pixels), 0, 0, colors_used, 0)
+    info += b"\0" * (header_size - 40)
+    start = 14 + len(info) + len(palette)
+    body = info + palette + pixels
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(body), 0, 0,
+                       start if offset is None else offset)
+    return head + body
+
+
+def ico(entries, images):
+    """entries: (width, height, colours, bits, size or None, offset or None)."""
+    out = struct.pack("<HHH", 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    for (w, h, colours, bits, size, at), image in zip(entries, images):
+        out += struct.pack("<BBBBHHII", w, h, colours, 0, 1, bits,
+                           len(image) if size is None else size,
+                           offset if at is None else at)
+        offset += len(image)
+    return out + b"".join(images)
+
+
+def dib(width, height, bits, pixels):
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0,
+                       0, 0, 0, 0) + pixels
+
+
+HOSTILE_BMP = {
+    "truncated-header": b"BM\x36\0\0\0\0\0\0\0\x36",
+    "huge-size": bmp(16384, 16384, 32),
+    "negative-width": bmp(-4, 4, 24, pixels=b"\0" * 48),
+    "min-height": bmp(1, -(2**31), 32, pixels=b"\0" * 4),
+    "offset-past-end": bmp(2, 2, 24, pixels=b"\0" * 16, offset=0xFFFFFF00),
+    "palette-overflow": bmp(2, 2, 8, pixels=b"\0" * 8, colors_used=0xFFFFFFFF),
+    "rle8-overrun": bmp(4, 2, 8, compression=1, palette=b"\0" * 1024,
+                        pixels=bytes([255, 1, 0, 2, 200, 200, 0, 1])),
+    "rle4-delta-out": bmp(4, 4, 4, compression=2, palette=b"\0" * 64,
+                          pixels=bytes([0, 2, 250, 250, 4, 0x12, 0, 1])),
+    "bitfields-zero-masks": bmp(1, 1, 16, compression=3, pixels=b"\0" * 16,
+                                header_size=52),
+    "core-1bit": b"BM" + struct.pack("<IHHI", 32, 0, 0, 32)
+                 + struct.pack("<IHHHH", 12, 8, 1, 1, 1) + b"\0\0\0\xff\xff\xff" + b"\0" * 2,
+    "zero-planes-bits": bmp(1, 1, 0, pixels=b"\0" * 4),
+}
+
+HOSTILE_ICO = {
+    "no-entries": struct.pack("<HHH", 0, 1, 0),
+    "offset-past-end": ico([(16, 16, 0, 32, 64, 0xFFFF0000)], [b"\0" * 64]),
+    "size-past-end": ico([(16, 16, 0, 32, 0xFFFFFFFF, None)], [b"\0" * 64]),
+    "height-not-doubled": ico([(2, 2, 0, 32, None, None)],
+                              [dib(2, 2, 32, b"\0" * 16 + b"\0" * 8)]),
+    "truncated-png": ico([(16, 16, 0, 32, None, None)],
+                         [b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"]),
+    "dib-larger-than-entry": ico([(1, 1, 0, 32, None, None)],
+                                 [dib(256, 512, 32, b"\0" * 8)]),
+    "palette-past-end": ico([(2, 2, 0, 8, None, None)],
+                            [dib(2, 4, 8, b"\0" * 4)]),
+}
+
+HOSTILE_PICTURE = {
+    "empty": b"",
+    "name-cut-short": b"\x07TBit",
+    "bitmap-count-too-big": b"\x07TBitmap" + struct.pack("<I", 1000) + b"BM\0\0",
+    "bitmap-count-zero": b"\x07TBitmap" + struct.pack("<I", 0),
+    "icon-garbage": b"\x05TIcon" + b"\0\0\x01\0\x01\0" + b"\xff" * 20,
+    "unknown-class": b"\x09TMetafile" + b"\x01\x02\x03",
+    "no-class-name": b"\0",
+}
+
+SMALL_FORM = b"""object Form1: TForm1
+  Width = 300
+  Caption = 'Small'#13#10'form'
+  object BrixStatusBar1: TBrixStatusBar
+    Height = 22
+    IconY = 3
+    SizeGrip = False
+    Panels = <
+      item
+        Text = 'a'
+        Width = 40
+      end
+      item
+        Alignment = taCenter
+      end>
+    Font.Style = [fsBold]
+    Align = alBottom
+  end
+  object VProgressBar1: TVProgressBar
+    Max = 100
+    Position = 25
+  end
+  object Timer1: TTimer
+    Interval = 500
+    OnTimer = Timer1Timer
+  end
+end
+"""
+
+HOSTILE_FORM = {
+    "unterminated": b"object Form1: TForm1\n  Width = 1\n",
+    "unknown-property": b"object Form1: TForm1\n  Colour = clRed\nend\n",
+    "unknown-class": b"object Form1: TForm1\n  object X1: TNoSuchThing\n  end\nend\n",
+    "deep-nesting": b"object Form1: TForm1\n" + b"object P: TVProgressBar\n" * 400
+                    + b"end\n" * 401,
+    "odd-hex": b"object Form1: TForm1\n  object B: TBrixStatusBar\n"
+               b"    MainBitmap.Data = {ABC}\n  end\nend\n",
+    "open-collection": b"object Form1: TForm1\n  object B: TBrixStatusBar\n"
+                       b"    Panels = <\n      item\n        Width = 5\n",
+    "string-codes": b"object Form1: TForm1\n  Caption = 'a'#0#255'b'#99999999999\nend\n",
+    "integer-overflow": b"object Form1: TForm1\n  Width = 99999999999999999999\nend\n",
+    "unknown-handler": b"object Form1: TForm1\n  object T: TTimer\n"
+                       b"    OnTimer = NoSuchMethod\n  end\nend\n",
+    "bad-set": b"object Form1: TForm1\n  Font.Style = [fsBold, fsNope]\nend\n",
+    "duplicate-names": b"object Form1: TForm1\n  object A: TTimer\n  end\n"
+                       b"  object A: TTimer\n  end\nend\n",
+    "wrong-field-type": b"object Form1: TForm1\n  object Timer1: TBrixStatusBar\n  end\nend\n",
+}
+
+
+def write(target, name, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def main():
+    text = DEFINITION.read_text(encoding="latin-1")
+    panel = 0  # the panel pictures, counted in order
+    for name, payload in data_blocks(text):
+        stem = name.lower()
+        if name == "Picture":
+            panel += 1
+            stem = f"picture{panel}"
+        if payload.startswith(b"\x05TIcon"):
+            write("ico", stem + ".ico", payload[6:])
+            write("picture", stem, payload)
+        else:  # a TBitmap property: byte count, then the BMP file
+            write("bmp", stem + ".bmp", payload[4:])
+            write("picture", stem, b"\x07TBitmap" + payload)
+    for name, data in HOSTILE_BMP.items():
+        write("bmp", "hostile-" + name, data)
+    for name, data in HOSTILE_ICO.items():
+        write("ico", "hostile-" + name, data)
+    for name, data in HOSTILE_PICTURE.items():
+        write("picture", "hostile-" + name, data)
+    write("form", "demo.dfm", DEFINITION.read_bytes())
+    write("form", "small.dfm", SMALL_FORM)
+    for name, data in HOSTILE_FORM.items():
+        write("form", "hostile-" + name, data)
+
+
+if __name__ == "__main__":
+    main()

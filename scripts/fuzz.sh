@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan) in build-fuzz and runs
+# each one for a bounded time, starting from its seed corpus in fuzz/corpus.
+# Fails when any target crashes, leaks, hangs or exceeds its memory limit;
+# the input that did it is left in build-fuzz/artifacts/.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+scripts/deps.sh
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBRIX_FUZZ=ON -DBRIX_TESTS=OFF >/dev/null
+targets=(fuzz_bmp fuzz_ico fuzz_picture fuzz_form)
+buildable=()
+for t in "${targets[@]}"; do
+  ninja -C build-fuzz -t targets all | grep -q "^$t:" && buildable+=("$t")
+done
+ninja -C build-fuzz -j "$(nproc)" "${buildable[@]}"
+
+mkdir -p build-fuzz/artifacts
+failed=()
+for t in "${targets[@]}"; do
+  if [[ ! " ${buildable[*]} " == *" $t "* ]]; then
+    echo "== $t: not built (its layer is missing), skipped"
+    continue
+  fi
+  name="${t#fuzz_}"
+  work="build-fuzz/corpus/$name"
+  mkdir -p "$work"
+  dict=()
+  [ -f "fuzz/$name.dict" ] && dict=("-dict=fuzz/$name.dict")
+  echo "== $t for $seconds s"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" "${dict[@]}" \
+      "$work" "fuzz/corpus/$name" >"build-fuzz/$t.log" 2>&1; then
+    failed+=("$t")
+    tail -n 60 "build-fuzz/$t.log"
+  fi
+  grep -E "^(Done|stat::number_of_executed_units)" "build-fuzz/$t.log" | tail -n 1 || true
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Fuzzing found faults in: ${failed[*]} (inputs in build-fuzz/artifacts/)"
+  exit 1
+fi
+echo "Fuzzing: no faults in ${buildable[*]}"
