@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <exception>
@@ -21,7 +22,6 @@ AnsiString ExecutablePath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) return AnsiString(buffer, std::size_t(n));
-  extern char* program_invocation_name;
   return program_invocation_name ? program_invocation_name : "";
 }
 
@@ -85,6 +85,7 @@ void TApplication::ApplyStartupShowCommand() {
 
 void TApplication::Run() {
   if (!FMainForm) return;
+  FTerminated = false;
   ApplyStartupShowCommand();
   if (FShowMainForm) FMainForm->Show();
   while (!FTerminated) {
@@ -129,6 +130,7 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 // ---- exceptions ----
 
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  if (FMessageBoxHandler) return FMessageBoxHandler(Text, Caption, Flags);
   HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
   return MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
 }

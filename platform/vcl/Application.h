@@ -58,6 +58,10 @@ class TApplication : public TComponent {
   // else ShowException (a foreign exception shows an empty message).
   void HandleException(TObject* Sender);
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+  // Where message boxes go instead of MessageBoxA when set (tests, hosts
+  // that show errors their own way); null restores MessageBoxA.
+  using TMessageBoxHandler = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
+  void SetMessageBoxHandler(TMessageBoxHandler Handler) { FMessageBoxHandler = std::move(Handler); }
 
   TCustomForm* MainForm() const { return FMainForm; }
   // The executable's name (see TitleFromExePath) unless set.
@@ -93,6 +97,7 @@ class TApplication : public TComponent {
   int FExitCode = 0;
   TControl* FHintControl = nullptr;
   TExceptionEvent FOnException;
+  TMessageBoxHandler FMessageBoxHandler;
 };
 
 // The application object, created before main() runs.

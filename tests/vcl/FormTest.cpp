@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ClassRegistry.h"
+#include "MetaClassBuilder.h"
+#include "ProgressBar.h"
+#include "Resources.h"
+#include "SizeConstraints.h"
+#include "VclFixture.h"
+
+namespace {
+
+class FormTest : public VclTest {};
+
+TEST_F(FormTest, ClientSizeFollowsFromTheFrame) {
+  std::unique_ptr<TForm> form(NewForm(440, 201));
+  EXPECT_EQ(form->ClientWidth(), 432);
+  EXPECT_EQ(form->ClientHeight(), 167);
+  form->HandleNeeded();
+  EXPECT_EQ(form->ClientWidth(), 432);
+  EXPECT_EQ(form->ClientHeight(), 167);
+  form->SetClientHeight(100);
+  EXPECT_EQ(form->Height(), 134);
+}
+
+TEST_F(FormTest, DesktopCenterPlacesTheFormOnFirstShow) {
+  struct Case {
+    SIZE screen;
+    POINT expected;
+  };
+  for (const Case& c : {Case{{1920, 1080}, {740, 439}}, Case{{1025, 700}, {292, 249}},
+                        Case{{400, 150}, {0, 0}}}) {
+    Display->SetScreenSize(c.screen);
+    std::unique_ptr<TForm> form(NewForm(440, 201));
+    form->SetBounds(216, 106, 440, 201);
+    form->SetPosition(poDesktopCenter);
+    form->Show();
+    EXPECT_EQ(form->Left(), c.expected.x);
+    EXPECT_EQ(form->Top(), c.expected.y);
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r, (RECT{c.expected.x, c.expected.y, c.expected.x + 440, c.expected.y + 201}));
+  }
+}
+
+TEST_F(FormTest, ShownOnlyOnceCentred) {
+  std::unique_ptr<TForm> form(NewForm());
+  form->SetPosition(poDesktopCenter);
+  form->Show();
+  form->Hide();
+  form->SetBounds(5, 6, 440, 201);
+  form->Show();
+  EXPECT_EQ(form->Left(), 5);
+  EXPECT_EQ(form->Top(), 6);
+}
+
+TEST_F(FormTest, MinHeightLimitsTheOuterHeight) {
+  std::unique_ptr<TForm> form(NewForm());
+  form->Constraints()->SetMinHeight(56);
+  MINMAXINFO info;
+  info.ptMinTrackSize = {10, 10};
+  SendMessageA(form->Handle(), WM_GETMINMAXINFO, 0, LPARAM(&info));
+  EXPECT_EQ(info.ptMinTrackSize.y, 56);
+  EXPECT_EQ(info.ptMinTrackSize.x, 10);
+  form->SetHeight(20);
+  EXPECT_EQ(form->Height(), 56);
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheLoop) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  ASSERT_EQ(Application->MainForm(), form);
+  EXPECT_TRUE(form->HandleAllocated());
+  PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(FormTest, StartupShowCommandMaximises) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  Display->SetStartupShowCommand(SW_SHOWMAXIMIZED);
+  PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  Application->Run();
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+}
+
+// A form class with a stored definition.
+class TDefinedForm : public TForm {
+ public:
+  static const TMetaClass* StaticClass();
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+  explicit TDefinedForm(TComponent* Owner) : TForm(Owner) { ReadDefinition(StaticClass()); }
+  TProgressBar* Bar1 = nullptr;
+};
+
+const TMetaClass* TDefinedForm::StaticClass() {
+  static const TMetaClass Meta =
+      TMetaClassBuilder<TDefinedForm, TForm>("TDefinedForm").Field("Bar1", &TDefinedForm::Bar1);
+  return &Meta;
+}
+
+constexpr char kDefinition[] = R"(object DefinedForm: TDefinedForm
+  Left = 216
+  Top = 106
+  Width = 440
+  Height = 201
+  Caption = 'Defined'
+  Color = clBtnFace
+  Constraints.MinHeight = 56
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  OldCreateOrder = False
+  Position = poDesktopCenter
+  PixelsPerInch = 96
+  TextHeight = 13
+  object Bar1: TProgressBar
+    Left = 126
+    Top = 121
+    Width = 141
+    Height = 17
+    Position = 25
+    TabOrder = 1
+  end
+end
+)";
+
+const ResourceRegistration kDefinedForm(
+    RT_RCDATA, "TDEFINEDFORM",
+    std::span(reinterpret_cast<const std::uint8_t*>(kDefinition), sizeof kDefinition - 1));
+
+class TUndefinedForm : public TForm {
+ public:
+  static const TMetaClass* StaticClass() {
+    static const TMetaClass Meta = TMetaClassBuilder<TUndefinedForm, TForm>("TUndefinedForm");
+    return &Meta;
+  }
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+  explicit TUndefinedForm(TComponent* Owner) : TForm(Owner) { ReadDefinition(StaticClass()); }
+};
+
+TEST_F(FormTest, ConstructorReadsTheStoredDefinition) {
+  RegisterClass(TProgressBar::StaticClass());
+  TDefinedForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(form->Caption(), "Defined");
+  EXPECT_EQ(form->Position(), poDesktopCenter);
+  EXPECT_EQ(form->Constraints()->MinHeight(), 56);
+  EXPECT_EQ(form->ClientWidth(), 432);
+  ASSERT_NE(form->Bar1, nullptr);
+  EXPECT_EQ(form->Bar1->Parent(), form);
+  EXPECT_EQ(form->Bar1->Position(), 25);
+  EXPECT_EQ(form->Bar1->TabOrder(), 1);
+  EXPECT_EQ(form->Bar1->BoundsRect(), (RECT{126, 121, 267, 138}));
+  EXPECT_FALSE(form->Bar1->HandleAllocated());
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(FormTest, MissingDefinitionRaisesResNotFound) {
+  TUndefinedForm* form = nullptr;
+  try {
+    Application->CreateForm(form);
+    FAIL() << "no exception";
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(), "Resource TUndefinedForm not found");
+  }
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+}  // namespace
