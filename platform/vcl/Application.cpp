@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cassert>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <exception>
 
@@ -36,7 +36,8 @@ AnsiString ExceptionMessageText(const AnsiString& Message) {
 }
 
 AnsiString TitleFromExePath(const AnsiString& Path) {
-  AnsiString name = Path.substr(Path.find_last_of('/') == AnsiString::npos ? 0 : Path.find_last_of('/') + 1);
+  AnsiString name =
+      Path.substr(Path.find_last_of('/') == AnsiString::npos ? 0 : Path.find_last_of('/') + 1);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i)
     name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
@@ -77,9 +78,14 @@ bool TApplication::LoadMainIcon() {
 
 void TApplication::ApplyStartupShowCommand() {
   switch (win::GetStartupShowCommand()) {
-    case SW_SHOWMAXIMIZED: FMainForm->SetWindowState(wsMaximized); break;
-    case SW_SHOWMINNOACTIVE: FMainForm->SetWindowState(wsMinimized); break;
-    default: break;
+    case SW_SHOWMAXIMIZED:
+      FMainForm->SetWindowState(wsMaximized);
+      break;
+    case SW_SHOWMINNOACTIVE:
+      FMainForm->SetWindowState(wsMinimized);
+      break;
+    default:
+      break;
   }
 }
 

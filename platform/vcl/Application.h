@@ -60,7 +60,8 @@ class TApplication : public TComponent {
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
   // Where message boxes go instead of MessageBoxA when set (tests, hosts
   // that show errors their own way); null restores MessageBoxA.
-  using TMessageBoxHandler = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
+  using TMessageBoxHandler =
+      std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
   void SetMessageBoxHandler(TMessageBoxHandler Handler) { FMessageBoxHandler = std::move(Handler); }
 
   TCustomForm* MainForm() const { return FMainForm; }

@@ -13,8 +13,8 @@ TShiftState KeysToShiftState(WPARAM Keys) {
 }
 
 const TEnumInfo& AlignInfo() {
-  static const TEnumInfo info{"TAlign",
-                              {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
+  static const TEnumInfo info{
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
   return info;
 }
 
@@ -47,13 +47,13 @@ const TEnumInfo& HelpTypeInfo() {
 
 const TIdentMap& CursorIdents() {
   static const TIdentMap map{{
-      {"crDefault", crDefault},     {"crNone", crNone},         {"crArrow", crArrow},
-      {"crCross", crCross},         {"crIBeam", crIBeam},       {"crSizeNESW", crSizeNESW},
-      {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE}, {"crSizeWE", crSizeWE},
+      {"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},
+      {"crCross", crCross},         {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
+      {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},   {"crSizeWE", crSizeWE},
       {"crUpArrow", crUpArrow},     {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
-      {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},     {"crVSplit", crVSplit},
-      {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},   {"crNo", crNo},
-      {"crAppStart", crAppStart},   {"crHelp", crHelp},         {"crHandPoint", crHandPoint},
+      {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},       {"crVSplit", crVSplit},
+      {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},     {"crNo", crNo},
+      {"crAppStart", crAppStart},   {"crHelp", crHelp},           {"crHandPoint", crHandPoint},
       {"crSizeAll", crSizeAll},     {"crSize", crSize},
   }};
   return map;

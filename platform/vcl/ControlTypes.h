@@ -57,16 +57,16 @@ enum TControlStyleFlag {
   csAcceptsControls,  // children may be placed inside; the window clips them
   csCaptureMouse,     // a left press captures the mouse until the release
   csDesignInteractive,
-  csClickEvents,      // a press followed by a release inside fires OnClick
+  csClickEvents,  // a press followed by a release inside fires OnClick
   csFramed,
   csSetCaption,
-  csOpaque,           // paints its whole area: invalidation skips the erase step
-  csDoubleClicks,     // the second press of a double click stays a double click
+  csOpaque,        // paints its whole area: invalidation skips the erase step
+  csDoubleClicks,  // the second press of a double click stays a double click
   csFixedWidth,
   csFixedHeight,
   csNoDesignVisible,
   csReplicatable,
-  csNoStdEvents,      // no OnMouseDown/OnMouseMove/OnMouseUp
+  csNoStdEvents,  // no OnMouseDown/OnMouseMove/OnMouseUp
   csDisplayDragImage,
   csReflector,
   csActionClient,

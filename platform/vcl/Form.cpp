@@ -12,10 +12,10 @@
 #include "WindowSystem.h"
 
 const TEnumInfo& PositionInfo() {
-  static const TEnumInfo info{"TPosition",
-                              {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                               "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
-                               "poOwnerFormCenter"}};
+  static const TEnumInfo info{
+      "TPosition",
+      {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+       "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
   return info;
 }
 
@@ -26,12 +26,14 @@ const TEnumInfo& WindowStateInfo() {
 
 const TEnumInfo& FormBorderStyleInfo() {
   static const TEnumInfo info{
-      "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+      "TFormBorderStyle",
+      {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
   return info;
 }
 
 const TEnumInfo& BorderIconInfo() {
-  static const TEnumInfo info{"TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
+  static const TEnumInfo info{"TBorderIcon",
+                              {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
   return info;
 }
 
@@ -166,12 +168,25 @@ DWORD TCustomForm::WindowStyle(DWORD& ExStyle) const {
   DWORD style = WS_CLIPCHILDREN;
   ExStyle = 0;
   switch (FBorderStyle) {
-    case bsNone: return style | WS_POPUP;
-    case bsSingle: style |= WS_CAPTION | WS_BORDER; break;
-    case bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
-    case bsDialog: ExStyle = WS_EX_DLGMODALFRAME; return style | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    case bsToolWindow: ExStyle = WS_EX_TOOLWINDOW; style |= WS_CAPTION; break;
-    case bsSizeToolWin: ExStyle = WS_EX_TOOLWINDOW; style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsNone:
+      return style | WS_POPUP;
+    case bsSingle:
+      style |= WS_CAPTION | WS_BORDER;
+      break;
+    case bsSizeable:
+      style |= WS_CAPTION | WS_THICKFRAME;
+      break;
+    case bsDialog:
+      ExStyle = WS_EX_DLGMODALFRAME;
+      return style | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    case bsToolWindow:
+      ExStyle = WS_EX_TOOLWINDOW;
+      style |= WS_CAPTION;
+      break;
+    case bsSizeToolWin:
+      ExStyle = WS_EX_TOOLWINDOW;
+      style |= WS_CAPTION | WS_THICKFRAME;
+      break;
   }
   if (FBorderIcons.Contains(biSystemMenu)) style |= WS_SYSMENU;
   if (FBorderIcons.Contains(biMinimize)) style |= WS_MINIMIZEBOX;
@@ -188,7 +203,8 @@ RECT TCustomForm::FrameInsets() const {
 RECT TCustomForm::GetClientRect() const {
   if (HandleAllocated()) return TWinControl::GetClientRect();
   RECT in = FrameInsets();
-  return {0, 0, std::max(0, Width() - in.left - in.right), std::max(0, Height() - in.top - in.bottom)};
+  return {0, 0, std::max(0, Width() - in.left - in.right),
+          std::max(0, Height() - in.top - in.bottom)};
 }
 
 void TCustomForm::SetClientWidth(int Value) {
@@ -233,9 +249,12 @@ void TCustomForm::ShowHandle(bool Show) {
 
 int TCustomForm::ShowCommand() const {
   switch (FWindowState) {
-    case wsMaximized: return SW_SHOWMAXIMIZED;
-    case wsMinimized: return SW_SHOWMINNOACTIVE;
-    default: return SW_SHOWNORMAL;
+    case wsMaximized:
+      return SW_SHOWMAXIMIZED;
+    case wsMinimized:
+      return SW_SHOWMINNOACTIVE;
+    default:
+      return SW_SHOWNORMAL;
   }
 }
 
@@ -268,7 +287,8 @@ void TCustomForm::PlaceOnFirstShow() {
         y = Centered(GetSystemMetrics(SM_CYSCREEN), Height());
       }
       break;
-    default: return;
+    default:
+      return;
   }
   SetBounds(x, y, Width(), Height());
 }

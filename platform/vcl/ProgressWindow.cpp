@@ -32,7 +32,9 @@ constexpr COLORREF kFillTop = RGB(52, 201, 84);
 constexpr COLORREF kFillBottom = RGB(6, 166, 37);
 constexpr int kSegmentGap = 2;
 
-int ClampInto(const ProgressState& s, int value) { return std::clamp(value, s.min, std::max(s.min, s.max)); }
+int ClampInto(const ProgressState& s, int value) {
+  return std::clamp(value, s.min, std::max(s.min, s.max));
+}
 
 // How many of `length` pixels the current position fills.
 int FilledLength(const ProgressState& s, int length) {
@@ -107,7 +109,8 @@ LRESULT StepIt(HWND hwnd, ProgressState& s) {
   int old = s.pos;
   int range = s.max - s.min;
   int pos = s.pos + s.step;
-  if (range > 0 && (pos > s.max || pos < s.min)) pos = s.min + ((pos - s.min) % range + range) % range;
+  if (range > 0 && (pos > s.max || pos < s.min))
+    pos = s.min + ((pos - s.min) % range + range) % range;
   SetPos(hwnd, s, pos);
   return old;
 }
@@ -121,18 +124,34 @@ LRESULT GetRange(const ProgressState& s, WPARAM low, LPARAM out) {
 
 LRESULT ProgressWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE: States()[hwnd] = ProgressState{}; break;
-    case WM_NCDESTROY: States().erase(hwnd); return 0;
-    case WM_PAINT: Paint(hwnd); return 0;
-    case PBM_SETRANGE: return SetRange(hwnd, StateOf(hwnd), LOWORD(std::uintptr_t(lParam)), HIWORD(std::uintptr_t(lParam)));
-    case PBM_SETRANGE32: return SetRange(hwnd, StateOf(hwnd), int(wParam), int(lParam));
-    case PBM_GETRANGE: return GetRange(StateOf(hwnd), wParam, lParam);
-    case PBM_SETPOS: return SetPos(hwnd, StateOf(hwnd), int(wParam));
-    case PBM_GETPOS: return StateOf(hwnd).pos;
-    case PBM_DELTAPOS: return SetPos(hwnd, StateOf(hwnd), StateOf(hwnd).pos + int(wParam));
-    case PBM_SETSTEP: return std::exchange(StateOf(hwnd).step, int(wParam));
-    case PBM_STEPIT: return StepIt(hwnd, StateOf(hwnd));
-    default: break;
+    case WM_NCCREATE:
+      States()[hwnd] = ProgressState{};
+      break;
+    case WM_NCDESTROY:
+      States().erase(hwnd);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd);
+      return 0;
+    case PBM_SETRANGE:
+      return SetRange(hwnd, StateOf(hwnd), LOWORD(std::uintptr_t(lParam)),
+                      HIWORD(std::uintptr_t(lParam)));
+    case PBM_SETRANGE32:
+      return SetRange(hwnd, StateOf(hwnd), int(wParam), int(lParam));
+    case PBM_GETRANGE:
+      return GetRange(StateOf(hwnd), wParam, lParam);
+    case PBM_SETPOS:
+      return SetPos(hwnd, StateOf(hwnd), int(wParam));
+    case PBM_GETPOS:
+      return StateOf(hwnd).pos;
+    case PBM_DELTAPOS:
+      return SetPos(hwnd, StateOf(hwnd), StateOf(hwnd).pos + int(wParam));
+    case PBM_SETSTEP:
+      return std::exchange(StateOf(hwnd).step, int(wParam));
+    case PBM_STEPIT:
+      return StepIt(hwnd, StateOf(hwnd));
+    default:
+      break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -49,7 +49,8 @@ void TTimer::UpdateTimer() {
   FRunning = false;
   if (FInterval == 0 || !FEnabled || !FOnTimer) return;
   // The window system may have taken the window away (a new display).
-  if (!IsAllocatedHWnd(FWindowHandle)) FWindowHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+  if (!IsAllocatedHWnd(FWindowHandle))
+    FWindowHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
   if (SetTimer(FWindowHandle, kTimerId, FInterval, nullptr) == 0)
     throw EOutOfResources("Not enough timers available");
   FRunning = true;

@@ -37,8 +37,8 @@ void RegisterUtilityClass() {
 
 HWND AllocateHWnd(TWndMethod Method) {
   RegisterUtilityClass();
-  HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                             nullptr, nullptr);
+  HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                             nullptr, nullptr, nullptr);
   if (!wnd) throw EOutOfResources("Cannot create a utility window");
   Methods()[wnd] = std::move(Method);
   return wnd;

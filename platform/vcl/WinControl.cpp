@@ -26,17 +26,17 @@ POINT ToParentClient(HWND Parent, POINT Screen) {
 }  // namespace
 
 const TMetaClass* TWinControl::StaticClass() {
-  static const TMetaClass Meta =
-      TMetaClassBuilder<TWinControl, TControl>("TWinControl")
-          .Message(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
-          .Message(WM_SIZE, &TWinControl::WMSize)
-          .Message(WM_MOVE, &TWinControl::WMMove)
-          .Message(WM_SETCURSOR, &TWinControl::WMSetCursor);
+  static const TMetaClass Meta = TMetaClassBuilder<TWinControl, TControl>("TWinControl")
+                                     .Message(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
+                                     .Message(WM_SIZE, &TWinControl::WMSize)
+                                     .Message(WM_MOVE, &TWinControl::WMMove)
+                                     .Message(WM_SETCURSOR, &TWinControl::WMSetCursor);
   return &Meta;
 }
 
 TWinControl* FindControl(HWND Handle) {
-  if (!Handle || !IsWindow(Handle) || GetWindowLongPtrA(Handle, GWLP_WNDPROC) != LONG_PTR(&VclWindowProc))
+  if (!Handle || !IsWindow(Handle) ||
+      GetWindowLongPtrA(Handle, GWLP_WNDPROC) != LONG_PTR(&VclWindowProc))
     return nullptr;
   return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Handle, GWLP_USERDATA));
 }
@@ -334,7 +334,8 @@ void TWinControl::SetParent(TWinControl* AParent) {
 // An existing window follows the control into the new parent's window, or
 // goes when the new parent has none.
 void TWinControl::MoveWindowIntoParent() {
-  if (!FParent || !FParent->HandleAllocated() || !(GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_CHILD)) {
+  if (!FParent || !FParent->HandleAllocated() ||
+      !(GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_CHILD)) {
     DestroyHandle();
     return;
   }
@@ -406,11 +407,16 @@ std::vector<TControl*> ChildrenAligned(const std::vector<TControl*>& All, TAlign
     if (c->Align() == Align && c->Visible()) list.push_back(c);
   auto key = [Align](const TControl* c) {
     switch (Align) {
-      case alTop: return c->Top();
-      case alBottom: return -(c->Top() + c->Height());
-      case alLeft: return c->Left();
-      case alRight: return -(c->Left() + c->Width());
-      default: return 0;
+      case alTop:
+        return c->Top();
+      case alBottom:
+        return -(c->Top() + c->Height());
+      case alLeft:
+        return c->Left();
+      case alRight:
+        return -(c->Left() + c->Width());
+      default:
+        return 0;
     }
   };
   std::stable_sort(list.begin(), list.end(),
@@ -425,11 +431,25 @@ void TWinControl::AlignChildren(RECT& r) {
     for (TControl* c : ChildrenAligned(FControls, align)) {
       int w = std::max(0, r.Width()), h = std::max(0, r.Height());
       switch (align) {
-        case alTop: c->SetBounds(r.left, r.top, w, c->Height()); r.top += c->Height(); break;
-        case alBottom: c->SetBounds(r.left, r.bottom - c->Height(), w, c->Height()); r.bottom -= c->Height(); break;
-        case alLeft: c->SetBounds(r.left, r.top, c->Width(), h); r.left += c->Width(); break;
-        case alRight: c->SetBounds(r.right - c->Width(), r.top, c->Width(), h); r.right -= c->Width(); break;
-        default: c->SetBounds(r.left, r.top, w, h); break;
+        case alTop:
+          c->SetBounds(r.left, r.top, w, c->Height());
+          r.top += c->Height();
+          break;
+        case alBottom:
+          c->SetBounds(r.left, r.bottom - c->Height(), w, c->Height());
+          r.bottom -= c->Height();
+          break;
+        case alLeft:
+          c->SetBounds(r.left, r.top, c->Width(), h);
+          r.left += c->Width();
+          break;
+        case alRight:
+          c->SetBounds(r.right - c->Width(), r.top, c->Width(), h);
+          r.right -= c->Width();
+          break;
+        default:
+          c->SetBounds(r.left, r.top, w, h);
+          break;
       }
     }
   }
@@ -496,7 +516,8 @@ void TWinControl::WMMove(TMessage& Message) {
 }
 
 void TWinControl::WMSetCursor(TMessage& Message) {
-  bool overClient = HWND(Message.WParam) == FHandle && LOWORD(std::uintptr_t(Message.LParam)) == HTCLIENT;
+  bool overClient =
+      HWND(Message.WParam) == FHandle && LOWORD(std::uintptr_t(Message.LParam)) == HTCLIENT;
   if (overClient && Cursor() != crDefault) {
     ::SetCursor(CursorToHandle(Cursor()));
     Message.Result = 1;

@@ -13,8 +13,8 @@ TEST(ExceptionMessageText, AppendsAFullStopAfterBytesAboveIt) {
     const char* message;
     const char* shown;
   } cases[] = {
-      {"abc", "abc."},   {"abc?", "abc?."}, {"abc.", "abc."}, {"abc!", "abc!"}, {"", ""},
-      {"line 3", "line 3."}, {"a-", "a-"},  {"caf\xC3\xA9", "caf\xC3\xA9."},
+      {"abc", "abc."}, {"abc?", "abc?."},     {"abc.", "abc."}, {"abc!", "abc!"},
+      {"", ""},        {"line 3", "line 3."}, {"a-", "a-"},     {"caf\xC3\xA9", "caf\xC3\xA9."},
   };
   for (const auto& c : cases) EXPECT_EQ(ExceptionMessageText(c.message), c.shown) << c.message;
 }

@@ -19,7 +19,9 @@ class TLogControl : public TCustomControl {
     SetOnMouseDown([this](TObject*, TMouseButton b, TShiftState s, int, int) {
       Log.push_back(AnsiString("down") + Button(b) + (s.Contains(ssDouble) ? "2" : ""));
     });
-    SetOnMouseUp([this](TObject*, TMouseButton b, TShiftState, int, int) { Log.push_back("up" + Button(b)); });
+    SetOnMouseUp([this](TObject*, TMouseButton b, TShiftState, int, int) {
+      Log.push_back("up" + Button(b));
+    });
     SetOnClick([this](TObject*) { Log.push_back("click"); });
     SetOnDblClick([this](TObject*) { Log.push_back("dblclick"); });
     SetOnContextPopup([this](TObject*, POINT, bool&) { Log.push_back("popup"); });

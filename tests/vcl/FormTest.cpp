@@ -29,8 +29,8 @@ TEST_F(FormTest, DesktopCenterPlacesTheFormOnFirstShow) {
     SIZE screen;
     POINT expected;
   };
-  for (const Case& c : {Case{{1920, 1080}, {740, 439}}, Case{{1025, 700}, {292, 249}},
-                        Case{{400, 150}, {0, 0}}}) {
+  for (const Case& c :
+       {Case{{1920, 1080}, {740, 439}}, Case{{1025, 700}, {292, 249}}, Case{{400, 150}, {0, 0}}}) {
     Display->SetScreenSize(c.screen);
     std::unique_ptr<TForm> form(NewForm(440, 201));
     form->SetBounds(216, 106, 440, 201);

@@ -74,7 +74,8 @@ TEST_F(ProgressBarTest, WindowGetsRangeThenStepThenPosition) {
   Bar->SetPosition(70);
   CreateWindow();
   using E = TSpyProgressBar::Entry;
-  EXPECT_EQ(Bar->Log, (std::vector<E>{{PBM_SETRANGE32, 10, 50}, {PBM_SETSTEP, 5, 0}, {PBM_SETPOS, 70, 0}}));
+  EXPECT_EQ(Bar->Log,
+            (std::vector<E>{{PBM_SETRANGE32, 10, 50}, {PBM_SETSTEP, 5, 0}, {PBM_SETPOS, 70, 0}}));
   EXPECT_EQ(Bar->Position(), 50);
   PBRANGE range;
   EXPECT_EQ(SendMessageA(Bar->Handle(), PBM_GETRANGE, TRUE, LPARAM(&range)), 10);

@@ -22,10 +22,11 @@ class VclTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Display = &win::UseHeadlessDisplay();
-    Application->SetMessageBoxHandler([this](const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
-      Boxes.push_back({Text, Caption, Flags});
-      return IDOK;
-    });
+    Application->SetMessageBoxHandler(
+        [this](const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+          Boxes.push_back({Text, Caption, Flags});
+          return IDOK;
+        });
   }
 
   void TearDown() override {
