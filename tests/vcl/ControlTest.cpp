@@ -244,6 +244,11 @@ TEST_F(ControlTest, CursorShowsOverTheControlAtOnce) {
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZENWSE));
   Control->SetCursor(crDefault);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+  // While a window holds the capture the shape waits for the next pointer move.
+  SetCapture(Form->Handle());
+  Control->SetCursor(crHandPoint);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+  ReleaseCapture();
 }
 
 }  // namespace
