@@ -21,8 +21,10 @@ std::string Lower(const char* s) {
 }  // namespace
 
 System& System::Get() {
-  static System instance;
-  return instance;
+  // Never destroyed: windows may still exist while the program exits, and
+  // their procedures must not run during static destruction.
+  static System* instance = new System;
+  return *instance;
 }
 
 Display& System::display() {

@@ -199,6 +199,7 @@ void WindowTree::Reveal(Window* w) {
   if (w->IsTopLevel()) {
     PushSizeLimits(w);
     System::Get().RaiseTopLevel(w);
+    SyncDisplayState(w);
   }
 }
 
@@ -208,6 +209,12 @@ void WindowTree::Conceal(Window* w) {
   if (!System::Get().IsLive(w)) return;
   w->style &= ~WS_VISIBLE;
   if (w->IsChild()) PaintCycle::Invalidate(w->parent, gfx::Region(w->rect), true, true);
+  SyncDisplayState(w);
+}
+
+void WindowTree::SyncDisplayState(Window* w) {
+  if (System::Get().IsLive(w) && w->IsTopLevel() && w->surface)
+    System::Get().display().SetShowState(w->surface, StateOf(w));
 }
 
 void WindowTree::SetState(Window* w, int cmd) {
@@ -246,8 +253,7 @@ bool WindowTree::Show(Window* w, int cmd) {
     if (!System::Get().IsLive(w)) return was;
     Reveal(w);
   }
-  if (System::Get().IsLive(w) && w->IsTopLevel() && w->surface)
-    System::Get().display().SetShowState(w->surface, StateOf(w));
+  SyncDisplayState(w);
   return was;
 }
 

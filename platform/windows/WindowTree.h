@@ -22,6 +22,7 @@ class WindowTree {
  private:
   static void Reveal(Window* w);
   static void Conceal(Window* w);
+  static void SyncDisplayState(Window* w);
   static void SetState(Window* w, int cmd);
   static void SendPosChanged(Window* w, UINT flags);
   static void InvalidateAfterMove(Window* w, const RECT& oldRect, const RECT& oldClient);

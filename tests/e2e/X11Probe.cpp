@@ -18,15 +18,34 @@ std::unique_ptr<X11Probe> X11Probe::Open() {
 
 X11Probe::~X11Probe() { XCloseDisplay(D(FDpy)); }
 
-unsigned long X11Probe::FindByTitle(const std::string& title) {
-  ::Window root = DefaultRootWindow(D(FDpy)), parent, *children = nullptr;
+unsigned long X11Probe::FindByTitle(const std::string& title) { return FindIn(0, title); }
+
+// Searched through the tree: a window manager puts client windows in frames.
+unsigned long X11Probe::FindIn(unsigned long under, const std::string& title) {
+  ::Window top = under ? under : DefaultRootWindow(D(FDpy));
+  ::Window root, parent, *children = nullptr;
   unsigned int n = 0;
   unsigned long found = 0;
-  if (!XQueryTree(D(FDpy), root, &root, &parent, &children, &n)) return 0;
+  if (!XQueryTree(D(FDpy), top, &root, &parent, &children, &n)) return 0;
   for (unsigned int i = 0; i < n && !found; ++i)
-    if (Utf8Property(children[i], "_NET_WM_NAME") == title) found = children[i];
+    found = Utf8Property(children[i], "_NET_WM_NAME") == title ? children[i]
+                                                               : FindIn(children[i], title);
   if (children) XFree(children);
   return found;
+}
+
+bool X11Probe::HasWindowManager() {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Atom atom = XInternAtom(D(FDpy), "_NET_SUPPORTING_WM_CHECK", False);
+  if (XGetWindowProperty(D(FDpy), DefaultRootWindow(D(FDpy)), atom, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) != Success ||
+      !data)
+    return false;
+  XFree(data);
+  return count == 1;
 }
 
 std::string X11Probe::Utf8Property(unsigned long xid, const char* name) {

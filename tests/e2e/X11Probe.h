@@ -27,9 +27,11 @@ class X11Probe {
   std::uint32_t Pixel(unsigned long xid, int x, int y);  // 0x00RRGGBB
   SIZE ScreenSize();
   unsigned long FocusWindow();
+  bool HasWindowManager();
 
  private:
   explicit X11Probe(void* dpy) : FDpy(dpy) {}
+  unsigned long FindIn(unsigned long under, const std::string& title);
   void* FDpy;
 };
 
