@@ -53,6 +53,15 @@ TEST(GraphicsCanvas, DrawsAnIconWithItsTransparency) {
   bitmap.Canvas()->Draw(3, 3, &icon);
   EXPECT_EQ(bitmap.Pixels().Pixel(3, 3), 0xFFFF0000u);
   EXPECT_EQ(bitmap.Pixels().Pixel(4, 3), kGrey);
+
+  // Stretched to twice its size, each icon pixel covers 2 x 2.
+  TBitmap large;
+  FillGrey(large, 6, 4);
+  large.Canvas()->StretchDraw(RECT{0, 0, 6, 4}, &icon);
+  EXPECT_EQ(large.Pixels().Pixel(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(large.Pixels().Pixel(2, 0), kGrey);
+  EXPECT_EQ(large.Pixels().Pixel(3, 1), kGrey);
+  ExpectNear(large.Pixels().Pixel(5, 3), 0xFF606060, 5, 3);
 }
 
 TEST(GraphicsCanvas, EmptyOrMissingGraphicsDrawNothing) {
