@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "SysUtils.h"
 #include "System.h"
 #include "WinGdi.h"
+#include "WindowSystem.h"
 
 namespace win {
 
@@ -222,6 +225,13 @@ LRESULT MessageBoxDialog::ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }  // namespace win
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  try {
+    win::CurrentDisplay();
+  } catch (const EOSError&) {
+    // Nowhere to show it: the message still reaches the user on standard error.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    return IDOK;
+  }
   win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
   return box.Run();
 }

@@ -59,6 +59,7 @@ Window* WindowTree::Create(const CREATESTRUCTA& csIn) {
   Window* parent = csIn.hwndParent;
   DWORD style = DWORD(csIn.style);
   if (!cls || (parent && !sys.IsLive(parent)) || ((style & WS_CHILD) && !parent)) return nullptr;
+  if (!(style & WS_CHILD)) sys.display();  // throws before anything exists when there is none
 
   auto* w = new Window(cls, style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE), csIn.dwExStyle);
   w->rect = w->normalRect = DefaultRect(csIn);

@@ -1,10 +1,16 @@
 // Shows a window, says "ready" and runs the message loop until the X server
 // goes away; the window system then ends the process with status 1.
+// With --message-box it shows a message box instead and prints its result.
 #include <cstdio>
+#include <cstring>
 
 #include "WinUser.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--message-box") == 0) {
+    std::printf("%d\n", MessageBoxA(nullptr, "Something failed.", "Child", MB_OK | MB_ICONERROR));
+    return 0;
+  }
   WNDCLASSA wc;
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "DisplayLossChild";

@@ -222,4 +222,17 @@ TEST_F(E2E, LosingTheDisplayEndsTheProgramWithStatusOne) {
   std::remove(errFile.c_str());
 }
 
+// Without any display the message still reaches the user, on standard error.
+TEST(NoDisplay, MessageBoxFallsBackToStandardError) {
+  std::string command =
+      std::string("env -u DISPLAY ") + BRIX_DISPLAY_LOSS_CHILD + " --message-box 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, child)) out += buf;
+  EXPECT_EQ(pclose(child), 0);
+  EXPECT_EQ(out, "Child: Something failed.\n1\n");
+}
+
 }  // namespace

@@ -1,0 +1,164 @@
+// The real BrixDemo on an X server without a window manager: where its window
+// opens, the status bar's pixels, the clock and the progress bar moving on,
+// the size grip's drag and the exit status after the window is closed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DemoWindow.h"
+#include "WinUser.h"
+#include "WindowSystem.h"
+
+namespace {
+
+constexpr const char* kTitle = "TBrixStatusBar Example";
+constexpr int kBarHeight = 22;
+
+struct Rgb {
+  int R, G, B;
+};
+
+Rgb Split(std::uint32_t P) { return {int(P >> 16 & 0xFF), int(P >> 8 & 0xFF), int(P & 0xFF)}; }
+
+// Blending rounds a little differently from one path to another.
+::testing::AssertionResult Near(std::uint32_t Actual, Rgb Expected, int Tolerance = 3) {
+  const Rgb a = Split(Actual);
+  if (std::abs(a.R - Expected.R) <= Tolerance && std::abs(a.G - Expected.G) <= Tolerance &&
+      std::abs(a.B - Expected.B) <= Tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << a.R << ", " << a.G << ", " << a.B
+                                       << ") is not near (" << Expected.R << ", " << Expected.G
+                                       << ", " << Expected.B << ")";
+}
+
+// The status bar's background rows, a separator's opaque middle and a grip
+// dot's core and shadow (both blended over background row 10).
+constexpr Rgb kTopLine{77, 123, 167};
+constexpr Rgb kRow1{237, 245, 250};
+constexpr Rgb kRow10{128, 181, 233};
+constexpr Rgb kRow21{175, 220, 251};
+constexpr Rgb kSeparatorDark{77, 123, 167};
+constexpr Rgb kSeparatorLight{239, 247, 255};
+constexpr Rgb kGripCore{64, 93, 131};
+constexpr Rgb kGripShadow{114, 163, 212};
+
+// Checks the bar's own pixels wherever the window's client area now ends.
+void ExpectStatusBarDrawn(const DemoImage& Image) {
+  ASSERT_GE(Image.Height, kBarHeight);
+  const int top = Image.Height - kBarHeight;
+  const int right = Image.Width;
+  EXPECT_TRUE(Near(Image.At(right - 30, top), kTopLine));
+  EXPECT_TRUE(Near(Image.At(right - 30, top + 1), kRow1));
+  EXPECT_TRUE(Near(Image.At(right - 30, top + 21), kRow21));
+  // The grip's top dot: core at (16, 8) of the 20 x 20 image in the corner.
+  EXPECT_TRUE(Near(Image.At(right - 4, top + 10), kGripCore));
+  EXPECT_TRUE(Near(Image.At(right - 3, top + 10), kGripShadow));
+}
+
+// Green pixels across the middle of the progress bar.
+int FilledPixels(const DemoImage& Image) {
+  const int y = Image.Height - kBarHeight + 3 + 8;
+  int filled = 0;
+  for (int x = 126; x < 267; ++x) {
+    const Rgb p = Split(Image.At(x, y));
+    filled += p.G > p.R + 50;
+  }
+  return filled;
+}
+
+// The clock panel's text area.
+std::vector<std::uint32_t> ClockPixels(const DemoImage& Image) {
+  std::vector<std::uint32_t> pixels;
+  const int top = Image.Height - kBarHeight;
+  for (int y = top; y < Image.Height; ++y)
+    for (int x = 289; x < 369; ++x) pixels.push_back(Image.At(x, y));
+  return pixels;
+}
+
+class DemoE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "No X display";
+    Demo = DemoWindow::Start(BRIX_DEMO_PROGRAM, kTitle, 10000);
+    ASSERT_TRUE(Demo) << "no window titled \"" << kTitle << "\" appeared";
+    // The first paint can trail the mapping a little.
+    PollUntil(3000, [&] { return Near(Demo->Capture().At(124, 145), kTopLine); });
+  }
+
+  // Presses the grip at `From` and lets go at `To` (screen coordinates).
+  static void DragGrip(POINT From, POINT To) {
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(From.x) + " " + std::to_string(From.y) +
+                        " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(To.x) +
+                        " " + std::to_string(To.y) + " sleep 0.2 mouseup 1"));
+  }
+
+  static POINT GripPoint(const RECT& Client) { return {Client.right - 6, Client.bottom - 6}; }
+
+  std::unique_ptr<DemoWindow> Demo;
+};
+
+TEST_F(DemoE2E, OpensCentredWithTheStatusBarAtItsDesignedSize) {
+  const SIZE screen = Demo->ScreenSize();
+  const RECT frame = win::FrameInsets(WS_OVERLAPPEDWINDOW, 0);
+  const int left = (screen.cx - 440) / 2 + frame.left;
+  const int top = (screen.cy - 201) / 2 + frame.top;
+  EXPECT_EQ(Demo->Geometry(), (RECT{left, top, left + 432, top + 167}));
+
+  const DemoImage image = Demo->Capture();
+  ASSERT_EQ(image.Width, 432);
+  ASSERT_EQ(image.Height, 167);
+  ExpectStatusBarDrawn(image);
+  // A column of panel 2 that nothing covers shows the background rows.
+  EXPECT_TRUE(Near(image.At(124, 145), kTopLine, 0));
+  EXPECT_TRUE(Near(image.At(124, 146), kRow1, 0));
+  EXPECT_TRUE(Near(image.At(124, 155), kRow10, 0));
+  EXPECT_TRUE(Near(image.At(124, 166), kRow21, 0));
+  // Panel 0's separator over its last two columns, opaque in its middle row.
+  EXPECT_TRUE(Near(image.At(80, 145 + 12), kSeparatorDark));
+  EXPECT_TRUE(Near(image.At(81, 145 + 12), kSeparatorLight));
+  // Above the bar the client area is plain.
+  EXPECT_EQ(image.At(200, 60), image.At(10, 10));
+}
+
+TEST_F(DemoE2E, ClockTextAndProgressMoveOnEverySecond) {
+  const DemoImage first = Demo->Capture();
+  const std::vector<std::uint32_t> clock = ClockPixels(first);
+  const int filled = FilledPixels(first);
+  EXPECT_GT(filled, 0) << "the bar shows its first step at once";
+
+  DemoImage later;
+  EXPECT_TRUE(PollUntil(3000, [&] {
+    later = Demo->Capture();
+    return ClockPixels(later) != clock && FilledPixels(later) != filled;
+  })) << "neither the clock nor the bar changed";
+  // Started at 35 and seven ticks from wrapping round: the bar grew.
+  EXPECT_GT(FilledPixels(later), filled);
+}
+
+TEST_F(DemoE2E, GripDragResizesTheWindowDownToTheMinimumHeight) {
+  const RECT before = Demo->Geometry();
+  DragGrip(GripPoint(before), {GripPoint(before).x + 100, GripPoint(before).y + 60});
+  const RECT grown{before.left, before.top, before.right + 100, before.bottom + 60};
+  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry() == grown; }))
+      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom << ")";
+  PollUntil(2000, [&] { return Near(Demo->Capture().At(520, 227 - kBarHeight + 10), kGripCore); });
+  ExpectStatusBarDrawn(Demo->Capture());
+
+  // Far above the window: the outer height stops at 56, which leaves the bar.
+  const RECT now = Demo->Geometry();
+  DragGrip(GripPoint(now), {GripPoint(now).x, 0});
+  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry().bottom - Demo->Geometry().top == kBarHeight; }))
+      << "client height " << Demo->Geometry().bottom - Demo->Geometry().top;
+  EXPECT_EQ(Demo->Geometry().top, before.top);
+  PollUntil(2000, [&] { return Near(Demo->Capture().At(520, 10), kGripCore); });
+  ExpectStatusBarDrawn(Demo->Capture());
+}
+
+TEST_F(DemoE2E, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  Demo->RequestClose();
+  const std::optional<int> status = Demo->WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+# End-to-end tests of the real demo program, each run on a private Xvfb that
+# DemoXvfb.sh starts (xdotool drives the pointer).
+if(NOT TARGET BrixDemo)
+  return()
+endif()
+
+add_executable(test_e2e_demo DemoWindow.cpp DemoE2ETest.cpp)
+target_link_libraries(test_e2e_demo PRIVATE brix_windows PkgConfig::X11 GTest::gtest
+                      GTest::gtest_main)
+target_compile_definitions(test_e2e_demo PRIVATE BRIX_DEMO_PROGRAM="$<TARGET_FILE:BrixDemo>")
+add_dependencies(test_e2e_demo BrixDemo)
+add_test(NAME e2e_demo COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/DemoXvfb.sh $<TARGET_FILE:test_e2e_demo>)
+set_tests_properties(e2e_demo PROPERTIES SKIP_RETURN_CODE 77 LABELS e2e TIMEOUT 120)

@@ -1,0 +1,138 @@
+#include "DemoWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+::Display* D(void* P) { return static_cast<::Display*>(P); }
+
+std::string NetWmName(::Display* Dpy, ::Window W) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Atom name = XInternAtom(Dpy, "_NET_WM_NAME", False);
+  if (XGetWindowProperty(Dpy, W, name, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success ||
+      !data)
+    return {};
+  std::string s(reinterpret_cast<char*>(data), count);
+  XFree(data);
+  return s;
+}
+
+bool Viewable(::Display* Dpy, ::Window W) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(Dpy, W, &a) && a.map_state == IsViewable;
+}
+
+}  // namespace
+
+bool PollUntil(int TimeoutMs, const std::function<bool()>& Condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (!Condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool Xdotool(const std::string& Arguments) {
+  const std::string line = "xdotool " + Arguments + " >/dev/null 2>&1";
+  return std::system(line.c_str()) == 0;
+}
+
+std::unique_ptr<DemoWindow> DemoWindow::Start(const std::string& Program, const std::string& Title,
+                                              int TimeoutMs) {
+  ::Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return nullptr;
+  pid_t child = 0;
+  char* argv[] = {const_cast<char*>(Program.c_str()), nullptr};
+  if (posix_spawn(&child, Program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    XCloseDisplay(dpy);
+    return nullptr;
+  }
+  std::unique_ptr<DemoWindow> window(new DemoWindow(dpy, child));
+  PollUntil(TimeoutMs, [&] { return (window->FXid = window->FindMapped(Title)) != 0; });
+  if (!window->FXid) return nullptr;
+  return window;
+}
+
+DemoWindow::~DemoWindow() {
+  if (!FReaped) {
+    kill(FChild, SIGKILL);
+    waitpid(FChild, nullptr, 0);
+  }
+  XCloseDisplay(D(FDpy));
+}
+
+unsigned long DemoWindow::FindMapped(const std::string& Title) {
+  ::Window root = DefaultRootWindow(D(FDpy)), parent, *children = nullptr;
+  unsigned int count = 0;
+  unsigned long found = 0;
+  if (!XQueryTree(D(FDpy), root, &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; ++i)
+    if (NetWmName(D(FDpy), children[i]) == Title && Viewable(D(FDpy), children[i]))
+      found = children[i];
+  if (children) XFree(children);
+  return found;
+}
+
+RECT DemoWindow::Geometry() {
+  XWindowAttributes a{};
+  XGetWindowAttributes(D(FDpy), FXid, &a);
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(D(FDpy), FXid, DefaultRootWindow(D(FDpy)), 0, 0, &x, &y, &child);
+  return {x, y, x + a.width, y + a.height};
+}
+
+SIZE DemoWindow::ScreenSize() {
+  return {DisplayWidth(D(FDpy), DefaultScreen(D(FDpy))),
+          DisplayHeight(D(FDpy), DefaultScreen(D(FDpy)))};
+}
+
+DemoImage DemoWindow::Capture() {
+  const RECT r = Geometry();
+  DemoImage image{r.right - r.left, r.bottom - r.top, {}};
+  XImage* x = XGetImage(D(FDpy), FXid, 0, 0, unsigned(image.Width), unsigned(image.Height),
+                        AllPlanes, ZPixmap);
+  if (!x) return {};
+  image.Pixels.reserve(std::size_t(image.Width) * image.Height);
+  for (int y = 0; y < image.Height; ++y)
+    for (int i = 0; i < image.Width; ++i)
+      image.Pixels.push_back(std::uint32_t(XGetPixel(x, i, y)) & 0xFFFFFF);
+  XDestroyImage(x);
+  return image;
+}
+
+void DemoWindow::RequestClose() {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = FXid;
+  e.xclient.message_type = XInternAtom(D(FDpy), "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(D(FDpy), "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(D(FDpy), FXid, False, NoEventMask, &e);
+  XFlush(D(FDpy));
+}
+
+std::optional<int> DemoWindow::WaitForExit(int TimeoutMs) {
+  int status = 0;
+  const bool ended = PollUntil(TimeoutMs, [&] { return waitpid(FChild, &status, WNOHANG) == FChild; });
+  if (!ended) return std::nullopt;
+  FReaped = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
