@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -31,6 +32,24 @@ std::string NetWmName(::Display* Dpy, ::Window W) {
   XFree(data);
   return s;
 }
+
+long WindowPid(::Display* Dpy, ::Window W) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Atom pid = XInternAtom(Dpy, "_NET_WM_PID", False);
+  if (XGetWindowProperty(Dpy, W, pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success ||
+      !data)
+    return 0;
+  const long value = count ? *reinterpret_cast<const long*>(data) : 0;
+  XFree(data);
+  return value;
+}
+
+// Windows of an earlier child may go away while we look at them.
+int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
 
 bool Viewable(::Display* Dpy, ::Window W) {
   XWindowAttributes a{};
@@ -56,10 +75,15 @@ bool Xdotool(const std::string& Arguments) {
 std::unique_ptr<DemoWindow> DemoWindow::Start(const std::string& Program, const std::string& Title,
                                               int TimeoutMs) {
   ::Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return nullptr;
+  if (!dpy) {
+    std::fprintf(stderr, "cannot open the X display\n");
+    return nullptr;
+  }
+  XSetErrorHandler(&IgnoreErrors);
   pid_t child = 0;
   char* argv[] = {const_cast<char*>(Program.c_str()), nullptr};
   if (posix_spawn(&child, Program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", Program.c_str());
     XCloseDisplay(dpy);
     return nullptr;
   }
@@ -83,7 +107,8 @@ unsigned long DemoWindow::FindMapped(const std::string& Title) {
   unsigned long found = 0;
   if (!XQueryTree(D(FDpy), root, &root, &parent, &children, &count)) return 0;
   for (unsigned int i = 0; i < count && !found; ++i)
-    if (NetWmName(D(FDpy), children[i]) == Title && Viewable(D(FDpy), children[i]))
+    if (WindowPid(D(FDpy), children[i]) == FChild && NetWmName(D(FDpy), children[i]) == Title &&
+        Viewable(D(FDpy), children[i]))
       found = children[i];
   if (children) XFree(children);
   return found;
