@@ -26,9 +26,9 @@ Rgb Split(std::uint32_t P) { return {int(P >> 16 & 0xFF), int(P >> 8 & 0xFF), in
   if (std::abs(a.R - Expected.R) <= Tolerance && std::abs(a.G - Expected.G) <= Tolerance &&
       std::abs(a.B - Expected.B) <= Tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << a.R << ", " << a.G << ", " << a.B
-                                       << ") is not near (" << Expected.R << ", " << Expected.G
-                                       << ", " << Expected.B << ")";
+  return ::testing::AssertionFailure()
+         << "pixel (" << a.R << ", " << a.G << ", " << a.B << ") is not near (" << Expected.R
+         << ", " << Expected.G << ", " << Expected.B << ")";
 }
 
 // The status bar's background rows, a separator's opaque middle and a grip
@@ -53,6 +53,12 @@ void ExpectStatusBarDrawn(const DemoImage& Image) {
   // The grip's top dot: core at (16, 8) of the 20 x 20 image in the corner.
   EXPECT_TRUE(Near(Image.At(right - 4, top + 10), kGripCore));
   EXPECT_TRUE(Near(Image.At(right - 3, top + 10), kGripShadow));
+}
+
+// Whether the grip's top dot sits in the corner where the client area now ends.
+bool GripDrawnInCorner(const DemoImage& Image) {
+  return Image.Height >= kBarHeight &&
+         Near(Image.At(Image.Width - 4, Image.Height - kBarHeight + 10), kGripCore);
 }
 
 // Green pixels across the middle of the progress bar.
@@ -88,8 +94,8 @@ class DemoE2E : public ::testing::Test {
   // Presses the grip at `From` and lets go at `To` (screen coordinates).
   static void DragGrip(POINT From, POINT To) {
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(From.x) + " " + std::to_string(From.y) +
-                        " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(To.x) +
-                        " " + std::to_string(To.y) + " sleep 0.2 mouseup 1"));
+                        " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(To.x) + " " +
+                        std::to_string(To.y) + " sleep 0.2 mouseup 1"));
   }
 
   static POINT GripPoint(const RECT& Client) { return {Client.right - 6, Client.bottom - 6}; }
@@ -140,17 +146,19 @@ TEST_F(DemoE2E, GripDragResizesTheWindowDownToTheMinimumHeight) {
   DragGrip(GripPoint(before), {GripPoint(before).x + 100, GripPoint(before).y + 60});
   const RECT grown{before.left, before.top, before.right + 100, before.bottom + 60};
   EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry() == grown; }))
-      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom << ")";
-  PollUntil(2000, [&] { return Near(Demo->Capture().At(520, 227 - kBarHeight + 10), kGripCore); });
+      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom
+      << ")";
+  PollUntil(2000, [&] { return GripDrawnInCorner(Demo->Capture()); });
   ExpectStatusBarDrawn(Demo->Capture());
 
   // Far above the window: the outer height stops at 56, which leaves the bar.
   const RECT now = Demo->Geometry();
   DragGrip(GripPoint(now), {GripPoint(now).x, 0});
-  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry().bottom - Demo->Geometry().top == kBarHeight; }))
+  EXPECT_TRUE(
+      PollUntil(5000, [&] { return Demo->Geometry().bottom - Demo->Geometry().top == kBarHeight; }))
       << "client height " << Demo->Geometry().bottom - Demo->Geometry().top;
   EXPECT_EQ(Demo->Geometry().top, before.top);
-  PollUntil(2000, [&] { return Near(Demo->Capture().At(520, 10), kGripCore); });
+  PollUntil(2000, [&] { return GripDrawnInCorner(Demo->Capture()); });
   ExpectStatusBarDrawn(Demo->Capture());
 }
 

@@ -156,7 +156,8 @@ void DemoWindow::RequestClose() {
 
 std::optional<int> DemoWindow::WaitForExit(int TimeoutMs) {
   int status = 0;
-  const bool ended = PollUntil(TimeoutMs, [&] { return waitpid(FChild, &status, WNOHANG) == FChild; });
+  const bool ended =
+      PollUntil(TimeoutMs, [&] { return waitpid(FChild, &status, WNOHANG) == FChild; });
   if (!ended) return std::nullopt;
   FReaped = true;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,7 +5,7 @@
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "Xvfb not installed: skipped"; exit 77; }
 number_file=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$number_file" 2>/dev/null &
+Xvfb -displayfd 1 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$number_file" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true; rm -f "$number_file"' EXIT
 for _ in $(seq 1 100); do
