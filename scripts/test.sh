@@ -15,3 +15,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIX_SANITIZE=ON >/
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Every fuzz target for a minute, from its seed corpus (clang build in build-fuzz).
+scripts/fuzz.sh 60
