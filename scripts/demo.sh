@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # Builds the demo and runs it. Without a display it runs on a private Xvfb,
-# saves a screenshot after a few seconds and stops.
+# saves a screenshot of its window after a few seconds, says where, and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build
-if [ ! -x build/app/BrixDemo ]; then
-  echo "The demo program is not built yet; everything else was built in build/."
-  exit 0
-fi
+ninja -C build BrixDemo
 if [ -n "${DISPLAY:-}" ]; then
   exec build/app/BrixDemo
 fi
 shot="$PWD/build/demo-screenshot.png"
+rm -f "$shot"
 scripts/with-display.sh bash -c '
   build/app/BrixDemo & pid=$!
-  sleep 3
-  import -window root "$1"
-  kill $pid 2>/dev/null || true
-  wait $pid 2>/dev/null || true
+  trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true" EXIT
+  window=
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --name "^TBrixStatusBar Example\$" 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    echo "The demo did not open its window." >&2
+    exit 1
+  fi
+  sleep 3  # a few ticks of the clock and the progress bar
+  import -window "$window" "$1"
 ' _ "$shot"
-echo "No display: ran the demo on a private X server; screenshot saved to $shot"
+echo "No display: ran the demo on a private X server; screenshot of its window saved to $shot"
