@@ -81,8 +81,13 @@ class StatusBarTest : public ::testing::Test {
     Pump();
   }
 
+  // Handles everything queued and injected, as the program's loop would.
   void Pump() {
     Application->ProcessMessages();
+    while (display->HasPendingInput()) {
+      WaitMessage();
+      Application->ProcessMessages();
+    }
     FreeDeviceContexts();
   }
 
@@ -90,7 +95,11 @@ class StatusBarTest : public ::testing::Test {
   gfx::Surface Snapshot() { return win::SnapshotWindow(bar->Handle()); }
 
   // Pointer position in screen coordinates for a point of the bar.
-  POINT OnBar(int X, int Y) { return bar->ClientToScreen({X, Y}); }
+  POINT OnBar(int X, int Y) {
+    POINT p{X, Y};
+    ClientToScreen(bar->Handle(), &p);
+    return p;
+  }
 
   win::HeadlessDisplay* display = nullptr;
   TRecordingForm* form = nullptr;
