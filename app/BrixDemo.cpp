@@ -5,9 +5,12 @@
 #include "Unit1.h"
 
 int BrixDemoMain() {
-  return RunGuarded([] {
+  const int status = RunGuarded([] {
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();
   });
+  // The application's forms are gone by now.
+  Form1 = nullptr;
+  return status;
 }

@@ -46,6 +46,7 @@ TEST_F(DemoEntryTest, NormalRunEndsWithZeroWhenTheWindowCloses) {
   EXPECT_EQ(Seen.Clock, "09:00:01");
   EXPECT_TRUE(Boxes.empty());
   EXPECT_EQ(Application->ComponentCount(), 0) << "the window goes with the application's forms";
+  EXPECT_EQ(Form1, nullptr);
   EXPECT_EQ(LiveSurfaces(*Display), 0);
 }
 
