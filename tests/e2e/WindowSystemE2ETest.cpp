@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -126,6 +127,31 @@ TEST_F(E2E, PaintedPixelsArePresented) {
   ReleaseDC(w, dc);
   EXPECT_EQ(probe->Pixel(xid, 15, 15), 0xFF0000u);
   EXPECT_EQ(probe->Pixel(xid, 20, 15), 0x00A000u);
+}
+
+TEST_F(E2E, StartsMaximisedAndRestores) {
+  HWND w = CreateWindowExA(0, kClass, "Maximised", WS_OVERLAPPEDWINDOW, 100, 100, 440, 201, nullptr,
+                           nullptr, nullptr, nullptr);
+  made.push_back(w);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  PumpUntil([&] { return (xid = probe->FindByTitle("Maximised")) && probe->IsMapped(xid); });
+  PumpUntil([&] { return probe->Geometry(xid).Width() >= 1900; });
+  std::vector<std::string> state = probe->AtomNames(xid, "_NET_WM_STATE");
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MAXIMIZED_VERT"), state.end());
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MAXIMIZED_HORZ"), state.end());
+  EXPECT_GE(probe->Geometry(xid).Width(), 1900);
+  WINDOWPLACEMENT wp;
+  wp.length = sizeof wp;
+  GetWindowPlacement(w, &wp);
+  EXPECT_EQ(wp.showCmd, UINT(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(wp.rcNormalPosition, (RECT{100, 100, 540, 301}));
+
+  ShowWindow(w, SW_RESTORE);
+  PumpUntil([&] { return probe->Geometry(xid).Width() == 432; });
+  PumpUntil([] { return false; }, 300);  // whatever the window manager still sends
+  EXPECT_EQ(probe->Geometry(xid).Width(), 432);
+  EXPECT_EQ(probe->Geometry(xid).Height(), 167);
+  EXPECT_FALSE(IsZoomed(w));
 }
 
 TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {

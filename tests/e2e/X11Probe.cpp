@@ -87,6 +87,27 @@ std::vector<long> X11Probe::Cardinals(unsigned long xid, const char* name) {
   return out;
 }
 
+std::vector<std::string> X11Probe::AtomNames(unsigned long xid, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Atom atom = XInternAtom(D(FDpy), name, False);
+  if (XGetWindowProperty(D(FDpy), xid, atom, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) != Success ||
+      !data)
+    return {};
+  std::vector<std::string> out;
+  const Atom* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < count; ++i) {
+    char* n = XGetAtomName(D(FDpy), atoms[i]);
+    out.emplace_back(n ? n : "");
+    XFree(n);
+  }
+  XFree(data);
+  return out;
+}
+
 std::pair<std::string, std::string> X11Probe::ClassHint(unsigned long xid) {
   XClassHint hint{};
   if (!XGetClassHint(D(FDpy), xid, &hint)) return {};

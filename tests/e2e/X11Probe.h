@@ -20,6 +20,7 @@ class X11Probe {
   std::string Utf8Property(unsigned long xid, const char* name);
   std::string WmName(unsigned long xid);
   std::vector<long> Cardinals(unsigned long xid, const char* name);
+  std::vector<std::string> AtomNames(unsigned long xid, const char* name);
   std::pair<std::string, std::string> ClassHint(unsigned long xid);
   long NormalHintFlags(unsigned long xid);
   bool IsMapped(unsigned long xid);

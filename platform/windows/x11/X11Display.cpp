@@ -25,7 +25,7 @@ namespace win {
 
 struct X11Display::Atoms {
   Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
-      netSupported, moveResize, netWmPid;
+      netSupported, moveResize, netWmPid, wmCheck;
   explicit Atoms(::Display* d)
       : wmProtocols(XInternAtom(d, "WM_PROTOCOLS", False)),
         wmDelete(XInternAtom(d, "WM_DELETE_WINDOW", False)),
@@ -38,7 +38,8 @@ struct X11Display::Atoms {
         hidden(XInternAtom(d, "_NET_WM_STATE_HIDDEN", False)),
         netSupported(XInternAtom(d, "_NET_SUPPORTED", False)),
         moveResize(XInternAtom(d, "_NET_WM_MOVERESIZE", False)),
-        netWmPid(XInternAtom(d, "_NET_WM_PID", False)) {}
+        netWmPid(XInternAtom(d, "_NET_WM_PID", False)),
+        wmCheck(XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False)) {}
 };
 
 namespace {
@@ -220,12 +221,30 @@ void X11Display::SetBounds(SurfaceId id, const RECT& r) {
   Surface* s = Find(id);
   if (!s || r == s->clientRect) return;
   s->clientRect = r;
-  s->requested.push_back(r);
-  if (s->requested.size() > kRequestedKept) s->requested.pop_front();
   if (s->state == ShowState::Hidden) WriteSizeHints(*s, true);
-  XMoveResizeWindow(FDpy, s->xid, r.left, r.top, unsigned(std::max(1, r.Width())),
+  MoveResize(*s);
+}
+
+void X11Display::MoveResize(Surface& s) {
+  const RECT& r = s.clientRect;
+  s.requested.push_back(r);
+  if (s.requested.size() > kRequestedKept) s.requested.pop_front();
+  XMoveResizeWindow(FDpy, s.xid, r.left, r.top, unsigned(std::max(1, r.Width())),
                     unsigned(std::max(1, r.Height())));
   XFlush(FDpy);
+}
+
+bool X11Display::HasWindowManager() {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(FDpy, FRoot, FAtoms->wmCheck, 0, 1, False, XA_WINDOW, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data)
+    return false;
+  XFree(data);
+  return count == 1;
 }
 
 // ---- show state ----
@@ -269,12 +288,18 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
     case ShowState::Normal:
     case ShowState::Maximized: {
       bool max = state == ShowState::Maximized;
-      if (old == ShowState::Hidden) {
-        WriteMaximized(*s, max);  // read by the window manager when it maps the window
+      bool managed = HasWindowManager();
+      if (old == ShowState::Hidden || !managed) {
+        // Read by a window manager when it maps the window; without one the
+        // property is ours to keep.
+        WriteMaximized(*s, max);
         XMapRaised(FDpy, s->xid);
       } else {
         XMapWindow(FDpy, s->xid);
         RequestMaximized(*s, max);
+        // The window manager puts back a size of its own when it restores:
+        // ask again for ours once it has.
+        if (old == ShowState::Maximized) MoveResize(*s);
       }
       break;
     }
@@ -463,12 +488,15 @@ bool X11Display::TranslateConfigure(const XConfigureEvent& xe, SurfaceId id, Dis
   ::Window child;
   if (!xe.send_event) XTranslateCoordinates(FDpy, s.xid, FRoot, 0, 0, &x, &y, &child);
   RECT r{x, y, x + xe.width, y + xe.height};
+  // Notifications of our own requests are already applied; one of an older
+  // request is stale. Anything else was the window manager's doing.
   auto known = std::find(s.requested.begin(), s.requested.end(), r);
   if (known != s.requested.end()) {
-    s.requested.erase(s.requested.begin(), known + 1);  // our own request, already applied
+    s.requested.erase(s.requested.begin(), known + 1);
     return false;
   }
   if (r == s.clientRect) return false;
+  s.requested.clear();
   s.clientRect = r;
   out.kind = DisplayEvent::Kind::Configured;
   out.rect = r;
@@ -493,7 +521,7 @@ bool X11Display::TranslateState(SurfaceId id, DisplayEvent& out) {
     }
     XFree(data);
   }
-  if (s.state == ShowState::Hidden) return false;
+  if (s.state == ShowState::Hidden || !HasWindowManager()) return false;  // we wrote it ourselves
   ShowState state = hidden           ? ShowState::Minimized
                     : (vert && horz) ? ShowState::Maximized
                                      : ShowState::Normal;

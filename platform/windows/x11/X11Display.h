@@ -59,6 +59,8 @@ class X11Display : public Display {
   void TranslateKey(const XKeyEvent& xe, DisplayEvent& out);
   ::Cursor LoadShape(CursorShape shape);
   bool WindowManagerSupports(Atom atom);
+  bool HasWindowManager();
+  void MoveResize(Surface& s);
 
   ::Display* FDpy;
   int FScreen;
