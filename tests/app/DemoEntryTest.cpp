@@ -65,6 +65,19 @@ TEST_F(DemoEntryTest, NoTimerLeftIsReportedAndTheProgramFails) {
   EXPECT_EQ(LiveSurfaces(*Display), 0);
 }
 
+TEST_F(DemoEntryTest, RealMessageBoxWaitsForTheUserThenTheProgramFails) {
+  Application->SetMessageBoxHandler(nullptr);
+  win::SetTimerLimit(0);
+  Display->InjectDelay(500);
+  Display->TypeKey(VK_RETURN, U'\r');
+
+  EXPECT_EQ(BrixDemoMain(), 1);
+
+  EXPECT_FALSE(Display->HasPendingInput()) << "the box took the key";
+  EXPECT_GE(Display->MonotonicMs(), 1500u) << "the box stayed up until the key came";
+  EXPECT_EQ(LiveSurfaces(*Display), 0);
+}
+
 TEST_F(DemoEntryTest, ForeignThrowAtStartUpShowsAnEmptyBox) {
   InitProc = [] { throw 42; };
 
