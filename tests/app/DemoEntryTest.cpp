@@ -16,8 +16,11 @@ int LiveSurfaces(const win::HeadlessDisplay& Display) {
 
 struct SeenAtClose {
   bool Visible = false;
+  bool Zoomed = false;
   int Position = -1;
   AnsiString Clock;
+  RECT Bar;
+  SIZE Client;
 };
 SeenAtClose Seen;
 
@@ -28,8 +31,10 @@ void CloseAfterThreeTicks() {
   auto* closer = new TTimer(Application);
   closer->SetInterval(3500);
   closer->SetOnTimer([](TObject*) {
-    Seen = {bool(IsWindowVisible(Form1->Handle())), Form1->VProgressBar1->Position(),
-            Form1->BrixStatusBar1->Panels()->Items(3)->Text()};
+    Seen = {
+        bool(IsWindowVisible(Form1->Handle())), bool(IsZoomed(Form1->Handle())),
+        Form1->VProgressBar1->Position(),       Form1->BrixStatusBar1->Panels()->Items(3)->Text(),
+        Form1->BrixStatusBar1->BoundsRect(),    {Form1->ClientWidth(), Form1->ClientHeight()}};
     Form1->Close();
   });
 }
@@ -42,12 +47,25 @@ TEST_F(DemoEntryTest, NormalRunEndsWithZeroWhenTheWindowCloses) {
   EXPECT_EQ(BrixDemoMain(), 0);
 
   EXPECT_TRUE(Seen.Visible);
+  EXPECT_FALSE(Seen.Zoomed);
   EXPECT_EQ(Seen.Position, 65) << "35 when shown, then three ticks";
   EXPECT_EQ(Seen.Clock, "09:00:01");
   EXPECT_TRUE(Boxes.empty());
   EXPECT_EQ(Application->ComponentCount(), 0) << "the window goes with the application's forms";
   EXPECT_EQ(Form1, nullptr);
   EXPECT_EQ(LiveSurfaces(*Display), 0);
+}
+
+TEST_F(DemoEntryTest, StartsMaximisedWhenTheProgramIsStartedSo) {
+  Display->SetStartupShowCommand(SW_SHOWMAXIMIZED);
+  Seen = {};
+  InitProc = &CloseAfterThreeTicks;
+
+  EXPECT_EQ(BrixDemoMain(), 0);
+
+  EXPECT_TRUE(Seen.Zoomed);
+  EXPECT_GT(Seen.Client.cx, 432);
+  EXPECT_EQ(Seen.Bar, (RECT{0, Seen.Client.cy - 22, Seen.Client.cx, Seen.Client.cy}));
 }
 
 TEST_F(DemoEntryTest, NoTimerLeftIsReportedAndTheProgramFails) {
