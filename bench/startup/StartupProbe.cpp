@@ -1,0 +1,132 @@
+// Measures a GUI program's start-up from outside, on the X server in DISPLAY:
+// the time from launching it to its first presented frame (its top-level
+// window mapped and showing more than one colour), and optionally its
+// resident memory some seconds later. The program gets no options and no
+// environment of its own; the probe only watches the server.
+//
+//   startup_probe PROGRAM TITLE [RSS_AFTER_MS]
+//
+// prints "first_frame_ms=<ms>", the program's own CPU time and run-queue wait
+// up to then ("cpu_ms=", "runqueue_ms=", from /proc/PID/schedstat: on a busy
+// machine the wall time mostly counts other processes' turns) and, when
+// asked, "rss_kb=<VmRSS>". The server
+// should have a plain root (Xvfb -br): windows without a background show it
+// until their first present.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+bool HasTitle(Display* dpy, Window w, const char* title) {
+  char* name = nullptr;
+  const bool match = XFetchName(dpy, w, &name) && name && std::strcmp(name, title) == 0;
+  if (name) XFree(name);
+  return match;
+}
+
+// Waits for the top-level called Title to be mapped; 0 after TimeoutMs.
+Window WaitForMappedWindow(Display* dpy, const char* title, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+  while (Clock::now() < deadline) {
+    while (XPending(dpy)) {
+      XEvent event;
+      XNextEvent(dpy, &event);
+      if (event.type == MapNotify && HasTitle(dpy, event.xmap.window, title))
+        return event.xmap.window;
+    }
+    poll(&fd, 1, 1);
+  }
+  return 0;
+}
+
+// True once the window shows more than one colour, i.e. something was drawn.
+bool ShowsAFrame(Display* dpy, Window w) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(dpy, w, &attributes)) return false;
+  XImage* image = XGetImage(dpy, w, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  const unsigned long first = XGetPixel(image, 0, 0);
+  bool drawn = false;
+  for (int y = attributes.height - 1; y >= 0 && !drawn; y -= 2)
+    for (int x = 0; x < attributes.width && !drawn; x += 2) drawn = XGetPixel(image, x, y) != first;
+  XDestroyImage(image);
+  return drawn;
+}
+
+// CPU time and run-queue wait of the program's main thread so far, in ms.
+void PrintSchedStat(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double cpuNs = 0, waitNs = 0;
+  if (stat >> cpuNs >> waitNs)
+    std::printf("cpu_ms=%.2f\nrunqueue_ms=%.2f\n", cpuNs / 1e6, waitNs / 1e6);
+}
+
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s PROGRAM TITLE [RSS_AFTER_MS]\n", argv[0]);
+    return 2;
+  }
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    std::fprintf(stderr, "startup_probe: cannot open the display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreXErrors);
+  XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+  XSync(dpy, False);
+
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 1;
+  const Window window = WaitForMappedWindow(dpy, argv[2], 10000);
+  while (window && !ShowsAFrame(dpy, window))
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  if (window) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("first_frame_ms=%.2f\n", ms);
+    PrintSchedStat(child);
+    status = 0;
+  } else {
+    std::fprintf(stderr, "startup_probe: no window \"%s\" within 10 s\n", argv[2]);
+  }
+  if (status == 0 && argc > 3) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(std::atoi(argv[3])));
+    std::printf("rss_kb=%ld\n", ResidentKb(child));
+  }
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  XCloseDisplay(dpy);
+  return status;
+}
