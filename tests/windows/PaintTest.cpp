@@ -202,3 +202,23 @@ TEST_F(PaintTest, GetDcDrawsOutsideAPaintAndPresentsOnRelease) {
   EXPECT_EQ(Screen(w).presentCount, presents + 1);
   EXPECT_EQ(Screen(w).presented.Pixel(199, 99), gfx::FromColorRef(kGreen));
 }
+
+TEST_F(PaintTest, RedrawWindowUpdatesNowWithAllChildren) {
+  HWND top = Shown(kPlain, WS_POPUP | WS_CLIPCHILDREN);
+  HWND child = Child(top, {50, 20, 80, 40});
+  HWND grandchild = Child(child, {0, 0, 10, 10});
+  Pump();
+  Log().clear();
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::vector<HWND> painted;
+  for (const Logged& l : Log())
+    if (l.msg == WM_PAINT) painted.push_back(l.hwnd);
+  EXPECT_EQ(painted, (std::vector<HWND>{top, child, grandchild}));
+  EXPECT_EQ(MessagesTo(child, {WM_ERASEBKGND}).size(), 1u);
+
+  Log().clear();
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);  // the children keep theirs
+  EXPECT_EQ(MessagesTo(top, {WM_PAINT}).size(), 1u);
+  EXPECT_TRUE(MessagesTo(child, {WM_PAINT}).empty());
+  EXPECT_TRUE(MessagesTo(top, {WM_ERASEBKGND}).empty());
+}
