@@ -198,17 +198,19 @@ TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
 
 TEST_F(E2E, MessageBoxClosesOnAKeyPress) {
   HWND main = ShowCentred("Owner");
-  RunInBackground("sleep 0.7; xdotool key Return");
+  // The key is typed once the box is on the screen and has had time to take
+  // the keyboard focus.
+  RunInBackground("xdotool search --sync --name '^Project1$'; sleep 0.5; xdotool key Return");
   bool timedOut = false;
   // A guard so a lost key fails the test instead of hanging it.
-  UINT_PTR guard = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
+  UINT_PTR guard = SetTimer(nullptr, 0, 15000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
   });
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(MessageBoxA(main, "Not enough timers available.", "Project1", MB_OK | MB_ICONERROR),
             IDOK);
-  timedOut = std::chrono::steady_clock::now() - start > std::chrono::seconds(7);
+  timedOut = std::chrono::steady_clock::now() - start > std::chrono::seconds(14);
   KillTimer(nullptr, guard);
   EXPECT_FALSE(timedOut) << "the Return key did not reach the message box";
   EXPECT_TRUE(IsWindowEnabled(main));
