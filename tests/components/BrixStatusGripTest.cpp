@@ -175,6 +175,12 @@ TEST_F(StatusGripTest, WhichMouseEventsStillFire) {
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(GetCapture(), nullptr);  // released with the button
   EXPECT_TRUE(form->SysCommands.empty());
+
+  display->AdvanceClock(2000);  // no longer a double click
+  display->Click(p.x, p.y, win::PointerButton::Right);
+  Pump();
+  EXPECT_EQ(downs, 2);  // the right button keeps its standard handling
+  EXPECT_EQ(ups, 3);
 }
 
 TEST_F(StatusGripTest, PointerOverAChildNeverReachesTheGrip) {
