@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <cassert>
+#include <string>
 
 #include "MetaClassBuilder.h"
 
