@@ -83,12 +83,26 @@ namespace {
 class TUpdateBracket {
  public:
   explicit TUpdateBracket(TCollection& C) : FCollection(C) { C.BeginUpdate(); }
-  ~TUpdateBracket() { FCollection.EndUpdate(); }
+  // Closing notifies, and a notification may throw, so the normal path closes
+  // explicitly and lets it through; unwinding only drops the count.
+  void Close() {
+    FOpen = false;
+    FCollection.EndUpdate();
+  }
+  ~TUpdateBracket() {
+    if (!FOpen) return;
+    try {
+      FCollection.EndUpdate();
+    } catch (...) {
+      // Another exception is already on its way out.
+    }
+  }
   TUpdateBracket(const TUpdateBracket&) = delete;
   TUpdateBracket& operator=(const TUpdateBracket&) = delete;
 
  private:
   TCollection& FCollection;
+  bool FOpen = true;
 };
 
 }  // namespace
@@ -103,6 +117,7 @@ void TCollection::Assign(TPersistent* Source) {
   TUpdateBracket bracket(*this);
   Clear();
   for (int i = 0; i < source->Count(); ++i) Add()->Assign(source->GetItem(i));
+  bracket.Close();
 }
 
 AnsiString TCollection::GetNamePath() {

@@ -165,9 +165,14 @@ RECT TControl::GetClientRect() const { return {0, 0, FWidth, FHeight}; }
 void TControl::SetClientWidth(int Value) { SetWidth(Value); }
 void TControl::SetClientHeight(int Value) { SetHeight(Value); }
 
-POINT TControl::ClientToScreen(POINT Point) const {
-  POINT p{Point.x + FLeft, Point.y + FTop};
+POINT TControl::ClientOrigin() const {
+  POINT p{FLeft, FTop};
   return FParent ? FParent->ClientToScreen(p) : p;
+}
+
+POINT TControl::ClientToScreen(POINT Point) const {
+  POINT origin = ClientOrigin();
+  return {Point.x + origin.x, Point.y + origin.y};
 }
 
 POINT TControl::ScreenToClient(POINT Point) const {

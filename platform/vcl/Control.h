@@ -54,6 +54,8 @@ class TControl : public TComponent {
   int ClientHeight() const { return GetClientRect().Height(); }
   virtual void SetClientWidth(int Value);
   virtual void SetClientHeight(int Value);
+  // Screen position of the client area's top-left corner; a form adds its frame.
+  virtual POINT ClientOrigin() const;
   POINT ClientToScreen(POINT Point) const;
   POINT ScreenToClient(POINT Point) const;
 

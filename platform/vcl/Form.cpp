@@ -207,6 +207,16 @@ RECT TCustomForm::GetClientRect() const {
           std::max(0, Height() - in.top - in.bottom)};
 }
 
+POINT TCustomForm::ClientOrigin() const {
+  if (HandleAllocated()) {
+    POINT p{0, 0};
+    ::ClientToScreen(const_cast<TCustomForm*>(this)->Handle(), &p);
+    return p;
+  }
+  RECT in = FrameInsets();
+  return {Left() + in.left, Top() + in.top};
+}
+
 void TCustomForm::SetClientWidth(int Value) {
   RECT in = FrameInsets();
   SetWidth(Value + in.left + in.right);

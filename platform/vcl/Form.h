@@ -67,6 +67,7 @@ class TCustomForm : public TWinControl {
 
   // The outer size follows from the client size and the frame.
   RECT GetClientRect() const override;
+  POINT ClientOrigin() const override;
   void SetClientWidth(int Value) override;
   void SetClientHeight(int Value) override;
 

@@ -24,6 +24,18 @@ TEST_F(FormTest, ClientSizeFollowsFromTheFrame) {
   EXPECT_EQ(form->Height(), 134);
 }
 
+TEST_F(FormTest, ClientToScreenCountsTheFrame) {
+  std::unique_ptr<TForm> form(NewForm(440, 201));
+  form->SetBounds(100, 50, 440, 201);
+  const POINT before = form->ClientToScreen(POINT{10, 20});
+  EXPECT_EQ(before, (POINT{100 + 4 + 10, 50 + 30 + 20}));
+  form->HandleNeeded();
+  POINT viaWindow{10, 20};
+  ::ClientToScreen(form->Handle(), &viaWindow);
+  EXPECT_EQ(form->ClientToScreen(POINT{10, 20}), viaWindow);
+  EXPECT_EQ(form->ScreenToClient(viaWindow), (POINT{10, 20}));
+}
+
 TEST_F(FormTest, DesktopCenterPlacesTheFormOnFirstShow) {
   struct Case {
     SIZE screen;
