@@ -149,12 +149,15 @@ BENCHMARK(FloorMemcpy)->Arg(432 * 22 * 4)->Arg(3840 * 22 * 4);
 
 // One whole tick of the shown form: the clock moves a second on, the loop
 // handles the timer message (clock text, progress step, the bar's repaint)
-// and the progress window's own paint that follows.
+// and the progress window's own paint that follows. Its floor is one bare
+// paint of the bar (paint_us, x_paint: what the tick adds to the paint it
+// cannot avoid).
 void DemoTimerTick(benchmark::State& state) {
   TForm1* form = ShowDemo(432);
   auto& display = static_cast<win::HeadlessDisplay&>(win::CurrentDisplay());
   int ticks = 0;
   AnsiString last = form->BrixStatusBar1->Panels()->Items(3)->Text();
+  const double start = CpuNs();
   for (auto _ : state) {
     display.AdvanceClock(1000);
     Application->ProcessMessages();
@@ -163,7 +166,12 @@ void DemoTimerTick(benchmark::State& state) {
     ticks += now != last;
     last = now;
   }
+  const double perTick = (CpuNs() - start) / double(state.iterations());
   if (ticks != state.iterations()) state.SkipWithError("not every iteration ticked once");
+  TBrixStatusBar* bar = form->BrixStatusBar1;
+  const double paintNs = BestNs([bar](int) { bar->SetIconY(bar->IconY()); });
+  state.counters["paint_us"] = paintNs / 1000;
+  state.counters["x_paint"] = perTick / paintNs;
   state.counters["target_us"] = 200;
   CloseDemo();
 }
