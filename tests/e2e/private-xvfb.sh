@@ -3,6 +3,8 @@
 #   --wm       with a window manager (openbox): frames, the resize hand-off
 #   --no-shm   without the MIT-SHM extension: presents take the plain path
 # Exits 77 (skipped) when Xvfb, or openbox for --wm, is missing.
+# Xvfb picks a free display number itself (-displayfd): two runs started at
+# the same moment never end up sharing one server.
 set -euo pipefail
 wm=0
 xvfb_args=()
@@ -19,23 +21,25 @@ if [ $wm = 1 ] && ! command -v openbox >/dev/null; then
   echo "openbox not installed: skipped"
   exit 77
 fi
-for n in $(seq 200 260); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp "${xvfb_args[@]}" >/dev/null 2>&1 &
+number_file=$(mktemp)
+Xvfb -displayfd 1 -noreset -screen 0 1920x1080x24 -nolisten tcp "${xvfb_args[@]}" >"$number_file" 2>/dev/null &
 pids=$!
-trap 'kill $pids 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-export DISPLAY=":$n"
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
+trap 'kill $pids 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$number_file"' EXIT
+# The number is written once the server accepts connections.
+for _ in $(seq 1 300); do
+  [ -s "$number_file" ] && break
   sleep 0.1
 done
+[ -s "$number_file" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$number_file")"
 if [ $wm = 1 ]; then
   openbox >/dev/null 2>&1 &
   pids="$pids $!"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
   done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+    { echo "openbox did not start"; exit 1; }
 fi
 "$@"

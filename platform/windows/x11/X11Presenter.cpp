@@ -108,7 +108,10 @@ void X11Presenter::PutPlain(::Window window, GC gc, const gfx::Surface& back, co
             unsigned(r.Height()));
   image->data = nullptr;
   XDestroyImage(image);
-  XFlush(FDpy);
+  // Flushing only hands the image to the socket: the server may still read
+  // it after another client has looked at the window. Waiting for the reply
+  // makes a present complete when it returns, as the shared-memory path is.
+  XSync(FDpy, False);
 }
 
 }  // namespace win
