@@ -90,12 +90,15 @@ struct Pen {
 };
 
 void BlendCoverage(std::uint32_t* out, const std::uint8_t* coverage, int n, std::uint32_t color) {
+  const bool opaque = (color >> 24) == 255;
   for (int i = 0; i < n; ++i) {
     const std::uint32_t a = coverage[i];
     if (a == 255)
       out[i] = color;
     else if (a != 0)
-      out[i] = gfx::BlendOverReference(gfx::ScaleSource(color, std::uint8_t(a), true), out[i]);
+      out[i] = opaque ? gfx::CoverOpaque(color, a, out[i])
+                      : gfx::BlendOverReference(gfx::ScaleSource(color, std::uint8_t(a), true),
+                                                out[i]);
   }
 }
 

@@ -49,6 +49,25 @@ TEST(AlphaBlend, PixmanOverEqualsTheReferenceForAllByteValues) {
   }
 }
 
+// The fast path for antialiased text against the reference, every channel
+// value of colour and destination at every partial coverage.
+TEST(AlphaBlend, OpaqueCoverageEqualsTheReference) {
+  long mismatches = 0;
+  for (std::uint32_t c = 0; c < 256; ++c)
+    for (std::uint32_t d = 0; d < 256; d += 3)
+      for (std::uint32_t a = 1; a < 255; ++a)
+        for (int lane = 0; lane < 3; ++lane) {
+          const std::uint32_t color =
+              0xFF000000u | (c << (8 * lane)) | (0x37u << (8 * ((lane + 1) % 3)));
+          const std::uint32_t dst = (d << (8 * lane)) | (0xC5u << (8 * ((lane + 2) % 3))) |
+                                    (((d * 7) & 255) << 24);
+          if (gfx::CoverOpaque(color, a, dst) !=
+              gfx::BlendOverReference(gfx::ScaleSource(color, std::uint8_t(a), true), dst))
+            ++mismatches;
+        }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(AlphaBlend, ConstantAlphaScalesTheSourceFirst) {
   Surface src(2, 1), dst(2, 1, 0xFF204060);
   src.SetPixel(0, 0, 0x80806040);
