@@ -1,37 +1,9 @@
 #include "TestImages.h"
 
+#include "StatusBarTables.h"
+
 namespace gfxtest {
 namespace {
-
-struct Rgba {
-  std::uint8_t r, g, b, a;
-};
-
-constexpr Rgba kMain[22] = {
-    {77, 123, 167, 255},  {237, 245, 250, 255}, {213, 226, 238, 255}, {213, 226, 238, 255},
-    {209, 226, 239, 255}, {203, 224, 239, 255}, {197, 222, 240, 255}, {190, 221, 240, 255},
-    {183, 219, 241, 255}, {182, 223, 244, 255}, {128, 181, 233, 255}, {131, 183, 234, 255},
-    {136, 186, 234, 255}, {140, 190, 236, 255}, {143, 193, 238, 255}, {146, 197, 239, 255},
-    {149, 200, 241, 255}, {153, 204, 243, 255}, {158, 208, 245, 255}, {163, 212, 247, 255},
-    {169, 216, 250, 255}, {175, 220, 251, 255}};
-
-constexpr Rgba kSeparator[20][2] = {
-    {{30, 48, 65, 100}, {93, 96, 99, 99}},       {{35, 56, 77, 116}, {108, 111, 115, 115}},
-    {{40, 65, 88, 133}, {127, 131, 135, 134}},   {{46, 73, 100, 151}, {142, 147, 152, 151}},
-    {{52, 82, 112, 170}, {160, 166, 171, 170}},  {{57, 91, 124, 188}, {176, 182, 188, 187}},
-    {{62, 98, 134, 203}, {192, 199, 205, 204}},  {{67, 107, 145, 220}, {206, 213, 220, 219}},
-    {{71, 113, 153, 233}, {220, 228, 235, 234}}, {{74, 119, 161, 246}, {231, 238, 246, 246}},
-    {{77, 123, 167, 255}, {239, 247, 255, 255}}, {{74, 119, 161, 246}, {230, 237, 245, 245}},
-    {{71, 113, 154, 235}, {220, 228, 235, 234}}, {{66, 106, 144, 220}, {207, 214, 221, 220}},
-    {{62, 99, 135, 204}, {193, 200, 206, 205}},  {{57, 91, 124, 187}, {177, 183, 189, 188}},
-    {{52, 82, 112, 170}, {160, 166, 171, 169}},  {{46, 74, 100, 151}, {142, 146, 151, 150}},
-    {{40, 65, 88, 133}, {126, 130, 134, 133}},   {{35, 56, 77, 116}, {110, 113, 117, 116}}};
-
-constexpr int kGripDots[6][2] = {{16, 8}, {12, 12}, {16, 12}, {8, 16}, {12, 16}, {16, 16}};
-
-std::uint32_t Argb(Rgba c) {
-  return std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-}
 
 std::uint64_t Stride(int width, int bitCount) {
   return (std::uint64_t(width) * bitCount + 31) / 32 * 4;
@@ -130,16 +102,11 @@ Bytes RowBytes(const std::vector<std::uint32_t>& argb, int bitCount) {
   return b;
 }
 
-std::uint32_t MainPixel(int row) { return Argb(kMain[row]); }
-std::uint32_t SeparatorPixel(int x, int row) { return Argb(kSeparator[row][x]); }
-
-std::uint32_t GripPixel(int x, int y) {
-  for (const auto& d : kGripDots) {
-    if (x == d[0] && y == d[1]) return Argb({48, 71, 103, 224});
-    if (x >= d[0] && x <= d[0] + 1 && y >= d[1] && y <= d[1] + 1) return Argb({8, 12, 18, 43});
-  }
-  return 0;
+std::uint32_t MainPixel(int row) { return sbtables::ToArgb(sbtables::MainPixel(row)); }
+std::uint32_t SeparatorPixel(int x, int row) {
+  return sbtables::ToArgb(sbtables::SeparatorPixel(x, row));
 }
+std::uint32_t GripPixel(int x, int y) { return sbtables::ToArgb(sbtables::GripPixel(x, y)); }
 
 Bytes MainBitmapFile() {
   return FileOf(1, 22, 24, [](int, int y) { return MainPixel(y); });
