@@ -1,38 +1,20 @@
-// A fresh headless display per test with a known wall clock, message boxes
-// captured instead of shown, and the demo's forms gone afterwards.
+// The headless application fixture with a known wall clock, and the demo's
+// globals cleared afterwards.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "Application.h"
+#include "HeadlessAppTest.h"
 #include "Unit1.h"
-#include "WindowSystem.h"
-#include "headless/HeadlessDisplay.h"
 
-struct CapturedBox {
-  AnsiString Text;
-  AnsiString Caption;
-  UINT Flags;
-};
-
-class DemoTest : public ::testing::Test {
+class DemoTest : public HeadlessAppTest {
  protected:
   void SetUp() override {
-    Display = &win::UseHeadlessDisplay();
+    HeadlessAppTest::SetUp();
     SetClock(12, 0, 0);
     FSavedTimerLimit = win::TimerLimit();
-    Application->SetMessageBoxHandler(
-        [this](const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
-          Boxes.push_back({Text, Caption, Flags});
-          return IDOK;
-        });
   }
 
   void TearDown() override {
-    Application->DestroyComponents();
-    Application->SetMessageBoxHandler(nullptr);
+    HeadlessAppTest::TearDown();
     win::SetTimerLimit(FSavedTimerLimit);
     InitProc = nullptr;
     Form1 = nullptr;
@@ -63,9 +45,6 @@ class DemoTest : public ::testing::Test {
   }
 
   static AnsiString ClockPanelText() { return Form1->BrixStatusBar1->Panels()->Items(3)->Text(); }
-
-  win::HeadlessDisplay* Display = nullptr;
-  std::vector<CapturedBox> Boxes;
 
  private:
   std::size_t FSavedTimerLimit = 0;
