@@ -7,6 +7,7 @@
 #include "ClassRegistry.h"
 #include "ControlCanvas.h"
 #include "Form.h"
+#include "ProgressBarDefaults.h"
 #include "ProgressWindow.h"
 #include "VProgressBar.h"
 #include "WindowSystem.h"
@@ -73,14 +74,7 @@ class VProgressBarTest : public ::testing::Test {
 
 TEST_F(VProgressBarTest, Defaults) {
   TVProgressBar bar(nullptr);
-  EXPECT_EQ(bar.Min(), 0);
-  EXPECT_EQ(bar.Max(), 100);
-  EXPECT_EQ(bar.Position(), 0);
-  EXPECT_EQ(bar.Step(), 10);
-  EXPECT_EQ(bar.Orientation(), pbHorizontal);
-  EXPECT_FALSE(bar.Smooth());
-  EXPECT_EQ(bar.Width(), 150);
-  EXPECT_EQ(bar.Height(), GetSystemMetrics(SM_CYVSCROLL));
+  ExpectProgressBarDefaults(bar);
   EXPECT_TRUE(bar.InheritsFrom(TProgressBar::StaticClass()));
   EXPECT_EQ(bar.ClassName(), "TVProgressBar");
 }

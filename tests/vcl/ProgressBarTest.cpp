@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProgressBar.h"
+#include "ProgressBarDefaults.h"
 #include "ProgressWindow.h"
 #include "VclFixture.h"
 
@@ -46,14 +47,7 @@ class ProgressBarTest : public VclTest {
 
 TEST_F(ProgressBarTest, Defaults) {
   TProgressBar bar(nullptr);
-  EXPECT_EQ(bar.Min(), 0);
-  EXPECT_EQ(bar.Max(), 100);
-  EXPECT_EQ(bar.Position(), 0);
-  EXPECT_EQ(bar.Step(), 10);
-  EXPECT_EQ(bar.Orientation(), pbHorizontal);
-  EXPECT_FALSE(bar.Smooth());
-  EXPECT_EQ(bar.Width(), 150);
-  EXPECT_EQ(bar.Height(), GetSystemMetrics(SM_CYVSCROLL));
+  ExpectProgressBarDefaults(bar);
 }
 
 TEST_F(ProgressBarTest, StoredPositionIsKeptUntilTheWindowClampsIt) {
