@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "GraphicsTestFiles.h"
+#include "MalformedPayload.h"
 #include "Properties.h"
 #include "WinGdi.h"
 
@@ -88,16 +89,7 @@ TEST(GraphicsBitmap, MalformedPayloadsRaiseAndKeepTheImage) {
   bitmap.ReadDataBytes(BitmapPayload(MakeBmp(3, 2, 24, kStored[1].pixels)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      bitmap.ReadDataBytes(c.payload);
-      ADD_FAILURE() << "no exception";
-    } catch (const EReadError& e) {
-      EXPECT_FALSE(c.invalidGraphic);
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_TRUE(c.invalidGraphic);
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-    }
+    ExpectMalformedPayload(bitmap, c.payload, c.invalidGraphic, c.message);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Pixels().Pixel(2, 1), 0xFF101112u);
   }

@@ -5,6 +5,7 @@
 #include "Bitmap.h"
 #include "GraphicsTestFiles.h"
 #include "Icon.h"
+#include "MalformedPayload.h"
 #include "Picture.h"
 #include "Properties.h"
 
@@ -77,16 +78,7 @@ TEST(GraphicsPicture, MalformedPayloadsRaiseAndKeepTheGraphic) {
   TGraphic* before = picture.Graphic();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      picture.ReadDataBytes(c.payload);
-      ADD_FAILURE() << "no exception";
-    } catch (const EReadError& e) {
-      EXPECT_FALSE(c.invalidGraphic);
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_TRUE(c.invalidGraphic);
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-    }
+    ExpectMalformedPayload(picture, c.payload, c.invalidGraphic, c.message);
     EXPECT_EQ(picture.Graphic(), before);
     EXPECT_EQ(picture.Width(), 3);
   }
