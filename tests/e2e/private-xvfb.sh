@@ -24,7 +24,7 @@ fi
 number_file=$(mktemp)
 Xvfb -displayfd 1 -noreset -screen 0 1920x1080x24 -nolisten tcp "${xvfb_args[@]}" >"$number_file" 2>/dev/null &
 pids=$!
-trap 'kill $pids 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$number_file"' EXIT
+trap 'kill $pids 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$number_file" "$number_file.wm-ready"' EXIT
 # The number is written once the server accepts connections.
 for _ in $(seq 1 300); do
   [ -s "$number_file" ] && break
@@ -33,13 +33,16 @@ done
 [ -s "$number_file" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$number_file")"
 if [ $wm = 1 ]; then
-  openbox >/dev/null 2>&1 &
+  # Openbox runs the --startup command once it manages windows; a window
+  # mapped while it is still starting can be left unmanaged and unmapped.
+  ready_file="$number_file.wm-ready"
+  openbox --startup "touch $ready_file" >/dev/null 2>&1 &
   pids="$pids $!"
   for _ in $(seq 1 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    [ -e "$ready_file" ] && break
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-    { echo "openbox did not start"; exit 1; }
+  [ -e "$ready_file" ] || { echo "openbox did not start"; exit 1; }
+  rm -f "$ready_file"
 fi
 "$@"
