@@ -15,7 +15,7 @@ using gfx::Face;
 
 constexpr std::string_view kEllipsis = "...";
 
-const Face& FaceOf(HDC dc) { return dc->Font() ? *dc->Font() : gfx::GetFace(gfx::FontSpec{}); }
+const Face& FaceOf(HDC dc) { return dc->Font() ? *dc->Font() : gfx::GetFace(gfx::FontRequest{}); }
 
 std::string_view TextOf(const char* text, int len) {
   if (!text) return {};
@@ -134,11 +134,11 @@ void FillLogical(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r,
 
 void DrawDecorations(const Pen& pen, int x, int width, int baseline) {
   const gfx::TextMetrics& m = pen.face.Metrics();
-  if (pen.face.Spec().underline) {
+  if (pen.face.Request().underline) {
     const int y = baseline + m.underlinePosition;
     FillLogical(pen, x, y, std::int64_t(x) + width, std::int64_t(y) + m.lineThickness, pen.color);
   }
-  if (pen.face.Spec().strikeout) {
+  if (pen.face.Request().strikeout) {
     const int y = baseline - m.strikeoutPosition;
     FillLogical(pen, x, y, std::int64_t(x) + width, std::int64_t(y) + m.lineThickness, pen.color);
   }

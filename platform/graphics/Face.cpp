@@ -48,7 +48,7 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
 
 }  // namespace
 
-Face::Face(const FontSpec& spec, const std::string& file, int index) : FSpec(spec), FFile(file) {
+Face::Face(const FontRequest& request, const std::string& file, int index) : FRequest(request), FFile(file) {
   if (FT_New_Face(FontSystem::Instance().Library(), file.c_str(), index, &FFace))
     throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
   try {
@@ -65,7 +65,7 @@ Face::~Face() { FT_Done_Face(FFace); }
 std::string Face::FamilyName() const { return FFace->family_name ? FFace->family_name : ""; }
 
 void Face::SetSize() {
-  const int h = FSpec.height == 0 ? kDefaultCellHeight : FSpec.height;
+  const int h = FRequest.height == 0 ? kDefaultCellHeight : FRequest.height;
   if (h < -kMaxPixelSize || h > kMaxPixelSize)
     throw EInvalidGraphicOperation(Format("Font: height %d is out of range", h));
   const VerticalExtent units = UnitsExtent(FFace);
@@ -104,8 +104,8 @@ Glyph Face::Render(char32_t codePoint) const {
   const FT_UInt index = FT_Get_Char_Index(FFace, codePoint);
   if (FT_Load_Glyph(FFace, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return g;
   FT_GlyphSlot slot = FFace->glyph;
-  if (FSpec.italic && !(FFace->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
-  if (FSpec.bold && !(FFace->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(slot);
+  if (FRequest.italic && !(FFace->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
+  if (FRequest.bold && !(FFace->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(slot);
   g.advance = int((slot->advance.x + 32) >> 6);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT)) return g;
   g.left = slot->bitmap_left;

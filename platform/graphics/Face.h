@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "FontSpec.h"
+#include "FontRequest.h"
 
 typedef struct FT_FaceRec_* FT_Face;
 
@@ -38,14 +38,14 @@ struct Glyph {
 
 class Face {
  public:
-  // Opens `file` (face `index`) at the size `spec` asks for; throws
+  // Opens `file` (face `index`) at the size `request` asks for; throws
   // EInvalidGraphic when FreeType cannot read it.
-  Face(const FontSpec& spec, const std::string& file, int index);
+  Face(const FontRequest& request, const std::string& file, int index);
   ~Face();
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
 
-  const FontSpec& Spec() const { return FSpec; }
+  const FontRequest& Request() const { return FRequest; }
   const std::string& File() const { return FFile; }
   std::string FamilyName() const;
   const TextMetrics& Metrics() const { return FMetrics; }
@@ -62,7 +62,7 @@ class Face {
   void ReadMetrics();
   Glyph Render(char32_t codePoint) const;
 
-  FontSpec FSpec;
+  FontRequest FRequest;
   std::string FFile;
   FT_Face FFace = nullptr;
   int FPixelSize = 0;
@@ -71,11 +71,11 @@ class Face {
   mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> FOthers;
 };
 
-// The face for a spec, opened once and kept for the life of the program.
+// The face for a request, opened once and kept for the life of the program.
 // Matches through fontconfig: "Segoe UI", "MS Sans Serif" and "Tahoma" map to
 // Noto Sans, then DejaVu Sans; a charset becomes a language the font must
 // cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
 // all can be found.
-const Face& GetFace(const FontSpec& spec);
+const Face& GetFace(const FontRequest& request);
 
 }  // namespace gfx

@@ -56,9 +56,9 @@ bool IsSystemFamily(const std::string& name) {
   return false;
 }
 
-std::vector<std::string> Candidates(const FontSpec& spec) {
+std::vector<std::string> Candidates(const FontRequest& request) {
   std::vector<std::string> out;
-  if (!IsSystemFamily(spec.name)) out.push_back(spec.name);
+  if (!IsSystemFamily(request.name)) out.push_back(request.name);
   for (const char* f : kFallbacks) out.emplace_back(f);
   return out;
 }
@@ -73,11 +73,11 @@ struct Pattern {
   Pattern& operator=(const Pattern&) = delete;
 };
 
-FcPattern* Query(const std::string& family, const FontSpec& spec, const char* lang) {
+FcPattern* Query(const std::string& family, const FontRequest& request, const char* lang) {
   FcPattern* p = FcPatternCreate();
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(p, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(p, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(p, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   if (lang) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
   FcDefaultSubstitute(p);
@@ -100,9 +100,9 @@ bool Covers(FcPattern* font, const char* lang) {
 
 // The matched font's file, or an empty name when it is not `family` (with
 // `strict`) or does not cover `lang`.
-std::pair<std::string, int> MatchOne(const std::string& family, const FontSpec& spec,
+std::pair<std::string, int> MatchOne(const std::string& family, const FontRequest& request,
                                      const char* lang, bool strict) {
-  const Pattern query(Query(family, spec, lang));
+  const Pattern query(Query(family, request, lang));
   FcResult result = FcResultNoMatch;
   const Pattern font(FcFontMatch(nullptr, query.p, &result));
   FcChar8* file = nullptr;
@@ -130,28 +130,28 @@ FontSystem::~FontSystem() {
   FT_Done_FreeType(FLibrary);
 }
 
-std::pair<std::string, int> FontSystem::Match(const FontSpec& spec) {
-  const char* lang = LanguageOf(spec.charset);
-  const std::vector<std::string> candidates = Candidates(spec);
+std::pair<std::string, int> FontSystem::Match(const FontRequest& request) {
+  const char* lang = LanguageOf(request.charset);
+  const std::vector<std::string> candidates = Candidates(request);
   for (const std::string& family : candidates) {
-    auto found = MatchOne(family, spec, lang, true);
+    auto found = MatchOne(family, request, lang, true);
     if (!found.first.empty()) return found;
   }
-  auto any = MatchOne(candidates.front(), spec, lang, false);
+  auto any = MatchOne(candidates.front(), request, lang, false);
   if (any.first.empty())
-    throw EInvalidGraphic(Format("Font: no font found for \"%s\"", spec.name.c_str()));
+    throw EInvalidGraphic(Format("Font: no font found for \"%s\"", request.name.c_str()));
   return any;
 }
 
-const Face& FontSystem::Get(const FontSpec& spec) {
+const Face& FontSystem::Get(const FontRequest& request) {
   for (const auto& face : FFaces)
-    if (face->Spec() == spec) return *face;
-  const auto [file, index] = Match(spec);
-  FFaces.push_back(std::make_unique<Face>(spec, file, index));
+    if (face->Request() == request) return *face;
+  const auto [file, index] = Match(request);
+  FFaces.push_back(std::make_unique<Face>(request, file, index));
   return *FFaces.back();
 }
 
-const Face& GetFace(const FontSpec& spec) { return FontSystem::Instance().Get(spec); }
+const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
 
 }  // namespace gfx
 

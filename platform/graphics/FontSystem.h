@@ -19,10 +19,10 @@ class FontSystem {
   ~FontSystem();
 
   FT_Library Library() const { return FLibrary; }
-  const Face& Get(const FontSpec& spec);
+  const Face& Get(const FontRequest& request);
 
-  // The font file (and face index) fontconfig picks for a spec.
-  static std::pair<std::string, int> Match(const FontSpec& spec);
+  // The font file (and face index) fontconfig picks for a request.
+  static std::pair<std::string, int> Match(const FontRequest& request);
 
  private:
   FontSystem();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DeviceContext.h"
-#include "FontSpec.h"
+#include "FontRequest.h"
 #include "IconImage.h"
 #include "WinTypes.h"
 

@@ -66,33 +66,33 @@ TFont::TFont() : FColor(clWindowText) { (void)kRegistered; }
 
 void TFont::SetName(const AnsiString& Value) {
   if (Value.empty()) throw EConvertError("A font name must not be empty");
-  FSpec.name = Value;
+  FRequest.name = Value;
   Changed();
 }
 
 void TFont::SetHeight(int Value) {
-  FSpec.height = Value;
+  FRequest.height = Value;
   Changed();
 }
 
-int TFont::Size() const { return -MulDiv(FSpec.height, 72, FPixelsPerInch); }
+int TFont::Size() const { return -MulDiv(FRequest.height, 72, FPixelsPerInch); }
 
 void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
 
 TFontStyles TFont::Style() const {
   TFontStyles style;
-  if (FSpec.bold) style.Include(fsBold);
-  if (FSpec.italic) style.Include(fsItalic);
-  if (FSpec.underline) style.Include(fsUnderline);
-  if (FSpec.strikeout) style.Include(fsStrikeOut);
+  if (FRequest.bold) style.Include(fsBold);
+  if (FRequest.italic) style.Include(fsItalic);
+  if (FRequest.underline) style.Include(fsUnderline);
+  if (FRequest.strikeout) style.Include(fsStrikeOut);
   return style;
 }
 
 void TFont::SetStyle(TFontStyles Value) {
-  FSpec.bold = Value.Contains(fsBold);
-  FSpec.italic = Value.Contains(fsItalic);
-  FSpec.underline = Value.Contains(fsUnderline);
-  FSpec.strikeout = Value.Contains(fsStrikeOut);
+  FRequest.bold = Value.Contains(fsBold);
+  FRequest.italic = Value.Contains(fsItalic);
+  FRequest.underline = Value.Contains(fsUnderline);
+  FRequest.strikeout = Value.Contains(fsStrikeOut);
   Changed();
 }
 
@@ -102,7 +102,7 @@ void TFont::SetColor(TColor Value) {
 }
 
 void TFont::SetCharset(TFontCharset Value) {
-  FSpec.charset = Value;
+  FRequest.charset = Value;
   Changed();
 }
 
@@ -119,7 +119,7 @@ void TFont::SetPixelsPerInch(int Value) {
 void TFont::Assign(TPersistent* Source) {
   if (auto* other = dynamic_cast<TFont*>(Source)) {
     if (other == this) return;
-    FSpec = other->FSpec;
+    FRequest = other->FRequest;
     FColor = other->FColor;
     FPitch = other->FPitch;
     Changed();
@@ -129,9 +129,9 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 const gfx::Face& TFont::Face() const {
-  if (!FFace || !(FFaceSpec == FSpec)) {
-    FFace = &gfx::GetFace(FSpec);
-    FFaceSpec = FSpec;
+  if (!FFace || !(FFaceSpec == FRequest)) {
+    FFace = &gfx::GetFace(FRequest);
+    FFaceSpec = FRequest;
   }
   return *FFace;
 }

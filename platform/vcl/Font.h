@@ -4,7 +4,7 @@
 
 #include "Colors.h"
 #include "Face.h"
-#include "FontSpec.h"
+#include "FontRequest.h"
 #include "Persistent.h"
 #include "Set.h"
 
@@ -25,10 +25,10 @@ class TFont : public TPersistent {
   // DEFAULT_CHARSET, fpDefault.
   TFont();
 
-  const AnsiString& Name() const { return FSpec.name; }
+  const AnsiString& Name() const { return FRequest.name; }
   void SetName(const AnsiString& Value);
   // Negative: character height in pixels; positive: cell height.
-  int Height() const { return FSpec.height; }
+  int Height() const { return FRequest.height; }
   void SetHeight(int Value);
   // Points at PixelsPerInch: Size = -Height * 72 / PixelsPerInch, rounded.
   int Size() const;
@@ -37,7 +37,7 @@ class TFont : public TPersistent {
   void SetStyle(TFontStyles Value);
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
-  TFontCharset Charset() const { return FSpec.charset; }
+  TFontCharset Charset() const { return FRequest.charset; }
   void SetCharset(TFontCharset Value);
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch Value);
@@ -50,7 +50,7 @@ class TFont : public TPersistent {
 
   // What the graphics layer is asked for, and the face it gives. The face is
   // looked up once per distinct description, not per draw.
-  const gfx::FontSpec& Spec() const { return FSpec; }
+  const gfx::FontRequest& Request() const { return FRequest; }
   const gfx::Face& Face() const;
 
   // Fired after every change, also when a setter stores the value it had.
@@ -59,10 +59,10 @@ class TFont : public TPersistent {
  private:
   void Changed();
 
-  gfx::FontSpec FSpec;
+  gfx::FontRequest FRequest;
   TColor FColor;
   TFontPitch FPitch = fpDefault;
   int FPixelsPerInch = 96;
   mutable const gfx::Face* FFace = nullptr;
-  mutable gfx::FontSpec FFaceSpec;
+  mutable gfx::FontRequest FFaceSpec;
 };

@@ -83,8 +83,8 @@ class StatusBarPaintTest : public StatusBarTest {
     std::vector<TPanelSpec> specs;
     for (int i = 0; i < bar->Panels()->Count(); ++i)
       specs.push_back(bar->Panels()->Items(i)->LayoutSpec());
-    TBarSpec spec{{432, 22}, {1, 22}, {2, 20}, {20, 20}, 3, true};
-    return LayoutBar(spec, specs);
+    TBarSpec desc{{432, 22}, {1, 22}, {2, 20}, {20, 20}, 3, true};
+    return LayoutBar(desc, specs);
   }
 };
 

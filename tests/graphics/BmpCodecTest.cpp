@@ -69,7 +69,7 @@ TEST(BmpCodec, PalettedDepthsTopDownAndCoreHeader) {
   fullPalette.resize(16, 0xFFFFFF);
   struct Case {
     const char* name;
-    DibSpec spec;
+    DibSpec desc;
     std::vector<std::uint32_t> expected;  // row-major, top row first
   };
   const Case cases[] = {
@@ -102,7 +102,7 @@ TEST(BmpCodec, PalettedDepthsTopDownAndCoreHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Surface s = Decode(MakeBmp(c.spec));
+    const Surface s = Decode(MakeBmp(c.desc));
     ASSERT_EQ(s.Width() * s.Height(), int(c.expected.size()));
     for (int i = 0; i < int(c.expected.size()); ++i)
       EXPECT_EQ(s.Pixel(i % s.Width(), i / s.Width()), c.expected[std::size_t(i)]) << "pixel " << i;
@@ -117,8 +117,8 @@ TEST(BmpCodec, HostileFilesRaiseClearErrors) {
     return b;
   };
   auto withCount = [&](int bitCount, std::uint32_t clrUsed) {
-    DibSpec spec{1, 1, bitCount, 40, 0, {}, {}, {{0}}};
-    Bytes b = MakeBmp(spec);
+    DibSpec desc{1, 1, bitCount, 40, 0, {}, {}, {{0}}};
+    Bytes b = MakeBmp(desc);
     SetU32(b, 46, clrUsed);
     return b;
   };

@@ -21,7 +21,7 @@ class DrawText : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kNotoSans))
       GTEST_SKIP() << kNotoSans << " is not installed (fonts-noto-core)";
-    FFace = std::make_unique<Face>(FontSpec{"Segoe UI", -11}, kNotoSans, 0);
+    FFace = std::make_unique<Face>(FontRequest{"Segoe UI", -11}, kNotoSans, 0);
   }
 
   // Draws into a fresh 120 x 30 surface through a context with the given

@@ -21,7 +21,7 @@ std::string FileName(const Face& face) { return std::filesystem::path(face.File(
 
 TEST(Face, MetricsOfNotoSansAt11Pixels) {
   if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
-  const Face face(FontSpec{"Segoe UI", -11}, std::string(kNotoDir) + "NotoSans-Regular.ttf", 0);
+  const Face face(FontRequest{"Segoe UI", -11}, std::string(kNotoDir) + "NotoSans-Regular.ttf", 0);
   const TextMetrics& m = face.Metrics();
   // Win ascent 1069 and descent 293 per 1000 units at 11 pixels per em.
   EXPECT_EQ(face.PixelSize(), 11);
@@ -32,13 +32,13 @@ TEST(Face, MetricsOfNotoSansAt11Pixels) {
   EXPECT_EQ(face.TextWidth("Panel1"), 35);
   EXPECT_EQ(face.TextWidth("09:05:03"), 42);
   // A positive height asks for the cell: 15 pixels of cell is the same face.
-  const Face cell(FontSpec{"Segoe UI", 15}, std::string(kNotoDir) + "NotoSans-Regular.ttf", 0);
+  const Face cell(FontRequest{"Segoe UI", 15}, std::string(kNotoDir) + "NotoSans-Regular.ttf", 0);
   EXPECT_EQ(cell.PixelSize(), 11);
 }
 
 TEST(Face, SystemFamiliesResolveToNotoSansAndAreCached) {
   if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
-  const FontSpec bar{"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET};
+  const FontRequest bar{"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET};
   const Face& face = GetFace(bar);
   EXPECT_EQ(FileName(face), "NotoSans-Regular.ttf");
   EXPECT_EQ(&GetFace(bar), &face) << "the second request is served from the cache";

@@ -31,8 +31,8 @@ Bytes MaskBytes(const std::vector<std::uint8_t>& topDownRows) {
 // A 4 x 2 icon, 4 bits per pixel: red, green, blue, white on top, with
 // pixels (1, 0) and (0, 1) masked out.
 Bytes FourBitEntry() {
-  DibSpec spec{4, 4, 4, 40, 0, kVga16, {}, {{0x9A, 0xCF}, {0x9A, 0xCF}}};
-  Bytes dib = MakeDib(spec);
+  DibSpec desc{4, 4, 4, 40, 0, kVga16, {}, {{0x9A, 0xCF}, {0x9A, 0xCF}}};
+  Bytes dib = MakeDib(desc);
   const Bytes mask = MaskBytes({0b01000000, 0b10000000});
   dib.insert(dib.end(), mask.begin(), mask.end());
   return dib;
@@ -43,8 +43,8 @@ Bytes FourBitEntry() {
 Bytes AlphaEntry(bool withAlpha) {
   const std::uint32_t half = withAlpha ? 0x80C86432 : 0x00C86432;
   const std::uint32_t red = withAlpha ? 0xFFFF0000 : 0x00FF0000;
-  DibSpec spec{2, 4, 32, 40, 0, {}, {}, {RowBytes({red, half}, 32), RowBytes({0x00123456, 0}, 32)}};
-  Bytes dib = MakeDib(spec);
+  DibSpec desc{2, 4, 32, 40, 0, {}, {}, {RowBytes({red, half}, 32), RowBytes({0x00123456, 0}, 32)}};
+  Bytes dib = MakeDib(desc);
   const Bytes mask = MaskBytes({0b00000000, 0b11000000});
   dib.insert(dib.end(), mask.begin(), mask.end());
   return dib;

@@ -57,7 +57,7 @@ Surface PaintBar(const Face& face) {
 
 TEST(StatusBarGolden, PaintMatchesTheGoldenImage) {
   if (!std::filesystem::exists(kNotoSans)) GTEST_SKIP() << kNotoSans << " is not installed";
-  const Face face(FontSpec{"Segoe UI", -11}, kNotoSans, 0);
+  const Face face(FontRequest{"Segoe UI", -11}, kNotoSans, 0);
   const Surface bar = PaintBar(face);
   if (!std::filesystem::exists(kGolden)) {
     std::filesystem::create_directories(std::filesystem::path(kGolden).parent_path());

@@ -11,16 +11,16 @@ std::uint64_t Stride(int width, int bitCount) {
 
 template <class PixelAt>
 Bytes FileOf(int width, int height, int bitCount, PixelAt pixel) {
-  DibSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = bitCount;
+  DibSpec desc;
+  desc.width = width;
+  desc.height = height;
+  desc.bitCount = bitCount;
   for (int y = 0; y < height; ++y) {
     std::vector<std::uint32_t> row;
     for (int x = 0; x < width; ++x) row.push_back(pixel(x, y));
-    spec.rows.push_back(RowBytes(row, bitCount));
+    desc.rows.push_back(RowBytes(row, bitCount));
   }
-  return MakeBmp(spec);
+  return MakeBmp(desc);
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ Bytes MakeDib(const DibSpec& s) {
   return b;
 }
 
-Bytes MakeBmp(const DibSpec& spec) {
-  const Bytes dib = MakeDib(spec);
-  const std::size_t pixels = Stride(spec.width, spec.bitCount) * spec.rows.size();
+Bytes MakeBmp(const DibSpec& desc) {
+  const Bytes dib = MakeDib(desc);
+  const std::size_t pixels = Stride(desc.width, desc.bitCount) * desc.rows.size();
   Bytes b{'B', 'M'};
   PutU32(b, std::uint32_t(14 + dib.size()));
   PutU32(b, 0);

@@ -28,9 +28,9 @@ struct DibSpec {
 };
 
 // The header, masks, colour table and padded rows (height as given).
-Bytes MakeDib(const DibSpec& spec);
+Bytes MakeDib(const DibSpec& desc);
 // A BMP file around the DIB.
-Bytes MakeBmp(const DibSpec& spec);
+Bytes MakeBmp(const DibSpec& desc);
 
 // The status bar's images, as the project stores them.
 Bytes MainBitmapFile();       // 1 x 22, 24 bits

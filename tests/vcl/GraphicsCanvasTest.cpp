@@ -120,7 +120,7 @@ TEST(GraphicsCanvas, AssignedFontIsUsedByDrawTextThroughTheHandle) {
   EXPECT_EQ(canvas->Font()->Style(), TFontStyles({fsBold}));
   EXPECT_EQ(canvas->Font()->Color(), TColor(RGB(200, 0, 0)));
   EXPECT_EQ(canvas->Font()->Charset(), RUSSIAN_CHARSET);
-  EXPECT_EQ(dc->Font(), &gfx::GetFace(font.Spec()));
+  EXPECT_EQ(dc->Font(), &gfx::GetFace(font.Request()));
   EXPECT_EQ(GetTextColor(dc), RGB(200, 0, 0));
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
 

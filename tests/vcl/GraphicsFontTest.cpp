@@ -52,7 +52,7 @@ TEST(GraphicsFont, AssignCopiesEverythingWithOneNotification) {
   };
   font.Assign(&source);
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(font.Spec(), source.Spec());
+  EXPECT_EQ(font.Request(), source.Request());
   EXPECT_EQ(font.Color(), 6568484);
   EXPECT_EQ(font.Pitch(), fpFixed);
   // Setters notify also when nothing changes (a parent font is tracked).
@@ -72,8 +72,8 @@ TEST(GraphicsFont, FaceIsLookedUpOncePerDescription) {
   font.Assign(&same);
   EXPECT_EQ(&font.Face(), first);
   font.SetStyle({fsBold});
-  EXPECT_EQ(&font.Face(), &gfx::GetFace(font.Spec()));
-  EXPECT_TRUE(font.Face().Spec().bold);
+  EXPECT_EQ(&font.Face(), &gfx::GetFace(font.Request()));
+  EXPECT_TRUE(font.Face().Request().bold);
 }
 
 TEST(GraphicsFont, PublishedPropertiesAcceptCharsetNames) {

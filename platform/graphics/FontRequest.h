@@ -23,7 +23,7 @@ inline constexpr BYTE EASTEUROPE_CHARSET = 238;
 
 namespace gfx {
 
-struct FontSpec {
+struct FontRequest {
   std::string name = "MS Sans Serif";
   // Negative: character height (em size) in pixels; positive: cell height
   // (ascent + descent); 0: the default of 13-pixel cells.
@@ -34,7 +34,7 @@ struct FontSpec {
   bool strikeout = false;
   BYTE charset = DEFAULT_CHARSET;
 
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+  friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
 }  // namespace gfx
