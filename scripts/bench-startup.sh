@@ -21,7 +21,7 @@ ninja -C build-bench -j "$(nproc)" "${targets[@]}"
 for n in $(seq 150 200); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
-Xvfb ":$n" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 1920x1080x24 -br -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=":$n"

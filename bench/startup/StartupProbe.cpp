@@ -12,8 +12,15 @@
 // asked, "rss_kb=<VmRSS>". The server
 // should have a plain root (Xvfb -br): windows without a background show it
 // until their first present.
+//
+// The probe does not poll the window's pixels while the program starts (that
+// would keep the server busy under the program's feet): it asks the DAMAGE
+// extension to report drawing on every new top-level window, takes the time
+// when a report arrives, and only then reads the pixels to check that the
+// drawing was the program's frame.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -40,18 +47,33 @@ bool HasTitle(Display* dpy, Window w, const char* title) {
   return match;
 }
 
-// Waits for the top-level called Title to be mapped; 0 after TimeoutMs.
-Window WaitForMappedWindow(Display* dpy, const char* title, int timeoutMs) {
+bool ShowsAFrame(Display* dpy, Window w);
+
+// Waits for the first frame drawn on the top-level window called `title`:
+// the window, or 0 after timeoutMs; `drawnAt` is when the server reported it.
+Window WaitForFirstFrame(Display* dpy, int damageEvent, const char* title, int timeoutMs,
+                         Clock::time_point& drawnAt) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
   while (Clock::now() < deadline) {
     while (XPending(dpy)) {
       XEvent event;
       XNextEvent(dpy, &event);
-      if (event.type == MapNotify && HasTitle(dpy, event.xmap.window, title))
-        return event.xmap.window;
+      const auto now = Clock::now();
+      Window drawn = 0;
+      if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(dpy)) {
+        XDamageCreate(dpy, event.xcreatewindow.window, XDamageReportRawRectangles);
+      } else if (event.type == MapNotify) {
+        drawn = event.xmap.window;  // drawn before the probe saw it created: check now
+      } else if (event.type == damageEvent + XDamageNotify) {
+        drawn = reinterpret_cast<XDamageNotifyEvent&>(event).drawable;
+      }
+      if (drawn && HasTitle(dpy, drawn, title) && ShowsAFrame(dpy, drawn)) {
+        drawnAt = now;
+        return drawn;
+      }
     }
-    poll(&fd, 1, 1);
+    poll(&fd, 1, 10);
   }
   return 0;
 }
@@ -99,6 +121,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_probe: cannot open the display\n");
     return 2;
   }
+  int damageEvent = 0, damageError = 0;
+  if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "startup_probe: the X server has no DAMAGE extension\n");
+    return 2;
+  }
   XSetErrorHandler(IgnoreXErrors);
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   XSync(dpy, False);
@@ -110,11 +137,10 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   int status = 1;
-  const Window window = WaitForMappedWindow(dpy, argv[2], 10000);
-  while (window && !ShowsAFrame(dpy, window))
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  Clock::time_point drawnAt;
+  const Window window = WaitForFirstFrame(dpy, damageEvent, argv[2], 10000, drawnAt);
   if (window) {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(drawnAt - start).count();
     std::printf("first_frame_ms=%.2f\n", ms);
     PrintSchedStat(child);
     status = 0;

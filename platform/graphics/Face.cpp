@@ -5,7 +5,12 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "FontSystem.h"
@@ -46,21 +51,63 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
   }
 }
 
+// Font files are read, not mapped: a face then holds only the tables and
+// glyph outlines it has read instead of every page a mapping would touch,
+// and two sizes of one file do not map it twice.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+  if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: non-zero fails it
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = pread(int(stream->descriptor.value), buffer + done, count - done,
+                            off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+void CloseFontFile(FT_Stream stream) {
+  if (stream->descriptor.value >= 0) ::close(int(stream->descriptor.value));
+  stream->descriptor.value = -1;
+}
+
 }  // namespace
 
-Face::Face(const FontRequest& request, const std::string& file, int index) : FRequest(request), FFile(file) {
-  if (FT_New_Face(FontSystem::Instance().Library(), file.c_str(), index, &FFace))
+Face::Face(const FontRequest& request, const std::string& file, int index)
+    : FRequest(request), FFile(file), FStream(std::make_unique<FT_StreamRec>()) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    if (fd >= 0) ::close(fd);
     throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
+  }
+  FStream->size = static_cast<unsigned long>(info.st_size);
+  FStream->descriptor.value = fd;
+  FStream->read = ReadFontFile;
+  FStream->close = CloseFontFile;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = FStream.get();
+  if (FT_Open_Face(FontSystem::Instance().Library(), &args, index, &FFace)) {
+    CloseFontFile(FStream.get());
+    throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
+  }
   try {
     SetSize();
     ReadMetrics();
   } catch (...) {
     FT_Done_Face(FFace);
+    CloseFontFile(FStream.get());
     throw;
   }
 }
 
-Face::~Face() { FT_Done_Face(FFace); }
+Face::~Face() {
+  FT_Done_Face(FFace);
+  CloseFontFile(FStream.get());
+}
 
 std::string Face::FamilyName() const { return FFace->family_name ? FFace->family_name : ""; }
 

@@ -12,6 +12,7 @@
 #include "FontRequest.h"
 
 typedef struct FT_FaceRec_* FT_Face;
+struct FT_StreamRec_;
 
 namespace gfx {
 
@@ -64,6 +65,7 @@ class Face {
 
   FontRequest FRequest;
   std::string FFile;
+  std::unique_ptr<FT_StreamRec_> FStream;  // outlives FFace
   FT_Face FFace = nullptr;
   int FPixelSize = 0;
   TextMetrics FMetrics;
@@ -77,5 +79,9 @@ class Face {
 // cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
 // all can be found.
 const Face& GetFace(const FontRequest& request);
+
+// Starts finding the installed fonts in the background, for a program about
+// to draw its first text; optional.
+void PrepareFonts();
 
 }  // namespace gfx

@@ -6,7 +6,9 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "SysUtils.h"
 
@@ -63,6 +65,43 @@ std::vector<std::string> Candidates(const FontRequest& request) {
   return out;
 }
 
+// The font folders and caches of a standard installation, with bitmap-only
+// fonts rejected as the system configuration does. Reading it costs a
+// fraction of the system configuration's dozens of files; a font found here
+// under the very family asked for is the one the system configuration picks
+// too, so that one is only read for names that need its aliases and rules.
+constexpr char kFolderConfig[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <selectfont>
+    <rejectfont><pattern><patelt name="scalable"><bool>false</bool></patelt></pattern></rejectfont>
+  </selectfont>
+</fontconfig>)";
+
+// A user who points fontconfig at a configuration of their own gets it.
+bool HasOwnConfiguration() {
+  return std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") ||
+         std::getenv("FONTCONFIG_SYSROOT");
+}
+
+FcConfig* ReadFolderConfig() {
+  if (HasOwnConfiguration()) return nullptr;
+  FcConfig* config = FcConfigCreate();
+  if (config &&
+      (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFolderConfig),
+                                       FcFalse) ||
+       !FcConfigBuildFonts(config))) {
+    FcConfigDestroy(config);
+    config = nullptr;
+  }
+  return config;
+}
+
 struct Pattern {
   FcPattern* p;
   explicit Pattern(FcPattern* pattern) : p(pattern) {}
@@ -73,13 +112,14 @@ struct Pattern {
   Pattern& operator=(const Pattern&) = delete;
 };
 
-FcPattern* Query(const std::string& family, const FontRequest& request, const char* lang) {
+FcPattern* Query(FcConfig* config, const std::string& family, const FontRequest& request,
+                 const char* lang) {
   FcPattern* p = FcPatternCreate();
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(p, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(p, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   if (lang) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcConfigSubstitute(config, p, FcMatchPattern);
   FcDefaultSubstitute(p);
   return p;
 }
@@ -100,11 +140,11 @@ bool Covers(FcPattern* font, const char* lang) {
 
 // The matched font's file, or an empty name when it is not `family` (with
 // `strict`) or does not cover `lang`.
-std::pair<std::string, int> MatchOne(const std::string& family, const FontRequest& request,
-                                     const char* lang, bool strict) {
-  const Pattern query(Query(family, request, lang));
+std::pair<std::string, int> MatchOne(FcConfig* config, const std::string& family,
+                                     const FontRequest& request, const char* lang, bool strict) {
+  const Pattern query(Query(config, family, request, lang));
   FcResult result = FcResultNoMatch;
-  const Pattern font(FcFontMatch(nullptr, query.p, &result));
+  const Pattern font(FcFontMatch(config, query.p, &result));
   FcChar8* file = nullptr;
   int index = 0;
   if (!font.p || FcPatternGetString(font.p, FC_FILE, 0, &file) != FcResultMatch) return {};
@@ -122,22 +162,55 @@ FontSystem& FontSystem::Instance() {
 
 FontSystem::FontSystem() {
   if (FT_Init_FreeType(&FLibrary)) throw EOutOfResources("Font: cannot start FreeType");
-  if (!FcInit()) throw EOutOfResources("Font: cannot start fontconfig");
 }
 
 FontSystem::~FontSystem() {
+  FolderConfig();  // a worker still reading is waited for
   FFaces.clear();
   FT_Done_FreeType(FLibrary);
+  if (FFolderConfig) FcConfigDestroy(FFolderConfig);
+  if (FSystemConfig) FcConfigDestroy(FSystemConfig);
+}
+
+void FontSystem::StartReading() {
+  if (FFolderRead || FFolderReading.valid()) return;
+  try {
+    FFolderReading = std::async(std::launch::async, ReadFolderConfig);
+  } catch (const std::system_error&) {
+    // No thread to be had: the folders are read when first needed.
+  }
+}
+
+FcConfig* FontSystem::FolderConfig() {
+  if (!FFolderRead) {
+    FFolderConfig = FFolderReading.valid() ? FFolderReading.get() : ReadFolderConfig();
+    FFolderRead = true;
+  }
+  return FFolderConfig;
+}
+
+FcConfig* FontSystem::SystemConfig() {
+  if (!FSystemConfig) {
+    FSystemConfig = FcInitLoadConfigAndFonts();
+    if (!FSystemConfig) throw EOutOfResources("Font: cannot start fontconfig");
+  }
+  return FSystemConfig;
 }
 
 std::pair<std::string, int> FontSystem::Match(const FontRequest& request) {
   const char* lang = LanguageOf(request.charset);
   const std::vector<std::string> candidates = Candidates(request);
+  if (FcConfig* folders = FolderConfig())
+    for (const std::string& family : candidates) {
+      auto found = MatchOne(folders, family, request, lang, true);
+      if (!found.first.empty()) return found;
+    }
+  FcConfig* system = SystemConfig();
   for (const std::string& family : candidates) {
-    auto found = MatchOne(family, request, lang, true);
+    auto found = MatchOne(system, family, request, lang, true);
     if (!found.first.empty()) return found;
   }
-  auto any = MatchOne(candidates.front(), request, lang, false);
+  auto any = MatchOne(system, candidates.front(), request, lang, false);
   if (any.first.empty())
     throw EInvalidGraphic(Format("Font: no font found for \"%s\"", request.name.c_str()));
   return any;
@@ -152,6 +225,8 @@ const Face& FontSystem::Get(const FontRequest& request) {
 }
 
 const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
+
+void PrepareFonts() { FontSystem::Instance().StartReading(); }
 
 }  // namespace gfx
 

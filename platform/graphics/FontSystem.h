@@ -2,6 +2,7 @@
 // and the cache of opened faces. Used on the GUI thread only.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "Face.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
+typedef struct _FcConfig FcConfig;
 
 namespace gfx {
 
@@ -19,15 +21,27 @@ class FontSystem {
   ~FontSystem();
 
   FT_Library Library() const { return FLibrary; }
+  // Starts reading the font folders on a worker thread, so that the first
+  // text drawn finds them read; does nothing when they are read or being read.
+  void StartReading();
   const Face& Get(const FontRequest& request);
 
   // The font file (and face index) fontconfig picks for a request.
-  static std::pair<std::string, int> Match(const FontRequest& request);
+  std::pair<std::string, int> Match(const FontRequest& request);
 
  private:
   FontSystem();
+  // The font folders alone (null when the user chose a configuration of
+  // their own, or it cannot be read), and the full system configuration;
+  // each read on first use at the latest.
+  FcConfig* FolderConfig();
+  FcConfig* SystemConfig();
 
   FT_Library FLibrary = nullptr;
+  std::future<FcConfig*> FFolderReading;
+  bool FFolderRead = false;
+  FcConfig* FFolderConfig = nullptr;
+  FcConfig* FSystemConfig = nullptr;
   std::vector<std::unique_ptr<Face>> FFaces;
 };
 

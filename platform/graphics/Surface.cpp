@@ -1,10 +1,45 @@
 #include "Surface.h"
 
 #include <pixman.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <new>
 
 namespace gfx {
+
+namespace {
+
+// Blocks from this size up are mapped; smaller ones come from the heap. The
+// address sanitizer only watches the heap, so its builds keep everything there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMappedFrom = SIZE_MAX;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kMappedFrom = SIZE_MAX;
+#else
+constexpr std::size_t kMappedFrom = 64 * 1024;
+#endif
+#else
+constexpr std::size_t kMappedFrom = 64 * 1024;
+#endif
+
+}  // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+  if (bytes < kMappedFrom) return ::operator new(bytes);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  return block;
+}
+
+void FreePixels(void* block, std::size_t bytes) noexcept {
+  if (bytes < kMappedFrom)
+    ::operator delete(block);
+  else
+    munmap(block, bytes);
+}
 
 Surface::Surface(int width, int height, std::uint32_t fill)
     : FWidth(std::max(width, 0)),
@@ -60,7 +95,7 @@ void Surface::Resize(int width, int height, std::uint32_t fill) {
   height = std::max(height, 0);
   if (width == 0 || height == 0) width = height = 0;
   if (width == FWidth && height == FHeight) return;
-  std::vector<std::uint32_t> pixels(std::size_t(width) * height, fill);
+  PixelVector pixels(std::size_t(width) * height, fill);
   const int w = std::min(width, FWidth);
   const int h = std::min(height, FHeight);
   for (int y = 0; y < h; ++y)

@@ -1,6 +1,7 @@
 // A 32-bit pixel buffer that every drawing call targets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,25 @@
 typedef union pixman_image pixman_image_t;
 
 namespace gfx {
+
+// Storage for pixels. A large block (a window's back buffer) is mapped with
+// all its pages present: filling fresh memory page by page costs a fault per
+// 4 KiB, which is most of the cost of a window's first frame.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
+using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
 
 // Pixels are 0xAARRGGBB words (pixman's a8r8g8b8), rows top-down, no padding.
 // Window back buffers keep alpha at 255; bitmaps keep whatever alpha their
@@ -46,7 +66,7 @@ class Surface {
 
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<std::uint32_t> FPixels;
+  PixelVector FPixels;
   pixman_image_t* FImage = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "ControlCanvas.h"
+#include "Face.h"
 #include "Form.h"
 #include "Icon.h"
 #include "IconSurface.h"
@@ -55,6 +56,9 @@ TApplication::TApplication(TComponent* AOwner)
 TApplication::~TApplication() { Destroying(); }
 
 void TApplication::Initialize() {
+  // The first frame draws text: the fonts are looked up while the windows
+  // are being made.
+  gfx::PrepareFonts();
   if (InitProc) InitProc();
 }
 

@@ -1,6 +1,9 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "Face.h"
 #include "SysUtils.h"
@@ -16,6 +19,28 @@ bool NotoInstalled() {
 }
 
 std::string FileName(const Face& face) { return std::filesystem::path(face.File()).filename(); }
+
+// What the full system configuration picks for a family, as any other
+// fontconfig program on this machine would get it.
+std::string SystemChoice(const char* family, int weight, const char* lang) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* query = FcPatternCreate();
+  FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(query, FC_WEIGHT, weight);
+  if (lang) FcPatternAddString(query, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcConfigSubstitute(config, query, FcMatchPattern);
+  FcDefaultSubstitute(query);
+  FcResult result;
+  FcPattern* font = FcFontMatch(config, query, &result);
+  FcChar8* file = nullptr;
+  std::string out;
+  if (font && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
+    out = reinterpret_cast<const char*>(file);
+  if (font) FcPatternDestroy(font);
+  FcPatternDestroy(query);
+  FcConfigDestroy(config);
+  return out;
+}
 
 }  // namespace
 
@@ -52,4 +77,36 @@ TEST(Face, SystemFamiliesResolveToNotoSansAndAreCached) {
 TEST(Face, AbsurdHeightIsRefused) {
   if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
   EXPECT_THROW(GetFace({"Segoe UI", -100000}), EInvalidGraphicOperation);
+}
+
+TEST(Face, PicksWhatTheSystemConfigurationPicks) {
+  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  EXPECT_EQ(GetFace({"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET}).File(),
+            SystemChoice("Noto Sans", FC_WEIGHT_REGULAR, "ru"));
+  EXPECT_EQ(GetFace({"Segoe UI", -11, true}).File(), SystemChoice("Noto Sans", FC_WEIGHT_BOLD, nullptr));
+  EXPECT_EQ(GetFace({"DejaVu Sans", -11}).File(), SystemChoice("DejaVu Sans", FC_WEIGHT_REGULAR, nullptr));
+}
+
+// A configuration of the user's own (FONTCONFIG_FILE) replaces the standard
+// font folders: here it knows one copy of Noto Sans, in a folder of its own.
+// Run in a fresh process, as the font machinery is set up once per process.
+TEST(Face, HonoursTheUsersOwnConfiguration) {
+  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("brix-fonts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "fonts");
+  std::filesystem::copy_file(std::string(kNotoDir) + "NotoSans-Regular.ttf", dir / "fonts/Own.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir / "fonts").string()
+                                    << "</dir><cachedir>" << (dir / "cache").string()
+                                    << "</cachedir></fontconfig>";
+  const std::string own = (dir / "fonts/Own.ttf").string();
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+        std::exit(GetFace({"Segoe UI", -11}).File() == own ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  std::filesystem::remove_all(dir);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "SysUtils.h"
@@ -26,20 +27,29 @@ namespace win {
 struct X11Display::Atoms {
   Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
       netSupported, moveResize, netWmPid, wmCheck;
-  explicit Atoms(::Display* d)
-      : wmProtocols(XInternAtom(d, "WM_PROTOCOLS", False)),
-        wmDelete(XInternAtom(d, "WM_DELETE_WINDOW", False)),
-        netWmName(XInternAtom(d, "_NET_WM_NAME", False)),
-        utf8(XInternAtom(d, "UTF8_STRING", False)),
-        netWmIcon(XInternAtom(d, "_NET_WM_ICON", False)),
-        netWmState(XInternAtom(d, "_NET_WM_STATE", False)),
-        maxVert(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
-        maxHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
-        hidden(XInternAtom(d, "_NET_WM_STATE_HIDDEN", False)),
-        netSupported(XInternAtom(d, "_NET_SUPPORTED", False)),
-        moveResize(XInternAtom(d, "_NET_WM_MOVERESIZE", False)),
-        netWmPid(XInternAtom(d, "_NET_WM_PID", False)),
-        wmCheck(XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False)) {}
+  // All in one round trip to the server.
+  explicit Atoms(::Display* d) {
+    static const char* const names[] = {"WM_PROTOCOLS",
+                                        "WM_DELETE_WINDOW",
+                                        "_NET_WM_NAME",
+                                        "UTF8_STRING",
+                                        "_NET_WM_ICON",
+                                        "_NET_WM_STATE",
+                                        "_NET_WM_STATE_MAXIMIZED_VERT",
+                                        "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                        "_NET_WM_STATE_HIDDEN",
+                                        "_NET_SUPPORTED",
+                                        "_NET_WM_MOVERESIZE",
+                                        "_NET_WM_PID",
+                                        "_NET_SUPPORTING_WM_CHECK"};
+    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,   &netWmIcon,
+                            &netWmState,  &maxVert,  &maxHorz,   &hidden, &netSupported,
+                            &moveResize,  &netWmPid, &wmCheck};
+    static_assert(std::size(names) == std::size(fields));
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms);
+    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = atoms[i];
+  }
 };
 
 namespace {

@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -57,7 +58,15 @@ bool X11Presenter::EnsureShmImage(int width, int height) {
     XDestroyImage(image);
     return false;
   }
-  info->shmaddr = image->data = static_cast<char*>(shmat(info->shmid, nullptr, 0));
+  void* segment = shmat(info->shmid, nullptr, 0);
+  if (segment == reinterpret_cast<void*>(-1)) {
+    shmctl(info->shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return false;
+  }
+  info->shmaddr = image->data = static_cast<char*>(segment);
+  // Every page is written by the first present: have them all at once.
+  madvise(info->shmaddr, std::size_t(image->bytes_per_line) * height, MADV_POPULATE_WRITE);
   info->readOnly = False;
   // A server on another machine cannot map the segment: trap its refusal.
   XSync(FDpy, False);
