@@ -1,5 +1,7 @@
 #include "DeviceContext.h"
 
+#include "Face.h"
+
 namespace gfx {
 
 DeviceContext::DeviceContext(Surface* target, POINT origin, Region clip)
@@ -14,6 +16,14 @@ void DeviceContext::Reset(Surface* target, POINT origin, Region clip) {
   FTarget = target;
   FOrigin = origin;
   FClip = std::move(clip);
+}
+
+const Face* DeviceContext::Font() const {
+  if (FFontRequest) {
+    FFont = &GetFace(*FFontRequest);
+    FFontRequest.reset();
+  }
+  return FFont;
 }
 
 }  // namespace gfx

@@ -1,9 +1,12 @@
 // A device context: where drawing goes, with an origin and a clip region.
 #pragma once
 
+#include <optional>
+#include <utility>
+
+#include "FontRequest.h"
 #include "Region.h"
 #include "Surface.h"
-#include <utility>
 
 #include "WinTypes.h"
 
@@ -32,8 +35,18 @@ class DeviceContext {
   void SetTextColor(COLORREF c) { FTextColor = c; }
   COLORREF BkColor() const { return FBkColor; }
   void SetBkColor(COLORREF c) { FBkColor = c; }
-  const Face* Font() const { return FFont; }
-  void SetFont(const Face* face) { FFont = face; }
+  // The face text is drawn and measured with. A font given by its request
+  // is looked up only when text is first drawn or measured: a context's
+  // default font is often replaced before any text is drawn.
+  const Face* Font() const;
+  void SetFont(const Face* face) {
+    FFont = face;
+    FFontRequest.reset();
+  }
+  void SetFont(const FontRequest& request) {
+    FFont = nullptr;
+    FFontRequest = request;
+  }
 
  private:
   Surface* FTarget;
@@ -42,7 +55,8 @@ class DeviceContext {
   int FBkMode = 2;  // OPAQUE
   COLORREF FTextColor = 0;
   COLORREF FBkColor = 0xFFFFFF;
-  const Face* FFont = nullptr;
+  mutable const Face* FFont = nullptr;
+  mutable std::optional<FontRequest> FFontRequest;
 };
 
 }  // namespace gfx

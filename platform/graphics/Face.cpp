@@ -12,12 +12,33 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "FontSystem.h"
 #include "SysUtils.h"
 #include "Utf8.h"
 
 namespace gfx {
+
+// Font files are read, not mapped: a face then holds only the tables and
+// glyph outlines it has read instead of every page a mapping would touch,
+// and two sizes of one file do not map it twice. FreeType reads a few bytes
+// at a time from all over the file (the tables, then each glyph's outline),
+// so small reads are served from a handful of the file's pages kept in
+// memory, the least recently used one making way for the next.
+struct FontFile : FT_StreamRec {
+  static constexpr unsigned long kPageSize = 4096;
+  static constexpr int kPages = 16;
+  struct Page {
+    unsigned long number = ~0UL;
+    unsigned long length = 0;
+    unsigned long lastUse = 0;
+    unsigned char bytes[kPageSize];
+  };
+  Page pages[kPages];
+  unsigned long uses = 0;
+};
+
 namespace {
 
 constexpr int kMaxPixelSize = 2048;
@@ -51,19 +72,50 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
   }
 }
 
-// Font files are read, not mapped: a face then holds only the tables and
-// glyph outlines it has read instead of every page a mapping would touch,
-// and two sizes of one file do not map it twice.
-unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-                       unsigned long count) {
-  if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: non-zero fails it
+unsigned long ReadFully(int fd, unsigned long offset, unsigned char* buffer, unsigned long count) {
   unsigned long done = 0;
   while (done < count) {
-    const ssize_t n = pread(int(stream->descriptor.value), buffer + done, count - done,
-                            off_t(offset + done));
+    const ssize_t n = pread(fd, buffer + done, count - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+const FontFile::Page& PageOf(FontFile& file, unsigned long number) {
+  FontFile::Page* slot = &file.pages[0];
+  for (FontFile::Page& page : file.pages) {
+    if (page.number == number) {
+      slot = &page;
+      break;
+    }
+    if (page.lastUse < slot->lastUse) slot = &page;
+  }
+  if (slot->number != number) {
+    slot->number = number;
+    slot->length = ReadFully(int(file.descriptor.value), number * FontFile::kPageSize, slot->bytes,
+                             FontFile::kPageSize);
+  }
+  slot->lastUse = ++file.uses;
+  return *slot;
+}
+
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+  if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: non-zero fails it
+  auto& file = static_cast<FontFile&>(*stream);
+  if (count > 2 * FontFile::kPageSize)  // a whole table: read straight into place
+    return ReadFully(int(file.descriptor.value), offset, buffer, count);
+  unsigned long done = 0;
+  while (done < count) {
+    const unsigned long at = offset + done;
+    const FontFile::Page& page = PageOf(file, at / FontFile::kPageSize);
+    const unsigned long within = at % FontFile::kPageSize;
+    if (within >= page.length) break;  // past the end of the file
+    const unsigned long n = std::min(count - done, page.length - within);
+    std::memcpy(buffer + done, page.bytes + within, n);
+    done += n;
   }
   return done;
 }
@@ -76,7 +128,7 @@ void CloseFontFile(FT_Stream stream) {
 }  // namespace
 
 Face::Face(const FontRequest& request, const std::string& file, int index)
-    : FRequest(request), FFile(file), FStream(std::make_unique<FT_StreamRec>()) {
+    : FRequest(request), FFile(file), FStream(std::make_unique<FontFile>()) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {

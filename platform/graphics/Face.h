@@ -12,9 +12,10 @@
 #include "FontRequest.h"
 
 typedef struct FT_FaceRec_* FT_Face;
-struct FT_StreamRec_;
 
 namespace gfx {
+
+struct FontFile;
 
 struct TextMetrics {
   int ascent = 0;           // pixels above the baseline
@@ -65,7 +66,7 @@ class Face {
 
   FontRequest FRequest;
   std::string FFile;
-  std::unique_ptr<FT_StreamRec_> FStream;  // outlives FFace
+  std::unique_ptr<FontFile> FStream;  // outlives FFace
   FT_Face FFace = nullptr;
   int FPixelSize = 0;
   TextMetrics FMetrics;
@@ -79,9 +80,5 @@ class Face {
 // cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
 // all can be found.
 const Face& GetFace(const FontRequest& request);
-
-// Starts finding the installed fonts in the background, for a program about
-// to draw its first text; optional.
-void PrepareFonts();
 
 }  // namespace gfx

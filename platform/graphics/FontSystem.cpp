@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 #include "SysUtils.h"
 
@@ -138,13 +137,44 @@ bool Covers(FcPattern* font, const char* lang) {
   return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang)) != FcLangDifferentLang;
 }
 
-// The matched font's file, or an empty name when it is not `family` (with
-// `strict`) or does not cover `lang`.
+struct FontSet {
+  FcFontSet* s = FcFontSetCreate();
+  FontSet() = default;
+  ~FontSet() {
+    if (s) FcFontSetDestroy(s);
+  }
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+};
+
+// The fonts of one family among all the configuration knows. Matching among
+// them picks what matching among all would when the family is installed
+// (the family outranks the other properties asked for), for a fraction of
+// the comparisons.
+void CollectFamily(FcConfig* config, const std::string& family, FontSet& out) {
+  for (FcSetName name : {FcSetSystem, FcSetApplication}) {
+    const FcFontSet* fonts = FcConfigGetFonts(config, name);
+    for (int i = 0; out.s && fonts && i < fonts->nfont; ++i)
+      if (HasFamily(fonts->fonts[i], family)) {
+        FcPatternReference(fonts->fonts[i]);
+        if (!FcFontSetAdd(out.s, fonts->fonts[i])) FcPatternDestroy(fonts->fonts[i]);
+      }
+  }
+}
+
+// The matched font's file and face index; with `strict`, only a font of
+// `family` itself that covers `lang`, else an empty name.
 std::pair<std::string, int> MatchOne(FcConfig* config, const std::string& family,
                                      const FontRequest& request, const char* lang, bool strict) {
   const Pattern query(Query(config, family, request, lang));
   FcResult result = FcResultNoMatch;
-  const Pattern font(FcFontMatch(config, query.p, &result));
+  FontSet own;
+  if (strict) {
+    CollectFamily(config, family, own);
+    if (!own.s || own.s->nfont == 0) return {};
+  }
+  const Pattern font(strict ? FcFontSetMatch(config, &own.s, 1, query.p, &result)
+                            : FcFontMatch(config, query.p, &result));
   FcChar8* file = nullptr;
   int index = 0;
   if (!font.p || FcPatternGetString(font.p, FC_FILE, 0, &file) != FcResultMatch) return {};
@@ -165,25 +195,15 @@ FontSystem::FontSystem() {
 }
 
 FontSystem::~FontSystem() {
-  FolderConfig();  // a worker still reading is waited for
   FFaces.clear();
   FT_Done_FreeType(FLibrary);
   if (FFolderConfig) FcConfigDestroy(FFolderConfig);
   if (FSystemConfig) FcConfigDestroy(FSystemConfig);
 }
 
-void FontSystem::StartReading() {
-  if (FFolderRead || FFolderReading.valid()) return;
-  try {
-    FFolderReading = std::async(std::launch::async, ReadFolderConfig);
-  } catch (const std::system_error&) {
-    // No thread to be had: the folders are read when first needed.
-  }
-}
-
 FcConfig* FontSystem::FolderConfig() {
   if (!FFolderRead) {
-    FFolderConfig = FFolderReading.valid() ? FFolderReading.get() : ReadFolderConfig();
+    FFolderConfig = ReadFolderConfig();
     FFolderRead = true;
   }
   return FFolderConfig;
@@ -225,8 +245,6 @@ const Face& FontSystem::Get(const FontRequest& request) {
 }
 
 const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
-
-void PrepareFonts() { FontSystem::Instance().StartReading(); }
 
 }  // namespace gfx
 

@@ -2,7 +2,6 @@
 // and the cache of opened faces. Used on the GUI thread only.
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,9 +20,6 @@ class FontSystem {
   ~FontSystem();
 
   FT_Library Library() const { return FLibrary; }
-  // Starts reading the font folders on a worker thread, so that the first
-  // text drawn finds them read; does nothing when they are read or being read.
-  void StartReading();
   const Face& Get(const FontRequest& request);
 
   // The font file (and face index) fontconfig picks for a request.
@@ -33,12 +29,11 @@ class FontSystem {
   FontSystem();
   // The font folders alone (null when the user chose a configuration of
   // their own, or it cannot be read), and the full system configuration;
-  // each read on first use at the latest.
+  // each read on first use.
   FcConfig* FolderConfig();
   FcConfig* SystemConfig();
 
   FT_Library FLibrary = nullptr;
-  std::future<FcConfig*> FFolderReading;
   bool FFolderRead = false;
   FcConfig* FFolderConfig = nullptr;
   FcConfig* FSystemConfig = nullptr;

@@ -9,7 +9,6 @@
 #include <exception>
 
 #include "ControlCanvas.h"
-#include "Face.h"
 #include "Form.h"
 #include "Icon.h"
 #include "IconSurface.h"
@@ -56,9 +55,6 @@ TApplication::TApplication(TComponent* AOwner)
 TApplication::~TApplication() { Destroying(); }
 
 void TApplication::Initialize() {
-  // The first frame draws text: the fonts are looked up while the windows
-  // are being made.
-  gfx::PrepareFonts();
   if (InitProc) InitProc();
 }
 

@@ -227,7 +227,7 @@ void TCanvas::FontChanged(TObject*) {
 void TCanvas::BrushChanged(TObject*) { FBrushValid = false; }
 
 void TCanvas::SelectFont() {
-  FHandle->SetFont(&FFont->Face());
+  FHandle->SetFont(FFont->Request());
   ::SetTextColor(FHandle, ColorToRGB(FFont->Color()));
   FFontValid = true;
 }

@@ -108,6 +108,10 @@ X11Display::X11Display(::Display* dpy)
       visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
     throw EOSError(Format("Unsupported X visual: depth %d; 24-bit true colour is needed", depth));
   FPresenter = std::make_unique<X11Presenter>(dpy, visual, depth);
+  // The screen's size as the connection reported it, kept up to date from
+  // the root window's own notifications rather than asked for each time.
+  FScreenSize = {DisplayWidth(dpy, FScreen), DisplayHeight(dpy, FScreen)};
+  XSelectInput(dpy, FRoot, StructureNotifyMask);
 }
 
 X11Display::~X11Display() {
@@ -445,6 +449,10 @@ bool X11Display::NextEvent(DisplayEvent& event, int timeoutMs) {
 
 bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
   out = DisplayEvent{};
+  if (xe.type == ConfigureNotify && xe.xconfigure.window == FRoot) {
+    FScreenSize = {xe.xconfigure.width, xe.xconfigure.height};
+    return false;
+  }
   SurfaceId id = IdOf(xe.xany.window);
   if (!id) return false;
   out.surface = id;
@@ -554,11 +562,7 @@ void X11Display::TranslateKey(const XKeyEvent& xe, DisplayEvent& out) {
 
 // ---- screen and clock ----
 
-SIZE X11Display::ScreenSize() {
-  XWindowAttributes a;
-  XGetWindowAttributes(FDpy, FRoot, &a);
-  return {a.width, a.height};
-}
+SIZE X11Display::ScreenSize() { return FScreenSize; }
 
 std::uint64_t X11Display::MonotonicMs() {
   using namespace std::chrono;

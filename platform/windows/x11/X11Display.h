@@ -65,6 +65,7 @@ class X11Display : public Display {
   ::Display* FDpy;
   int FScreen;
   ::Window FRoot;
+  SIZE FScreenSize{};
   GC FGc;
   std::unique_ptr<Atoms> FAtoms;
   std::unique_ptr<X11Presenter> FPresenter;

@@ -24,9 +24,7 @@ int TrapError(::Display*, XErrorEvent* e) {
 }  // namespace
 
 X11Presenter::X11Presenter(::Display* dpy, Visual* visual, int depth)
-    : FDpy(dpy), FVisual(visual), FDepth(depth) {
-  FShmUsable = XShmQueryExtension(dpy);
-}
+    : FDpy(dpy), FVisual(visual), FDepth(depth) {}
 
 X11Presenter::~X11Presenter() { FreeShmImage(); }
 
@@ -90,6 +88,15 @@ void X11Presenter::Put(::Window window, GC gc, const gfx::Surface& back, const R
   RECT r{std::max(0, rect.left), std::max(0, rect.top), std::min(rect.right, back.Width()),
          std::min(rect.bottom, back.Height())};
   if (r.IsEmpty()) return;
+  // The first frame goes through the socket: setting up a shared segment
+  // takes two round trips and a segment the size of the window, which pays
+  // off from the next present on, not for the first one.
+  if (!FPresented) {
+    FPresented = true;
+    PutPlain(window, gc, back, r);
+    FShmUsable = XShmQueryExtension(FDpy);
+    return;
+  }
   if (FShmUsable && !EnsureShmImage(back.Width(), back.Height())) {
     FShmUsable = false;
     FreeShmImage();

@@ -1,6 +1,7 @@
 // Copies rectangles of a back buffer into an X window: through a shared
 // memory image when the server accepts one (local displays), with plain
-// XPutImage when it does not (remote displays refuse the shared segment).
+// XPutImage when it does not (remote displays refuse the shared segment)
+// and for the very first present.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -30,6 +31,7 @@ class X11Presenter {
   Visual* FVisual;
   int FDepth;
   bool FShmUsable = false;
+  bool FPresented = false;
   XImage* FShmImage = nullptr;
   void* FShmInfo = nullptr;  // XShmSegmentInfo, kept out of this header
 };
