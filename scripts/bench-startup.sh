@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up figures of the real demo on a private Xvfb, measured from outside:
 # time from launch to the first presented frame (median and best of several
-# runs) and resident memory three seconds after launch. The demo gets no
-# options or environment of its own.
+# runs) beside a floor (the whole run of /bin/true, launched the same way),
+# and resident memory three seconds after launch. The demo gets no options or
+# environment of its own. The server runs with -noreset, as a desktop's server
+# does not start over each time its last program has gone.
 # Usage: scripts/bench-startup.sh [runs, default 10] [program, default: the Release build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,8 +34,9 @@ done
 
 probe=build-bench/bench/startup_probe
 title="TBrixStatusBar Example"
-frames=() cpus=() waits=()
+frames=() cpus=() waits=() floors=()
 for _ in $(seq 1 "$runs"); do
+  floors+=("$("$probe" --floor /bin/true | sed -n 's/^floor_ms=//p')")
   out=$("$probe" "$program" "$title")
   frames+=("$(sed -n 's/^first_frame_ms=//p' <<<"$out")")
   cpus+=("$(sed -n 's/^cpu_ms=//p' <<<"$out")")
@@ -48,6 +51,7 @@ stats() {
 }
 echo "program: $program ($runs runs, load average $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
 echo "first frame (wall):        $(stats "${frames[@]}") (target < 18 ms)"
+echo "  floor, /bin/true's run:  $(stats "${floors[@]}")"
 echo "  the demo's own CPU time: $(stats "${cpus[@]}")"
 echo "  waiting for a CPU:       $(stats "${waits[@]}")"
 echo "resident after 3 s: ${rss} kB = $(awk -v k="$rss" 'BEGIN {printf "%.2f", k/1024}') MiB (target < 7.8 MB)"

@@ -5,11 +5,14 @@
 // environment of its own; the probe only watches the server.
 //
 //   startup_probe PROGRAM TITLE [RSS_AFTER_MS]
+//   startup_probe --floor PROGRAM
 //
 // prints "first_frame_ms=<ms>", the program's own CPU time and run-queue wait
 // up to then ("cpu_ms=", "runqueue_ms=", from /proc/PID/schedstat: on a busy
 // machine the wall time mostly counts other processes' turns) and, when
-// asked, "rss_kb=<VmRSS>". The server
+// asked, "rss_kb=<VmRSS>". With --floor it launches PROGRAM (say
+// /bin/true) the same way and prints "floor_ms=" for its whole run: what
+// starting any process costs on this machine. The server
 // should have a plain root (Xvfb -br): windows without a background show it
 // until their first present.
 //
@@ -109,11 +112,31 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
+// Launch to exit of a program that does nothing.
+int MeasureFloor(const char* program) {
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "startup_probe: %s failed\n", program);
+    return 2;
+  }
+  std::printf("floor_ms=%.2f\n", ms);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--floor") == 0) return MeasureFloor(argv[2]);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM TITLE [RSS_AFTER_MS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PROGRAM TITLE [RSS_AFTER_MS] | --floor PROGRAM\n", argv[0]);
     return 2;
   }
   Display* dpy = XOpenDisplay(nullptr);
