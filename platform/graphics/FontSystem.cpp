@@ -138,7 +138,7 @@ bool Covers(FcPattern* font, const char* lang) {
 }
 
 struct FontSet {
-  FcFontSet* s = FcFontSetCreate();
+  FcFontSet* s = nullptr;
   FontSet() = default;
   ~FontSet() {
     if (s) FcFontSetDestroy(s);
@@ -152,6 +152,7 @@ struct FontSet {
 // (the family outranks the other properties asked for), for a fraction of
 // the comparisons.
 void CollectFamily(FcConfig* config, const std::string& family, FontSet& out) {
+  out.s = FcFontSetCreate();
   for (FcSetName name : {FcSetSystem, FcSetApplication}) {
     const FcFontSet* fonts = FcConfigGetFonts(config, name);
     for (int i = 0; out.s && fonts && i < fonts->nfont; ++i)

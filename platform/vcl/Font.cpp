@@ -128,13 +128,7 @@ void TFont::Assign(TPersistent* Source) {
   }
 }
 
-const gfx::Face& TFont::Face() const {
-  if (!FFace || !(FFaceSpec == FRequest)) {
-    FFace = &gfx::GetFace(FRequest);
-    FFaceSpec = FRequest;
-  }
-  return *FFace;
-}
+const gfx::Face& TFont::Face() const { return gfx::GetFace(FRequest); }
 
 void TFont::Changed() {
   if (OnChange) OnChange(this);

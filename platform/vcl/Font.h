@@ -48,8 +48,8 @@ class TFont : public TPersistent {
   // one OnChange. Other sources go to the inherited Assign.
   void Assign(TPersistent* Source) override;
 
-  // What the graphics layer is asked for, and the face it gives. The face is
-  // looked up once per distinct description, not per draw.
+  // What the graphics layer is asked for, and the face it gives (opened once
+  // per distinct request by the graphics layer's cache).
   const gfx::FontRequest& Request() const { return FRequest; }
   const gfx::Face& Face() const;
 
@@ -63,6 +63,4 @@ class TFont : public TPersistent {
   TColor FColor;
   TFontPitch FPitch = fpDefault;
   int FPixelsPerInch = 96;
-  mutable const gfx::Face* FFace = nullptr;
-  mutable gfx::FontRequest FFaceSpec;
 };
