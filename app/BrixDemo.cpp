@@ -1,7 +1,8 @@
 #include "BrixDemo.h"
 
-#include "AppEntry.h"
-#include "Application.h"
+#include <brix/vcl/AppEntry.h>
+#include <brix/vcl/Application.h>
+
 #include "Unit1.h"
 
 int BrixDemoMain() {

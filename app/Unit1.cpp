@@ -3,7 +3,7 @@
 #include <cassert>
 #include <string>
 
-#include "MetaClassBuilder.h"
+#include <brix/classes/MetaClassBuilder.h>
 
 TForm1* Form1 = nullptr;
 

@@ -2,10 +2,10 @@
 // the local time, with a progress bar inside it that advances on every tick.
 #pragma once
 
-#include "BrixStatusBar.h"
-#include "Form.h"
-#include "Timer.h"
-#include "VProgressBar.h"
+#include <brix/components/BrixStatusBar.h>
+#include <brix/components/VProgressBar.h>
+#include <brix/vcl/Form.h>
+#include <brix/vcl/Timer.h>
 
 class TForm1 : public TForm {
  public:

@@ -4,13 +4,14 @@
 
 #include <memory>
 
-#include "Bitmap.h"
-#include "BrixStatusBar.h"
-#include "ControlCanvas.h"
-#include "Font.h"
-#include "Form.h"
-#include "Picture.h"
-#include "WindowSystem.h"
+#include <brix/components/BrixStatusBar.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/ControlCanvas.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Form.h>
+#include <brix/vcl/Picture.h>
+#include <brix/windows/WindowSystem.h>
+
 #include "IconPayload.h"
 
 namespace {

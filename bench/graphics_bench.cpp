@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "Face.h"
-#include "WinGdi.h"
+#include <brix/graphics/Face.h>
+#include <brix/graphics/WinGdi.h>
 
 namespace {
 

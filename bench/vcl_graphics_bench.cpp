@@ -3,12 +3,13 @@
 // and a picture's stored Data read back as a definition does.
 #include <benchmark/benchmark.h>
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Font.h"
-#include "Icon.h"
-#include "Picture.h"
-#include "WinGdi.h"
+#include <brix/graphics/WinGdi.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Canvas.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Icon.h>
+#include <brix/vcl/Picture.h>
+
 #include "IconPayload.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "BmpCodec.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/BmpCodec.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   try {

@@ -7,9 +7,10 @@
 #include <memory>
 #include <string_view>
 
-#include "FormReader.h"
+#include <brix/classes/FormReader.h>
+#include <brix/windows/WindowSystem.h>
+
 #include "Unit1.h"
-#include "WindowSystem.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   win::UseHeadlessDisplay();

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "IcoCodec.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/IcoCodec.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::span<const std::uint8_t> file(Data, Size);

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Picture.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/vcl/Picture.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   TPicture picture;

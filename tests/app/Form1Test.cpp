@@ -2,8 +2,9 @@
 // the progress bar's cycle over many ticks.
 #include <memory>
 
+#include <brix/classes/MetaClass.h>
+
 #include "DemoFixture.h"
-#include "MetaClass.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "SysUtils.h"
-
 #include <gtest/gtest.h>
+
+#include <brix/base/SysUtils.h>
 
 TEST(Format, FormatsLikePrintf) {
   EXPECT_EQ(Format("List index out of bounds (%d)", -1), "List index out of bounds (-1)");

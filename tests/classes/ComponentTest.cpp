@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ClassRegistry.h"
-#include "MetaClass.h"
-#include "Properties.h"
+#include <brix/classes/ClassRegistry.h>
+#include <brix/classes/MetaClass.h>
+#include <brix/classes/Properties.h>
+
 #include "TestClasses.h"
 
 namespace {

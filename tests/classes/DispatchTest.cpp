@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MetaClassBuilder.h"
+#include <brix/classes/MetaClassBuilder.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "FormLexer.h"
+#include <brix/classes/FormLexer.h>
 
 namespace {
 

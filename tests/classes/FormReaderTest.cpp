@@ -3,11 +3,12 @@
 #include <array>
 #include <random>
 
-#include "ClassRegistry.h"
-#include "FormReader.h"
-#include "FormWriter.h"
-#include "MetaClassBuilder.h"
-#include "Resources.h"
+#include <brix/classes/ClassRegistry.h>
+#include <brix/classes/FormReader.h>
+#include <brix/classes/FormWriter.h>
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/classes/Resources.h>
+
 #include "TestClasses.h"
 
 namespace {

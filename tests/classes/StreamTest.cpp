@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "MemoryStream.h"
+#include <brix/classes/MemoryStream.h>
 
 namespace {
 

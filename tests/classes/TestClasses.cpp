@@ -1,6 +1,6 @@
 #include "TestClasses.h"
 
-#include "MetaClassBuilder.h"
+#include <brix/classes/MetaClassBuilder.h>
 
 std::vector<std::string>& TestLog() {
   static std::vector<std::string> log;

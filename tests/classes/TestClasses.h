@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Collection.h"
-#include "Colors.h"
-#include "Component.h"
+#include <brix/classes/Collection.h>
+#include <brix/classes/Colors.h>
+#include <brix/classes/Component.h>
 
 // Every setter and hook appends a line here ("Widget1.Width=5 [LR]"): the
 // order in which the reader applies values and the states it sets.

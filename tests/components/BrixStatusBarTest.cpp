@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-#include "ClassRegistry.h"
-#include "Font.h"
-#include "Picture.h"
+#include <brix/classes/ClassRegistry.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Picture.h>
+
 #include "StatusBarFixture.h"
 
 using namespace brixtest;

@@ -2,14 +2,15 @@
 // includes their units would.
 #include <gtest/gtest.h>
 
-#include "Bitmap.h"
-#include "BrixStatusBar.h"
-#include "Form.h"
-#include "FormReader.h"
-#include "Picture.h"
+#include <brix/classes/FormReader.h>
+#include <brix/components/BrixStatusBar.h>
+#include <brix/components/VProgressBar.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Form.h>
+#include <brix/vcl/Picture.h>
+#include <brix/windows/WindowSystem.h>
+
 #include "StatusBarImages.h"
-#include "VProgressBar.h"
-#include "WindowSystem.h"
 
 using namespace brixtest;
 

@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "BrixStatusLayout.h"
-#include "WinGdi.h"
+#include <brix/components/BrixStatusLayout.h>
+#include <brix/graphics/WinGdi.h>
 
 using namespace Brixstatusbar;
 

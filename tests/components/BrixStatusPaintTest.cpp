@@ -2,9 +2,10 @@
 // from the layout and the blend formula.
 #include <gtest/gtest.h>
 
-#include "BrixStatusLayout.h"
-#include "Font.h"
-#include "Picture.h"
+#include <brix/components/BrixStatusLayout.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Picture.h>
+
 #include "StatusBarFixture.h"
 
 using namespace brixtest;

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Application.h"
-#include "BrixStatusBar.h"
-#include "ControlCanvas.h"
-#include "Form.h"
+#include <brix/components/BrixStatusBar.h>
+#include <brix/vcl/Application.h>
+#include <brix/vcl/ControlCanvas.h>
+#include <brix/vcl/Form.h>
+#include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
+
 #include "StatusBarImages.h"
-#include "WindowSystem.h"
-#include "headless/HeadlessDisplay.h"
 
 namespace brixtest {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Bitmap.h"
+#include <brix/vcl/Bitmap.h>
 
 namespace brixtest {
 

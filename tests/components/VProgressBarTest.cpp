@@ -3,15 +3,16 @@
 
 #include <algorithm>
 
-#include "Application.h"
-#include "ClassRegistry.h"
-#include "ControlCanvas.h"
-#include "Form.h"
+#include <brix/classes/ClassRegistry.h>
+#include <brix/components/VProgressBar.h>
+#include <brix/vcl/Application.h>
+#include <brix/vcl/ControlCanvas.h>
+#include <brix/vcl/Form.h>
+#include <brix/vcl/ProgressWindow.h>
+#include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
+
 #include "ProgressBarDefaults.h"
-#include "ProgressWindow.h"
-#include "VProgressBar.h"
-#include "WindowSystem.h"
-#include "headless/HeadlessDisplay.h"
 
 namespace {
 

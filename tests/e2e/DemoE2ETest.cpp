@@ -5,9 +5,10 @@
 
 #include <cstdlib>
 
+#include <brix/windows/WinUser.h>
+#include <brix/windows/WindowSystem.h>
+
 #include "DemoWindow.h"
-#include "WinUser.h"
-#include "WindowSystem.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "WinTypes.h"
+#include <brix/base/WinTypes.h>
 
 // A snapshot of a window's pixels, 0x00RRGGBB.
 struct DemoImage {

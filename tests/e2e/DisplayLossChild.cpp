@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "WinUser.h"
+#include <brix/windows/WinUser.h>
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--message-box") == 0) {

@@ -15,9 +15,10 @@
 #include <functional>
 #include <optional>
 
-#include "WinGdi.h"
-#include "WinUser.h"
-#include "WindowSystem.h"
+#include <brix/graphics/WinGdi.h>
+#include <brix/windows/WinUser.h>
+#include <brix/windows/WindowSystem.h>
+
 #include "X11Probe.h"
 
 namespace {

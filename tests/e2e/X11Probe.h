@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WinTypes.h"
+#include <brix/base/WinTypes.h>
 
 class X11Probe {
  public:

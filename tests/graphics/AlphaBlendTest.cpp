@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Blend.h"
-#include "BmpCodec.h"
+#include <brix/graphics/Blend.h>
+#include <brix/graphics/BmpCodec.h>
+#include <brix/graphics/WinGdi.h>
+
 #include "TestImages.h"
-#include "WinGdi.h"
 
 using namespace gfx;
 
@@ -59,8 +60,8 @@ TEST(AlphaBlend, OpaqueCoverageEqualsTheReference) {
         for (int lane = 0; lane < 3; ++lane) {
           const std::uint32_t color =
               0xFF000000u | (c << (8 * lane)) | (0x37u << (8 * ((lane + 1) % 3)));
-          const std::uint32_t dst = (d << (8 * lane)) | (0xC5u << (8 * ((lane + 2) % 3))) |
-                                    (((d * 7) & 255) << 24);
+          const std::uint32_t dst =
+              (d << (8 * lane)) | (0xC5u << (8 * ((lane + 2) % 3))) | (((d * 7) & 255) << 24);
           if (gfx::CoverOpaque(color, a, dst) !=
               gfx::BlendOverReference(gfx::ScaleSource(color, std::uint8_t(a), true), dst))
             ++mismatches;

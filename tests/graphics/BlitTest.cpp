@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "WinGdi.h"
+#include <brix/graphics/WinGdi.h>
 
 using namespace gfx;
 

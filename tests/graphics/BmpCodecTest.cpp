@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "BmpCodec.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/BmpCodec.h>
+
 #include "TestImages.h"
 
 using namespace gfx;

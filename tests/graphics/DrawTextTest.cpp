@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Face.h"
-#include "WinGdi.h"
+#include <brix/graphics/Face.h>
+#include <brix/graphics/WinGdi.h>
 
 using namespace gfx;
 

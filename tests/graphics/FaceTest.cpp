@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Face.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/Face.h>
 
 using namespace gfx;
 
@@ -83,8 +83,10 @@ TEST(Face, PicksWhatTheSystemConfigurationPicks) {
   if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
   EXPECT_EQ(GetFace({"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET}).File(),
             SystemChoice("Noto Sans", FC_WEIGHT_REGULAR, "ru"));
-  EXPECT_EQ(GetFace({"Segoe UI", -11, true}).File(), SystemChoice("Noto Sans", FC_WEIGHT_BOLD, nullptr));
-  EXPECT_EQ(GetFace({"DejaVu Sans", -11}).File(), SystemChoice("DejaVu Sans", FC_WEIGHT_REGULAR, nullptr));
+  EXPECT_EQ(GetFace({"Segoe UI", -11, true}).File(),
+            SystemChoice("Noto Sans", FC_WEIGHT_BOLD, nullptr));
+  EXPECT_EQ(GetFace({"DejaVu Sans", -11}).File(),
+            SystemChoice("DejaVu Sans", FC_WEIGHT_REGULAR, nullptr));
 }
 
 // A configuration of the user's own (FONTCONFIG_FILE) replaces the standard
@@ -98,9 +100,9 @@ TEST(Face, HonoursTheUsersOwnConfiguration) {
   std::filesystem::create_directories(dir / "fonts");
   std::filesystem::copy_file(std::string(kNotoDir) + "NotoSans-Regular.ttf", dir / "fonts/Own.ttf",
                              std::filesystem::copy_options::overwrite_existing);
-  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir / "fonts").string()
-                                    << "</dir><cachedir>" << (dir / "cache").string()
-                                    << "</cachedir></fontconfig>";
+  std::ofstream(dir / "fonts.conf")
+      << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir / "fonts").string()
+      << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>";
   const std::string own = (dir / "fonts/Own.ttf").string();
   EXPECT_EXIT(
       {

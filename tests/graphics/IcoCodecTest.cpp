@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "Blend.h"
-#include "IcoCodec.h"
-#include "PngCodec.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/Blend.h>
+#include <brix/graphics/IcoCodec.h>
+#include <brix/graphics/PngCodec.h>
+#include <brix/graphics/WinGdi.h>
+
 #include "TestImages.h"
-#include "WinGdi.h"
 
 using namespace gfx;
 using namespace gfxtest;

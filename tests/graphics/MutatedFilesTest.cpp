@@ -4,10 +4,11 @@
 
 #include <random>
 
-#include "BmpCodec.h"
-#include "IcoCodec.h"
-#include "PngCodec.h"
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/BmpCodec.h>
+#include <brix/graphics/IcoCodec.h>
+#include <brix/graphics/PngCodec.h>
+
 #include "TestImages.h"
 
 using namespace gfx;

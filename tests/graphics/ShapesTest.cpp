@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "WinGdi.h"
+#include <brix/graphics/WinGdi.h>
 
 using namespace gfx;
 

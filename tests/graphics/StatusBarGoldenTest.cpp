@@ -4,11 +4,12 @@
 
 #include <filesystem>
 
-#include "BmpCodec.h"
-#include "Face.h"
-#include "PngCodec.h"
+#include <brix/graphics/BmpCodec.h>
+#include <brix/graphics/Face.h>
+#include <brix/graphics/PngCodec.h>
+#include <brix/graphics/WinGdi.h>
+
 #include "TestImages.h"
-#include "WinGdi.h"
 
 using namespace gfx;
 

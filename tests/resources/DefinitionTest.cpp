@@ -5,7 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "Resources.h"
+#include <brix/classes/Resources.h>
+
 #include "StoredImage.h"
 
 namespace {

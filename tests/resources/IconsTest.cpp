@@ -5,7 +5,8 @@
 #include <array>
 #include <set>
 
-#include "Resources.h"
+#include <brix/classes/Resources.h>
+
 #include "StoredImage.h"
 
 namespace {

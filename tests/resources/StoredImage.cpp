@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Resources.h"
+#include <brix/classes/Resources.h>
 
 std::string DefinitionText() {
   auto data = FindResource(RT_RCDATA, "TFORM1");

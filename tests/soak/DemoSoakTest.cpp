@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Application.h"
-#include "ControlCanvas.h"
+#include <brix/vcl/Application.h>
+#include <brix/vcl/ControlCanvas.h>
+#include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
+
 #include "Unit1.h"
-#include "WindowSystem.h"
-#include "headless/HeadlessDisplay.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "Application.h"
-#include "WindowSystem.h"
-#include "headless/HeadlessDisplay.h"
+#include <brix/vcl/Application.h>
+#include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
 
 struct CapturedBox {
   AnsiString Text;

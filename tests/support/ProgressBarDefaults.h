@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ProgressBar.h"
+#include <brix/vcl/ProgressBar.h>
 
 inline void ExpectProgressBarDefaults(TProgressBar& Bar) {
   EXPECT_EQ(Bar.Min(), 0);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AppEntry.h"
-#include "Timer.h"
+#include <brix/vcl/AppEntry.h>
+#include <brix/vcl/Timer.h>
+
 #include "VclFixture.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
-#include "ControlCanvas.h"
-#include "CustomControl.h"
+#include <brix/vcl/Canvas.h>
+#include <brix/vcl/ControlCanvas.h>
+#include <brix/vcl/CustomControl.h>
+
 #include "VclFixture.h"
 
 namespace {

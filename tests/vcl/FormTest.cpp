@@ -2,11 +2,12 @@
 
 #include <memory>
 
-#include "ClassRegistry.h"
-#include "MetaClassBuilder.h"
-#include "ProgressBar.h"
-#include "Resources.h"
-#include "SizeConstraints.h"
+#include <brix/classes/ClassRegistry.h>
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/classes/Resources.h>
+#include <brix/vcl/ProgressBar.h>
+#include <brix/vcl/SizeConstraints.h>
+
 #include "VclFixture.h"
 
 namespace {

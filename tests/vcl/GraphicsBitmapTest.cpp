@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Bitmap.h"
-#include "Canvas.h"
+#include <brix/classes/Properties.h>
+#include <brix/graphics/WinGdi.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Canvas.h>
+
 #include "GraphicsTestFiles.h"
 #include "MalformedPayload.h"
-#include "Properties.h"
-#include "WinGdi.h"
 
 using namespace graphics_test;
 

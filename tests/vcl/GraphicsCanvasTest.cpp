@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Font.h"
+#include <brix/graphics/WinGdi.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Canvas.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Icon.h>
+#include <brix/vcl/VclColors.h>
+
 #include "GraphicsTestFiles.h"
-#include "Icon.h"
-#include "VclColors.h"
-#include "WinGdi.h"
 
 using namespace graphics_test;
 

@@ -2,13 +2,14 @@
 // owned objects, fonts by their identifiers.
 #include <gtest/gtest.h>
 
-#include "Bitmap.h"
-#include "Font.h"
-#include "FormReader.h"
+#include <brix/classes/FormReader.h>
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Icon.h>
+#include <brix/vcl/Picture.h>
+
 #include "GraphicsTestFiles.h"
-#include "Icon.h"
-#include "MetaClassBuilder.h"
-#include "Picture.h"
 
 using namespace graphics_test;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Font.h"
-#include "MetaClass.h"
+#include <brix/classes/MetaClass.h>
+#include <brix/vcl/Font.h>
 
 namespace {
 

@@ -2,12 +2,13 @@
 
 #include <fstream>
 
-#include "Bitmap.h"
+#include <brix/classes/Properties.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Icon.h>
+#include <brix/vcl/Picture.h>
+
 #include "GraphicsTestFiles.h"
-#include "Icon.h"
 #include "MalformedPayload.h"
-#include "Picture.h"
-#include "Properties.h"
 
 using namespace graphics_test;
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Bitmap.h"
-#include "Icon.h"
-#include "Picture.h"
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Icon.h>
+#include <brix/vcl/Picture.h>
 
 namespace {
 

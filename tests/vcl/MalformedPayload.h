@@ -7,8 +7,9 @@
 
 #include <string>
 
+#include <brix/base/SysUtils.h>
+
 #include "GraphicsTestFiles.h"
-#include "SysUtils.h"
 
 namespace graphics_test {
 

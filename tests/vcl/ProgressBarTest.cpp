@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "ProgressBar.h"
+#include <brix/vcl/ProgressBar.h>
+#include <brix/vcl/ProgressWindow.h>
+
 #include "ProgressBarDefaults.h"
-#include "ProgressWindow.h"
 #include "VclFixture.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "Timer.h"
+#include <brix/vcl/Timer.h>
+
 #include "VclFixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The headless application fixture, with forms the tests build themselves.
 #pragma once
 
-#include "Form.h"
+#include <brix/vcl/Form.h>
+
 #include "HeadlessAppTest.h"
 
 class VclTest : public HeadlessAppTest {

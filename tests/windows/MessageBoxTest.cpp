@@ -1,5 +1,6 @@
 // The modal message box: its own loop, its look and the ways to close it.
-#include "MessageBoxDialog.h"
+#include <brix/windows/MessageBoxDialog.h>
+
 #include "WindowFixture.h"
 
 using namespace testwin;

@@ -1,5 +1,6 @@
 // Posting, the loop's order, timers and the keyboard.
-#include "SysUtils.h"
+#include <brix/base/SysUtils.h>
+
 #include "WindowFixture.h"
 
 using namespace testwin;

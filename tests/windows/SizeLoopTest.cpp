@@ -1,5 +1,6 @@
 // The size command's modal loop, driven by injected pointer input.
-#include "SizeLoop.h"
+#include <brix/windows/SizeLoop.h>
+
 #include "WindowFixture.h"
 
 using namespace testwin;

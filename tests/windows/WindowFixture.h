@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "WinGdi.h"
-#include "WinUser.h"
-#include "Window.h"
-#include "WindowSystem.h"
-#include "headless/HeadlessDisplay.h"
+#include <brix/graphics/WinGdi.h>
+#include <brix/windows/WinUser.h>
+#include <brix/windows/Window.h>
+#include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
 
 namespace testwin {
 

@@ -1,8 +1,0 @@
-// Writes a component tree as a text form definition, the reverse of
-// ReadComponentDefinition: properties that are not stored or hold their
-// default are left out.
-#pragma once
-
-#include "Component.h"
-
-AnsiString WriteComponentDefinition(TComponent* Root);

@@ -1,0 +1,64 @@
+// Splits a text form definition into tokens. Strings arrive decoded
+// ('It''s'#13#10 -> "It's\r\n"), binary blocks as bytes, numbers as values.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <brix/base/SysUtils.h>
+
+enum class TTokenKind {
+  EndOfText,
+  Identifier,  // may contain dots: Font.Height
+  Integer,     // decimal or $hex, with an optional leading minus
+  String,      // one run of quoted pieces and #codes
+  Binary,      // { hex digits }
+  Symbol,      // = : [ ] < > , + ( )
+};
+
+struct TToken {
+  TTokenKind Kind = TTokenKind::EndOfText;
+  int Line = 1;
+  AnsiString Text;  // identifier, decoded string, or the symbol
+  std::int64_t Int = 0;
+  std::vector<std::uint8_t> Bytes;
+
+  bool IsSymbol(char C) const {
+    return Kind == TTokenKind::Symbol && Text.size() == 1 && Text[0] == C;
+  }
+  // Identifier equal to Word without regard to case.
+  bool IsWord(std::string_view Word) const;
+  // A short description for error messages: "'foo'", "end of text" ...
+  AnsiString Describe() const;
+};
+
+class TFormLexer {
+ public:
+  static constexpr std::size_t MaxStringLength = 1 << 20;
+  static constexpr std::size_t MaxBinaryLength = 64 << 20;
+
+  explicit TFormLexer(std::string_view Text);
+
+  const TToken& Current() const { return FToken; }
+  // Moves to the next token; malformed text raises EReadError "line N: ...".
+  void Next();
+  [[noreturn]] void Error(const AnsiString& What) const;
+
+ private:
+  void SkipSpace();
+  void ReadIdentifier();
+  void ReadNumber();
+  void ReadString();
+  void ReadQuoted(AnsiString& Out);
+  void ReadCharCode(AnsiString& Out);
+  void ReadBinary();
+  std::uint64_t ReadDigits(int Base, const char* What);
+  char Peek(std::size_t Ahead = 0) const;
+  [[noreturn]] void ErrorAt(int Line, const AnsiString& What) const;
+
+  std::string_view FText;
+  std::size_t FPos = 0;
+  int FLine = 1;
+  TToken FToken;
+};

@@ -1,0 +1,457 @@
+#include <brix/classes/FormReader.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include <brix/classes/ClassRegistry.h>
+#include <brix/classes/Collection.h>
+#include <brix/classes/FormLexer.h>
+#include <brix/classes/MetaClass.h>
+#include <brix/classes/Resources.h>
+
+namespace {
+
+constexpr int MaxDepth = 64;
+
+// Reads one definition into a root. Keeps the components it creates so that
+// an error can free them again.
+class TFormReader {
+ public:
+  TFormReader(TComponent* Root, std::string_view Text) : FRoot(Root), FLex(Text) {}
+
+  void Read() {
+    try {
+      ReadRoot();
+    } catch (...) {
+      Abandon();
+      throw;
+    }
+    for (TComponent* c : FLoaded) c->Loaded();
+  }
+
+ private:
+  struct THeader {
+    AnsiString Name;
+    AnsiString ClassName;
+    bool Inherited = false;
+    int Line = 0;
+  };
+
+  const TToken& Tok() const { return FLex.Current(); }
+  [[noreturn]] void Error(const AnsiString& What) const { FLex.Error(What); }
+  [[noreturn]] void ErrorAt(int Line, const AnsiString& What) const {
+    throw EReadError(Format("line %d: %s", Line, What.c_str()));
+  }
+
+  void Expect(char Symbol) {
+    if (!Tok().IsSymbol(Symbol)) {
+      Error(Format("expected '%c' but found %s", Symbol, Tok().Describe().c_str()));
+    }
+    FLex.Next();
+  }
+
+  AnsiString ExpectIdentifier(const char* What) {
+    if (Tok().Kind != TTokenKind::Identifier || Tok().Text.find('.') != AnsiString::npos) {
+      Error(Format("expected %s but found %s", What, Tok().Describe().c_str()));
+    }
+    AnsiString text = Tok().Text;
+    FLex.Next();
+    return text;
+  }
+
+  bool AtObjectStart() const {
+    return Tok().IsWord("object") || Tok().IsWord("inherited") || Tok().IsWord("inline");
+  }
+
+  // object Name: TClass | object TClass, with an optional [index]
+  THeader ReadHeader() {
+    THeader h;
+    h.Line = Tok().Line;
+    if (!AtObjectStart()) {
+      Error(Format("expected 'object' but found %s", Tok().Describe().c_str()));
+    }
+    h.Inherited = Tok().IsWord("inherited");
+    FLex.Next();
+    h.ClassName = ExpectIdentifier("a component name");
+    if (Tok().IsSymbol(':')) {
+      FLex.Next();
+      h.Name = std::move(h.ClassName);
+      h.ClassName = ExpectIdentifier("a class name");
+    }
+    if (Tok().IsSymbol('[')) {
+      FLex.Next();
+      if (Tok().Kind != TTokenKind::Integer) Error("expected a creation index");
+      FLex.Next();
+      Expect(']');
+    }
+    return h;
+  }
+
+  void ReadRoot() {
+    const THeader h = ReadHeader();
+    if (!RootHasClass(h.ClassName)) {
+      ErrorAt(h.Line, Format("a definition of %s cannot be read into a %s", h.ClassName.c_str(),
+                             FRoot->ClassName().c_str()));
+    }
+    FRoot->IncludeState(csLoading);
+    FRoot->IncludeState(csReading);
+    FLoaded.push_back(FRoot);
+    if (!h.Name.empty()) NameComponent(FRoot, UniqueRootName(h.Name), h.Line);
+    ReadBody(FRoot, 1);
+    if (Tok().Kind != TTokenKind::EndOfText) {
+      Error(Format("unexpected %s after the final 'end'", Tok().Describe().c_str()));
+    }
+  }
+
+  bool RootHasClass(const AnsiString& Name) const {
+    for (const TMetaClass* c = FRoot->ClassType(); c; c = c->ClassParent()) {
+      if (SameText(c->ClassName(), Name)) return true;
+    }
+    return false;
+  }
+
+  // The root of a second form of the same class gets Form1_2 and so on.
+  AnsiString UniqueRootName(const AnsiString& Name) const {
+    TComponent* owner = FRoot->Owner();
+    if (!owner) return Name;
+    AnsiString candidate = Name;
+    for (int i = 2; owner->FindComponent(candidate) && owner->FindComponent(candidate) != FRoot;
+         ++i) {
+      candidate = Format("%s_%d", Name.c_str(), i);
+    }
+    return candidate;
+  }
+
+  // Properties, then child objects, then 'end'.
+  void ReadBody(TComponent* Instance, int Depth) {
+    ReadProperties(Instance, Depth);
+    Instance->ExcludeState(csReading);
+    while (AtObjectStart()) ReadChild(Instance, Depth + 1);
+    if (!Tok().IsWord("end")) {
+      Error(Format("expected 'end' but found %s", Tok().Describe().c_str()));
+    }
+    FLex.Next();
+  }
+
+  void ReadChild(TComponent* Container, int Depth) {
+    if (Depth > MaxDepth) Error(Format("objects nested deeper than %d levels", MaxDepth));
+    const THeader h = ReadHeader();
+    TComponent* child = h.Inherited ? FindInherited(h) : CreateChild(h);
+    child->IncludeState(csLoading);
+    child->IncludeState(csReading);
+    FLoaded.push_back(child);
+    if (!h.Inherited) NameComponent(child, h.Name, h.Line);
+    child->SetParentComponent(Container);
+    ReadBody(child, Depth);
+  }
+
+  TComponent* FindInherited(const THeader& h) {
+    TComponent* existing = FRoot->FindComponent(h.Name);
+    if (!existing) ErrorAt(h.Line, Format("inherited component %s not found", h.Name.c_str()));
+    if (!SameText(existing->ClassName(), h.ClassName)) {
+      ErrorAt(h.Line, Format("inherited component %s is a %s, not a %s", h.Name.c_str(),
+                             existing->ClassName().c_str(), h.ClassName.c_str()));
+    }
+    return existing;
+  }
+
+  TComponent* CreateChild(const THeader& h) {
+    const TMetaClass* meta = FindComponentClass(h.ClassName);
+    if (!meta)
+      throw EClassNotFound(Format("line %d: class %s not found", h.Line, h.ClassName.c_str()));
+    if (!meta->CanCreateComponent()) {
+      ErrorAt(h.Line, Format("class %s cannot be created as a component", h.ClassName.c_str()));
+    }
+    TComponent* child = meta->CreateComponent(FRoot);
+    FCreated.push_back(child);
+    return child;
+  }
+
+  // The class registry first, then the types of the root's published fields.
+  const TMetaClass* FindComponentClass(const AnsiString& Name) const {
+    if (const TMetaClass* c = GetClass(Name)) return c;
+    for (const TMetaClass* c = FRoot->ClassType(); c; c = c->ClassParent()) {
+      for (const TFieldInfo& f : c->Fields()) {
+        if (SameText(f.FieldClass->ClassName(), Name)) return f.FieldClass;
+      }
+    }
+    return nullptr;
+  }
+
+  // Setting the name also points the root's field of that name at the
+  // component; both can fail on bad input.
+  void NameComponent(TComponent* Component, const AnsiString& Name, int Line) {
+    try {
+      Component->SetName(Name);
+    } catch (const EComponentError& e) {
+      ErrorAt(Line, e.Message());
+    } catch (const EReadError& e) {
+      ErrorAt(Line, e.Message());
+    }
+  }
+
+  void ReadProperties(TObject* Instance, int Depth) {
+    while (Tok().Kind == TTokenKind::Identifier && !AtObjectStart() && !Tok().IsWord("end")) {
+      ReadProperty(Instance, Depth);
+    }
+  }
+
+  void ReadProperty(TObject* Instance, int Depth);
+  void ReadDesignInfo(TComponent* Component, const AnsiString& Name);
+  void ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth);
+  void ReadOrdinal(TObject* Instance, const TOrdinalPropInfo* Prop);
+  std::int64_t OrdinalValue(const TOrdinalPropInfo* Prop);
+  std::int64_t SetValue(const TOrdinalPropInfo* Prop);
+  AnsiString StringValue();
+  void ReadCollection(TObject* Instance, const TObjectPropInfo* Prop, int Depth);
+  void ReadItems(TCollection* Collection, int Depth);
+  void ReadEvent(TObject* Instance, const TEventPropInfo* Prop);
+
+  // Frees what this read created, last first; their fields in the root are
+  // cleared as they leave it.
+  void Abandon() {
+    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+    for (TComponent* c : FLoaded) {
+      bool created = std::find(FCreated.begin(), FCreated.end(), c) != FCreated.end();
+      if (!created) {
+        c->ExcludeState(csLoading);
+        c->ExcludeState(csReading);
+      }
+    }
+  }
+
+  TComponent* FRoot;
+  TFormLexer FLex;
+  std::vector<TComponent*> FCreated;
+  std::vector<TComponent*> FLoaded;
+};
+
+void TFormReader::ReadProperty(TObject* Instance, int Depth) {
+  const int line = Tok().Line;
+  const AnsiString path = Tok().Text;
+  FLex.Next();
+  Expect('=');
+  // Font.Style: walk the nested objects, then look up the last name.
+  TObject* target = Instance;
+  std::size_t start = 0;
+  for (std::size_t dot; (dot = path.find('.', start)) != AnsiString::npos; start = dot + 1) {
+    if (++Depth > MaxDepth)
+      ErrorAt(line, Format("properties nested deeper than %d levels", MaxDepth));
+    const AnsiString name = path.substr(start, dot - start);
+    const auto* nested =
+        dynamic_cast<const TObjectPropInfo*>(target->ClassType()->FindProperty(name));
+    if (!nested) {
+      ErrorAt(line,
+              Format("unknown property '%s' of %s", name.c_str(), target->ClassName().c_str()));
+    }
+    TPersistent* object = nested->GetObject(target);
+    if (!object) ErrorAt(line, Format("property %s holds no object", name.c_str()));
+    target = object;
+  }
+  const AnsiString name = path.substr(start);
+  const TPropInfo* prop = target->ClassType()->FindProperty(name);
+  if (!prop) {
+    auto* component = dynamic_cast<TComponent*>(target);
+    if (component && target == Instance && (SameText(name, "Left") || SameText(name, "Top"))) {
+      return ReadDesignInfo(component, name);
+    }
+    ErrorAt(line, Format("unknown property '%s' of %s", name.c_str(), target->ClassName().c_str()));
+  }
+  ReadValue(target, prop, Depth);
+}
+
+// Non-visual components keep their designer position as Left and Top.
+void TFormReader::ReadDesignInfo(TComponent* Component, const AnsiString& Name) {
+  if (Tok().Kind != TTokenKind::Integer) {
+    Error(Format("expected a number for %s but found %s", Name.c_str(), Tok().Describe().c_str()));
+  }
+  const std::int64_t value = Tok().Int;
+  if (value < -32768 || value > 32767)
+    Error(Format("value %lld out of range for %s", (long long)value, Name.c_str()));
+  POINT p = Component->DesignInfo();
+  (SameText(Name, "Left") ? p.x : p.y) = int(value);
+  Component->SetDesignInfo(p);
+  FLex.Next();
+}
+
+void TFormReader::ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth) {
+  const char* name = Prop->Name().c_str();
+  switch (Prop->Kind()) {
+    case TTypeKind::Integer:
+    case TTypeKind::Boolean:
+    case TTypeKind::Enumeration:
+    case TTypeKind::Set:
+    case TTypeKind::Color:
+      return ReadOrdinal(Instance, static_cast<const TOrdinalPropInfo*>(Prop));
+    case TTypeKind::String: {
+      const auto* prop = static_cast<const TStringPropInfo*>(Prop);
+      if (Tok().Kind != TTokenKind::String) {
+        Error(Format("expected a string for %s but found %s", name, Tok().Describe().c_str()));
+      }
+      if (prop->IsReadOnly()) Error(Format("property %s is read-only", name));
+      return prop->SetStr(Instance, StringValue());
+    }
+    case TTypeKind::Class:
+      Error(Format("property %s holds an object; set its properties as %s.Name", name, name));
+    case TTypeKind::Collection:
+      return ReadCollection(Instance, static_cast<const TObjectPropInfo*>(Prop), Depth);
+    case TTypeKind::Binary:
+      if (Tok().Kind != TTokenKind::Binary) {
+        Error(Format("expected binary data for %s but found %s", name, Tok().Describe().c_str()));
+      }
+      static_cast<const TBinaryPropInfo*>(Prop)->ReadData(Instance, Tok().Bytes);
+      return FLex.Next();
+    case TTypeKind::Method:
+      return ReadEvent(Instance, static_cast<const TEventPropInfo*>(Prop));
+  }
+}
+
+void TFormReader::ReadOrdinal(TObject* Instance, const TOrdinalPropInfo* Prop) {
+  const int line = Tok().Line;
+  const std::int64_t value = Prop->Kind() == TTypeKind::Set ? SetValue(Prop) : OrdinalValue(Prop);
+  if (value < Prop->Min() || value > Prop->Max()) {
+    ErrorAt(line, Format("value %lld out of range for property %s", (long long)value,
+                         Prop->Name().c_str()));
+  }
+  if (Prop->IsReadOnly()) ErrorAt(line, Format("property %s is read-only", Prop->Name().c_str()));
+  Prop->SetOrd(Instance, value);
+}
+
+// A number, or an identifier the property accepts.
+std::int64_t TFormReader::OrdinalValue(const TOrdinalPropInfo* Prop) {
+  const TToken& t = Tok();
+  const char* name = Prop->Name().c_str();
+  std::optional<std::int64_t> value;
+  if (t.Kind == TTokenKind::Integer &&
+      (Prop->Kind() == TTypeKind::Integer || Prop->Kind() == TTypeKind::Color)) {
+    value = t.Int;
+  } else if (t.Kind == TTokenKind::Identifier) {
+    if (Prop->Kind() == TTypeKind::Boolean) {
+      if (t.IsWord("True")) value = 1;
+      if (t.IsWord("False")) value = 0;
+    } else if (Prop->Kind() == TTypeKind::Enumeration) {
+      if (int v = Prop->EnumInfo()->ValueOf(t.Text); v >= 0) value = v;
+    } else if (Prop->Idents()) {
+      value = Prop->Idents()->ValueOf(t.Text);
+    }
+    if (!value) Error(Format("'%s' is not a valid value for property %s", t.Text.c_str(), name));
+  }
+  if (!value) Error(Format("wrong value type for property %s: %s", name, t.Describe().c_str()));
+  FLex.Next();
+  return *value;
+}
+
+// [a, b, c] over the element names.
+std::int64_t TFormReader::SetValue(const TOrdinalPropInfo* Prop) {
+  Expect('[');
+  std::int64_t bits = 0;
+  for (bool first = true; !Tok().IsSymbol(']'); first = false) {
+    if (!first) Expect(',');
+    const AnsiString element = ExpectIdentifier("a set element");
+    const int v = Prop->EnumInfo()->ValueOf(element);
+    if (v < 0) {
+      Error(Format("'%s' is not an element of %s", element.c_str(),
+                   Prop->EnumInfo()->TypeName.c_str()));
+    }
+    bits |= std::int64_t(1) << v;
+  }
+  FLex.Next();
+  return bits;
+}
+
+// 'a' + 'b' across lines.
+AnsiString TFormReader::StringValue() {
+  AnsiString value = Tok().Text;
+  FLex.Next();
+  while (Tok().IsSymbol('+')) {
+    FLex.Next();
+    if (Tok().Kind != TTokenKind::String) {
+      Error(Format("expected a string after '+' but found %s", Tok().Describe().c_str()));
+    }
+    value += Tok().Text;
+    if (value.size() > TFormLexer::MaxStringLength) {
+      Error(Format("string longer than %zu bytes", TFormLexer::MaxStringLength));
+    }
+    FLex.Next();
+  }
+  return value;
+}
+
+void TFormReader::ReadCollection(TObject* Instance, const TObjectPropInfo* Prop, int Depth) {
+  if (!Tok().IsSymbol('<')) {
+    Error(Format("expected '<' for collection %s but found %s", Prop->Name().c_str(),
+                 Tok().Describe().c_str()));
+  }
+  auto* collection = dynamic_cast<TCollection*>(Prop->GetObject(Instance));
+  if (!collection) Error(Format("property %s holds no collection", Prop->Name().c_str()));
+  if (++Depth > MaxDepth) Error(Format("objects nested deeper than %d levels", MaxDepth));
+  FLex.Next();
+  collection->BeginUpdate();
+  try {
+    ReadItems(collection, Depth);
+  } catch (...) {
+    // The read error matters more than one from the notification.
+    try {
+      collection->EndUpdate();
+    } catch (...) {
+    }
+    throw;
+  }
+  collection->EndUpdate();
+}
+
+void TFormReader::ReadItems(TCollection* Collection, int Depth) {
+  if (Tok().IsWord("item")) Collection->Clear();
+  while (Tok().IsWord("item")) {
+    FLex.Next();
+    if (Tok().IsSymbol('[')) {
+      FLex.Next();
+      if (Tok().Kind != TTokenKind::Integer) Error("expected an item index");
+      FLex.Next();
+      Expect(']');
+    }
+    TCollectionItem* item = Collection->Add();
+    ReadProperties(item, Depth);
+    if (!Tok().IsWord("end")) {
+      Error(Format("expected 'end' but found %s", Tok().Describe().c_str()));
+    }
+    FLex.Next();
+  }
+  Expect('>');
+}
+
+// OnTimer = Timer1Timer: a method the root publishes.
+void TFormReader::ReadEvent(TObject* Instance, const TEventPropInfo* Prop) {
+  const int line = Tok().Line;
+  const AnsiString method = ExpectIdentifier("a method name");
+  const TMethodInfo* info = FRoot->ClassType()->FindMethod(method);
+  if (!info) {
+    ErrorAt(line, Format("method %s not found in %s", method.c_str(), FRoot->ClassName().c_str()));
+  }
+  try {
+    Prop->SetAny(Instance, info->Bind(*FRoot));
+  } catch (const EReadError& e) {
+    ErrorAt(line, Format("%s: %s", method.c_str(), e.Message().c_str()));
+  }
+}
+
+}  // namespace
+
+void ReadComponentDefinition(TComponent* Root, std::string_view Text) {
+  TFormReader(Root, Text).Read();
+}
+
+bool InitInheritedComponent(TComponent* Root, const TMetaClass* Class) {
+  AnsiString name = Class->ClassName();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
+  const auto data = FindResource(RT_RCDATA, name);
+  if (!data) return false;
+  const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+  if (text.starts_with("TPF0")) {
+    throw EReadError(Format("the definition of %s is in binary form, which is not supported",
+                            Class->ClassName().c_str()));
+  }
+  ReadComponentDefinition(Root, text);
+  return true;
+}

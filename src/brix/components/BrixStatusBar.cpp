@@ -1,0 +1,251 @@
+#include <brix/components/BrixStatusBar.h>
+
+#include <bit>
+
+#include <brix/classes/ClassRegistry.h>
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/graphics/WinGdi.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Canvas.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/Picture.h>
+#include <brix/vcl/SizeConstraints.h>
+
+using namespace Brixstatusbar;
+
+namespace {
+
+// Source over, constant alpha 255, per-pixel premultiplied alpha.
+constexpr BLENDFUNCTION kBlend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+static_assert(std::bit_cast<std::uint32_t>(kBlend) == 0x01FF0000);
+
+constexpr WPARAM kSizeBottomRight = SC_SIZE + WMSZ_BOTTOMRIGHT;
+
+SIZE SizeOf(const TBitmap* Image) { return {Image->Width(), Image->Height()}; }
+
+// The inherited properties the bar publishes after its own, in this order,
+// with the storing rules they have on every control.
+template <class B>
+B& PublishInheritedProperties(B& Builder) {
+  return Builder.Object("Font", &TControl::Font, &TControl::SetFont)
+      .Stored([](TControl& C) { return !C.ParentFont(); })
+      .Object("Action", &TControl::Action, &TControl::SetAction)
+      .Stored([](TControl& C) { return C.Action() != nullptr; })
+      .Enum("Align", &TControl::Align, &TControl::SetAlign, AlignInfo())
+      .Default(alNone)
+      .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors, AnchorKindInfo())
+      .Default(DefaultAnchors)
+      .Enum("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode, BiDiModeInfo())
+      .Stored([](TControl& C) { return !C.ParentBiDiMode(); })
+      .Integer("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth)
+      .Default(0)
+      .Color("Color", &TControl::Color, &TControl::SetColor)
+      .Stored([](TControl& C) { return !C.ParentColor(); })
+      .Default(clWindow)
+      .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, &CursorIdents())
+      .Default(crDrag)
+      .Enum("DragKind", &TControl::DragKind, &TControl::SetDragKind, DragKindInfo())
+      .Default(dkDrag)
+      .Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, DragModeInfo())
+      .Default(dmManual)
+      .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled)
+      .Default(true)
+      .Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
+      .Boolean("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
+      .Default(true)
+      .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+      .Default(true)
+      .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+      .Default(true)
+      .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+      .Default(true)
+      .Object("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+      .Stored([](TControl& C) { return C.PopupMenu() != nullptr; })
+      .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .Stored([](TControl& C) { return !C.ParentShowHint(); })
+      .Boolean("Visible", &TControl::Visible, &TControl::SetVisible)
+      .Default(true);
+}
+
+template <class B>
+B& PublishInheritedEvents(B& Builder) {
+  return Builder.Event("OnClick", &TControl::OnClick, &TControl::SetOnClick)
+      .Event("OnContextPopup", &TControl::OnContextPopup, &TControl::SetOnContextPopup)
+      .Event("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
+      .Event("OnDragDrop", &TControl::OnDragDrop, &TControl::SetOnDragDrop)
+      .Event("OnDragOver", &TControl::OnDragOver, &TControl::SetOnDragOver)
+      .Event("OnEndDock", &TControl::OnEndDock, &TControl::SetOnEndDock)
+      .Event("OnEndDrag", &TControl::OnEndDrag, &TControl::SetOnEndDrag)
+      .Event("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
+      .Event("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
+      .Event("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp)
+      .Event("OnResize", &TControl::OnResize, &TControl::SetOnResize)
+      .Event("OnStartDock", &TControl::OnStartDock, &TControl::SetOnStartDock)
+      .Event("OnStartDrag", &TControl::OnStartDrag, &TControl::SetOnStartDrag);
+}
+
+}  // namespace
+
+const TMetaClass* TBrixStatusBar::StaticClass() {
+  using T = TBrixStatusBar;
+  auto notEmpty = [](TBitmap* T::*Image) {
+    return [Image](T& Bar) { return !(Bar.*Image)->Empty(); };
+  };
+  static const TMetaClass Meta = PublishInheritedEvents(PublishInheritedProperties(
+      TMetaClassBuilder<T, TCustomControl>("TBrixStatusBar")
+          .Object("MainBitmap", &T::FMainBitmap, &T::SetMainBitmap)
+          .Stored(notEmpty(&T::FMainBitmap))
+          .Object("SeparatorBitmap", &T::FSeparatorBitmap, &T::SetSeparatorBitmap)
+          .Stored(notEmpty(&T::FSeparatorBitmap))
+          .Object("GripBitmap", &T::FGripBitmap, &T::SetGripBitmap)
+          .Stored(notEmpty(&T::FGripBitmap))
+          .Boolean("SizeGrip", &T::FSizeGrip, &T::SetSizeGrip)
+          .Default(true)
+          .Integer("IconY", &T::FIconY, &T::SetIconY)
+          .Default(0)
+          .Collection("Panels", &T::FPanels, &T::SetPanels)));
+  return &Meta;
+}
+
+TBrixStatusBar::TBrixStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{csCaptureMouse});
+  FPanels = new TBrixStatusPanels(this);
+  FMainBitmap = new TBitmap;
+  FSeparatorBitmap = new TBitmap;
+  FGripBitmap = new TBitmap;
+  FSizeGrip = true;
+  FOverGrip = false;
+  FIconY = 0;
+}
+
+TBrixStatusBar::~TBrixStatusBar() {
+  delete FPanels;
+  delete FMainBitmap;
+  delete FSeparatorBitmap;
+  delete FGripBitmap;
+}
+
+// ---- setters ----
+
+void TBrixStatusBar::SetMainBitmap(TBitmap* Value) {
+  FMainBitmap->Assign(Value);
+  if (FMainBitmap->Height() != Height()) SetHeight(FMainBitmap->Height());
+  Paint();
+}
+
+void TBrixStatusBar::SetSeparatorBitmap(TBitmap* Value) {
+  FSeparatorBitmap->Assign(Value);
+  Paint();
+}
+
+void TBrixStatusBar::SetGripBitmap(TBitmap* Value) {
+  FGripBitmap->Assign(Value);
+  Paint();
+}
+
+void TBrixStatusBar::SetPanels(TBrixStatusPanels* Value) { FPanels->Assign(Value); }
+
+void TBrixStatusBar::SetSizeGrip(bool Value) {
+  FSizeGrip = Value;
+  // Deliberate: without a grip the pointer must not keep promising a resize
+  // that a press will no longer start, so the sizing shape goes with it.
+  if (!Value && FOverGrip) {
+    FOverGrip = false;
+    SetCursor(crDefault);
+  }
+  PaintIfNotReading();
+}
+
+void TBrixStatusBar::SetIconY(int Value) {
+  FIconY = Value;
+  PaintIfNotReading();
+}
+
+void TBrixStatusBar::PaintIfNotReading() {
+  if (!ComponentState().Contains(csReading)) Paint();
+}
+
+// ---- painting ----
+
+void TBrixStatusBar::Paint() {
+  HDC dc = Canvas()->Handle();
+  const SIZE control{Width(), Height()};
+  StretchBlt(dc, 0, 0, control.cx, control.cy, FMainBitmap->Canvas()->Handle(), 0, 0,
+             FMainBitmap->Width(), FMainBitmap->Height(), SRCCOPY);
+  SetBkMode(dc, TRANSPARENT);
+  DrawPanels(dc, control.cy);
+  if (FSizeGrip) BlendImage(dc, GripOrigin(control, SizeOf(FGripBitmap)), FGripBitmap);
+}
+
+void TBrixStatusBar::DrawPanels(HDC DC, int Height) {
+  TCanvas* canvas = Canvas();
+  TPanelWalker walker(Height, FIconY, FSeparatorBitmap->Height());
+  const int count = FPanels->Count();
+  for (int i = 0; i < count; ++i) {
+    TBrixStatusPanel* panel = FPanels->GetItem(i);
+    const TPanelPlace place = walker.Next(panel->LayoutSpec(), i == count - 1);
+    if (place.HasPicture)
+      canvas->Draw(place.Picture.x, place.Picture.y, panel->Picture()->Graphic());
+    canvas->SetFont(Font());
+    RECT text = place.TextRect;
+    DrawTextA(DC, panel->Text().c_str(), -1, &text, place.TextFormat);
+    if (place.HasSeparator) BlendImage(DC, place.Separator, FSeparatorBitmap);
+  }
+}
+
+void TBrixStatusBar::BlendImage(HDC DC, POINT At, TBitmap* Image) {
+  const int w = Image->Width();
+  const int h = Image->Height();
+  GdiAlphaBlend(DC, At.x, At.y, w, h, Image->Canvas()->Handle(), 0, 0, w, h, kBlend);
+}
+
+// ---- messages ----
+
+void TBrixStatusBar::Dispatch(void* Message) {
+  switch (*static_cast<const UINT*>(Message)) {
+    case WM_ERASEBKGND:
+      return;
+    case WM_MOUSEMOVE:
+      return StatusMouseMove(static_cast<TMessage*>(Message));
+    case WM_LBUTTONDOWN:
+      return StatusLButtonDown();
+    default:
+      TCustomControl::Dispatch(Message);
+  }
+}
+
+void TBrixStatusBar::StatusMouseMove(TMessage* Message) {
+  if (!FSizeGrip) return;
+  const POINT pointer{GET_X_LPARAM(Message->LParam), GET_Y_LPARAM(Message->LParam)};
+  const bool hit = IsOverGrip(pointer, {Width(), Height()}, SizeOf(FGripBitmap));
+  const TGripMove move = DecideGripMove(FSizeGrip, FOverGrip, hit);
+  if (!move.Change) return;
+  FOverGrip = move.OverGrip;
+  SetCursor(move.Cursor);
+}
+
+void TBrixStatusBar::StatusLButtonDown() {
+  if (!FSizeGrip || !FOverGrip) return;
+  // Without a parent window or a readable placement there is nothing to size.
+  if (!Parent()) return;
+  HWND parent = Parent()->Handle();
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(WINDOWPLACEMENT);
+  if (!GetWindowPlacement(parent, &placement)) return;
+  if (!ShouldStartSizing(FSizeGrip, FOverGrip, placement.showCmd == SW_SHOWMAXIMIZED)) return;
+  ReleaseCapture();
+  SendMessageA(parent, WM_SYSCOMMAND, kSizeBottomRight, 0);
+}
+
+// ---- registration ----
+
+namespace Brixstatusbar {
+
+void Register() { RegisterComponents("Samples", {TBrixStatusBar::StaticClass()}); }
+
+void RegisterUnitClasses() {
+  RegisterClasses({TBrixStatusPanel::StaticClass(), TBrixStatusPanels::StaticClass(),
+                   TBrixStatusBar::StaticClass()});
+}
+
+}  // namespace Brixstatusbar

@@ -1,0 +1,48 @@
+// One panel of a TBrixStatusBar: a width, an optional picture and one line of
+// text with its alignment. Every setter tells the collection, which repaints
+// the bar.
+#pragma once
+
+#include <brix/classes/CollectionItem.h>
+#include <brix/components/BrixStatusLayout.h>
+
+class TCollection;
+class TPicture;
+
+// Names of the TAlignment values, for the published Alignment property.
+const TEnumInfo& AlignmentInfo();
+
+class TBrixStatusPanel : public TCollectionItem {
+ public:
+  static const TMetaClass* StaticClass();
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+
+  // Width 100, no graphic, no text, taLeftJustify; joins Collection.
+  explicit TBrixStatusPanel(TCollection* Collection);
+  ~TBrixStatusPanel() override;
+
+  // The owned picture (never null).
+  TPicture* Picture() const { return FPicture; }
+  // Copies Value's graphic (none for a picture without one).
+  void SetPicture(TPicture* Value);
+  const AnsiString& Text() const { return FText; }
+  void SetText(const AnsiString& Value);
+  int Width() const { return FWidth; }
+  // Every value is accepted, negative ones too.
+  void SetWidth(int Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+  // From another panel: picture, text, width and alignment as the setters
+  // copy them. Other sources go to the inherited Assign.
+  void Assign(TPersistent* Source) override;
+
+  // What the paint layout needs of this panel.
+  Brixstatusbar::TPanelSpec LayoutSpec() const;
+
+ private:
+  int FWidth = 100;
+  TPicture* FPicture;
+  AnsiString FText;
+  TAlignment FAlignment = taLeftJustify;
+};

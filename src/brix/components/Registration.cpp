@@ -1,0 +1,21 @@
+// Makes both units' classes known by name when the program starts, so that a
+// window definition read at run time can name them even in a program that
+// never mentions a component in its code.
+//
+// In an archive this file would be left out of such a program: nothing refers
+// to it. So the library's link interface (the CMake target and the pkg-config
+// file) asks the linker for brix_register_components, which keeps it in.
+
+#include <brix/components/BrixStatusBar.h>
+#include <brix/components/VProgressBar.h>
+
+extern "C" void brix_register_components() {
+  Brixstatusbar::RegisterUnitClasses();
+  Vprogressbar::RegisterUnitClasses();
+}
+
+namespace {
+
+const bool kRegistered = (brix_register_components(), true);
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The standard progress bar that never erases its background: erase requests
+// are dropped before the inherited handling sees them, so the bar's area is
+// painted only by the native progress window itself.
+#pragma once
+
+#include <brix/vcl/ProgressBar.h>
+
+class TVProgressBar : public TProgressBar {
+ public:
+  static const TMetaClass* StaticClass();
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+
+  // WM_ERASEBKGND returns at once with the record untouched; every other
+  // message goes to the inherited dispatcher.
+  void Dispatch(void* Message) override;
+
+  // The progress bar's own defaults, nothing else.
+  explicit TVProgressBar(TComponent* AOwner);
+  ~TVProgressBar() override;
+};
+
+namespace Vprogressbar {
+
+// Places TVProgressBar on the palette page "Win32".
+void Register();
+
+// Registers TVProgressBar with the class registry so that definitions can
+// name it. Runs at start-up in every program
+// linked through the Brix::Components target or the brix-components
+// pkg-config file; calling it again is harmless.
+void RegisterUnitClasses();
+
+}  // namespace Vprogressbar

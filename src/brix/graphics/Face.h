@@ -1,0 +1,84 @@
+// A font file opened at one pixel size, with its metrics and a glyph cache.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <brix/graphics/FontRequest.h>
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace gfx {
+
+struct FontFile;
+
+struct TextMetrics {
+  int ascent = 0;           // pixels above the baseline
+  int descent = 0;          // pixels below the baseline
+  int internalLeading = 0;  // ascent + descent - character height
+  int averageCharWidth = 0;
+  int underlinePosition = 0;  // pixels below the baseline
+  int strikeoutPosition = 0;  // pixels above the baseline
+  int lineThickness = 1;
+  int Height() const { return ascent + descent; }
+};
+
+// A grayscale antialiased glyph: `rows` rows of `width` coverage bytes.
+struct Glyph {
+  int width = 0;
+  int rows = 0;
+  int left = 0;     // from the pen position to the bitmap's left edge
+  int top = 0;      // from the baseline up to the bitmap's top edge
+  int advance = 0;  // whole pixels
+  std::vector<std::uint8_t> coverage;
+};
+
+class Face {
+ public:
+  // Opens `file` (face `index`) at the size `request` asks for; throws
+  // EInvalidGraphic when FreeType cannot read it.
+  Face(const FontRequest& request, const std::string& file, int index);
+  ~Face();
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+
+  const FontRequest& Request() const { return FRequest; }
+  const std::string& File() const { return FFile; }
+  std::string FamilyName() const;
+  const TextMetrics& Metrics() const { return FMetrics; }
+  int PixelSize() const { return FPixelSize; }
+
+  // The rendered glyph for a code point (the missing-glyph box when the font
+  // lacks it). Rendered once, then served from the cache.
+  const Glyph& GlyphFor(char32_t codePoint) const;
+  // The advance width of UTF-8 text in pixels.
+  int TextWidth(std::string_view utf8) const;
+
+ private:
+  void SetSize();
+  void ReadMetrics();
+  Glyph Render(char32_t codePoint) const;
+
+  FontRequest FRequest;
+  std::string FFile;
+  std::unique_ptr<FontFile> FStream;  // outlives FFace
+  FT_Face FFace = nullptr;
+  int FPixelSize = 0;
+  TextMetrics FMetrics;
+  mutable std::array<std::unique_ptr<Glyph>, 128> FAscii;
+  mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> FOthers;
+};
+
+// The face for a request, opened once and kept for the life of the program.
+// Matches through fontconfig: "Segoe UI", "MS Sans Serif" and "Tahoma" map to
+// Noto Sans, then DejaVu Sans; a charset becomes a language the font must
+// cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
+// all can be found.
+const Face& GetFace(const FontRequest& request);
+
+}  // namespace gfx

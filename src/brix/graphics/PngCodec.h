@@ -1,0 +1,24 @@
+// PNG through libpng: icon entries, golden test images, screenshots.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <brix/graphics/Surface.h>
+
+namespace gfx {
+
+bool IsPng(std::span<const std::uint8_t> data);
+
+// Straight (not premultiplied) 0xAARRGGBB pixels. Throws EInvalidGraphic
+// ("PNG: ...") for malformed files and images over the size limits.
+Surface DecodePng(std::span<const std::uint8_t> data);
+// Writes straight-alpha pixels as an 8-bit RGBA PNG.
+std::vector<std::uint8_t> EncodePng(const Surface& pixels);
+
+Surface LoadPngFile(const std::string& path);  // throws EInvalidGraphic / EReadError
+void SavePngFile(const std::string& path, const Surface& pixels);  // throws EWriteError
+
+}  // namespace gfx

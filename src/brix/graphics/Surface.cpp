@@ -1,0 +1,122 @@
+#include <brix/graphics/Surface.h>
+
+#include <pixman.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+
+namespace gfx {
+
+namespace {
+
+// Blocks from this size up are mapped; smaller ones come from the heap. The
+// address sanitizer only watches the heap, so its builds keep everything there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMappedFrom = SIZE_MAX;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kMappedFrom = SIZE_MAX;
+#else
+constexpr std::size_t kMappedFrom = 64 * 1024;
+#endif
+#else
+constexpr std::size_t kMappedFrom = 64 * 1024;
+#endif
+
+}  // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+  if (bytes < kMappedFrom) return ::operator new(bytes);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  return block;
+}
+
+void FreePixels(void* block, std::size_t bytes) noexcept {
+  if (bytes < kMappedFrom)
+    ::operator delete(block);
+  else
+    munmap(block, bytes);
+}
+
+Surface::Surface(int width, int height, std::uint32_t fill)
+    : FWidth(std::max(width, 0)),
+      FHeight(std::max(height, 0)),
+      FPixels(std::size_t(FWidth) * FHeight, fill) {
+  if (FWidth == 0 || FHeight == 0) FWidth = FHeight = 0;
+  Rewrap();
+}
+
+Surface::Surface(const Surface& other)
+    : FWidth(other.FWidth), FHeight(other.FHeight), FPixels(other.FPixels) {
+  Rewrap();
+}
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this != &other) {
+    FWidth = other.FWidth;
+    FHeight = other.FHeight;
+    FPixels = other.FPixels;
+    Rewrap();
+  }
+  return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : FWidth(other.FWidth),
+      FHeight(other.FHeight),
+      FPixels(std::move(other.FPixels)),
+      FImage(other.FImage) {
+  other.FWidth = other.FHeight = 0;
+  other.FPixels.clear();
+  other.FImage = nullptr;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  if (this != &other) {
+    if (FImage) pixman_image_unref(FImage);
+    FWidth = other.FWidth;
+    FHeight = other.FHeight;
+    FPixels = std::move(other.FPixels);
+    FImage = other.FImage;
+    other.FWidth = other.FHeight = 0;
+    other.FPixels.clear();
+    other.FImage = nullptr;
+  }
+  return *this;
+}
+
+Surface::~Surface() {
+  if (FImage) pixman_image_unref(FImage);
+}
+
+void Surface::Resize(int width, int height, std::uint32_t fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == 0 || height == 0) width = height = 0;
+  if (width == FWidth && height == FHeight) return;
+  PixelVector pixels(std::size_t(width) * height, fill);
+  const int w = std::min(width, FWidth);
+  const int h = std::min(height, FHeight);
+  for (int y = 0; y < h; ++y) std::copy_n(Row(y), w, pixels.data() + std::size_t(y) * width);
+  FWidth = width;
+  FHeight = height;
+  FPixels = std::move(pixels);
+  Rewrap();
+}
+
+void Surface::Fill(std::uint32_t argb) { std::fill(FPixels.begin(), FPixels.end(), argb); }
+
+pixman_image_t* Surface::Image() const { return FImage; }
+
+void Surface::Rewrap() {
+  if (FImage) pixman_image_unref(FImage);
+  FImage = nullptr;
+  if (FWidth > 0 && FHeight > 0)
+    FImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight, FPixels.data(),
+                                      FWidth * int(sizeof(std::uint32_t)));
+}
+
+}  // namespace gfx

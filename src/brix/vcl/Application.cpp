@@ -1,0 +1,179 @@
+#include <brix/vcl/Application.h>
+
+#include <unistd.h>
+
+#include <cassert>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <exception>
+
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/classes/Resources.h>
+#include <brix/vcl/ControlCanvas.h>
+#include <brix/vcl/Form.h>
+#include <brix/vcl/Icon.h>
+#include <brix/vcl/IconSurface.h>
+#include <brix/windows/WindowSystem.h>
+
+namespace {
+
+AnsiString ExecutablePath() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return AnsiString(buffer, std::size_t(n));
+  return program_invocation_name ? program_invocation_name : "";
+}
+
+}  // namespace
+
+TApplication* Application = new TApplication(nullptr);
+void (*InitProc)() = nullptr;
+
+AnsiString ExceptionMessageText(const AnsiString& Message) {
+  if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.') return Message + ".";
+  return Message;
+}
+
+AnsiString TitleFromExePath(const AnsiString& Path) {
+  AnsiString name =
+      Path.substr(Path.find_last_of('/') == AnsiString::npos ? 0 : Path.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i)
+    name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
+  return name;
+}
+
+const TMetaClass* TApplication::StaticClass() {
+  static const TMetaClass Meta = TMetaClassBuilder<TApplication, TComponent>("TApplication");
+  return &Meta;
+}
+
+TApplication::TApplication(TComponent* AOwner)
+    : TComponent(AOwner), FTitle(TitleFromExePath(ExecutablePath())) {}
+
+TApplication::~TApplication() { Destroying(); }
+
+void TApplication::Initialize() {
+  if (InitProc) InitProc();
+}
+
+void TApplication::FormCreated(TComponent* Instance) {
+  auto* form = dynamic_cast<TCustomForm*>(Instance);
+  if (FMainForm || !form) return;
+  form->HandleNeeded();
+  FMainForm = form;
+  LoadMainIcon();
+}
+
+bool TApplication::LoadMainIcon() {
+  if (!FindResource(RT_GROUP_ICON, "MAINICON")) return false;
+  TIcon icon;
+  icon.LoadFromResourceName("MAINICON");
+  win::SetApplicationIcon(IconToStraightArgb(icon));
+  return true;
+}
+
+// ---- the loop ----
+
+void TApplication::ApplyStartupShowCommand() {
+  switch (win::GetStartupShowCommand()) {
+    case SW_SHOWMAXIMIZED:
+      FMainForm->SetWindowState(wsMaximized);
+      break;
+    case SW_SHOWMINNOACTIVE:
+      FMainForm->SetWindowState(wsMinimized);
+      break;
+    default:
+      break;
+  }
+}
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  FTerminated = false;
+  ApplyStartupShowCommand();
+  if (FShowMainForm) FMainForm->Show();
+  while (!FTerminated) {
+    try {
+      HandleMessage();
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+  if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    FTerminated = true;
+    FExitCode = int(Msg.wParam);
+    return true;
+  }
+  TranslateMessage(&Msg);
+  DispatchMessageA(&Msg);
+  // Drawing done outside paint messages shows once its context is released.
+  FreeDeviceContexts();
+  return true;
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  if (!ProcessMessage(msg)) {
+    FreeDeviceContexts();
+    WaitMessage();
+  }
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+// ---- exceptions ----
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  if (FMessageBoxHandler) return FMessageBoxHandler(Text, Caption, Flags);
+  HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
+  return MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
+}
+
+void TApplication::ShowException(const Exception* E) {
+  assert(E);
+  MessageBox(ExceptionMessageText(E->Message()), FTitle, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  assert(std::current_exception());
+  try {
+    throw;
+  } catch (EAbort&) {
+  } catch (Exception& e) {
+    if (FOnException) {
+      FOnException(Sender, &e);
+    } else {
+      ShowException(&e);
+    }
+  } catch (...) {
+    Exception e("");
+    if (FOnException) {
+      FOnException(Sender, &e);
+    } else {
+      ShowException(&e);
+    }
+  }
+}
+
+// ---- hints ----
+
+void TApplication::HintMouseMessage(TControl* Control, TMessage&) { FHintControl = Control; }
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FMainForm) FMainForm = nullptr;
+  if (AComponent == FHintControl) FHintControl = nullptr;
+}

@@ -1,0 +1,122 @@
+// The application object: creates the forms, runs the message loop and
+// reports exceptions that escape the handling of a message.
+#pragma once
+
+#include <functional>
+#include <new>
+
+#include <brix/classes/Component.h>
+#include <brix/windows/WinUser.h>
+
+class TControl;
+class TCustomForm;
+
+using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+
+// The text ShowException shows: Message with "." appended when it is not
+// empty and its last byte sorts above "." (unsigned byte order).
+AnsiString ExceptionMessageText(const AnsiString& Message);
+
+// The application title for an executable path: the file name without its
+// directory, cut at its first ".", every character after the first in lower
+// case ("/usr/bin/BrixDemo.bin" -> "Brixdemo").
+AnsiString TitleFromExePath(const AnsiString& Path);
+
+class TApplication : public TComponent {
+ public:
+  static const TMetaClass* StaticClass();
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // Runs InitProc when one is registered.
+  void Initialize();
+
+  // Allocates a T, stores it in Reference, then runs T(this) in place, so the
+  // constructor already finds itself in Reference. If the constructor throws,
+  // Reference is set back to null and the exception goes on. The first form
+  // becomes the main form and gets its window at once.
+  template <class T>
+  void CreateForm(T*& Reference);
+
+  // Shows the main form (in the start-up show state) and handles messages
+  // until the quit message. An exception that escapes a message's handling
+  // goes to HandleException and the loop goes on.
+  void Run();
+  // One message if there is one, else waits for the next.
+  void HandleMessage();
+  // Handles every message that is waiting, then returns.
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  // A message box with the exception's message (see ExceptionMessageText),
+  // the title as caption, the error icon and an OK button.
+  void ShowException(const Exception* E);
+  // For use inside a catch block: nothing for EAbort; OnException when set;
+  // else ShowException (a foreign exception shows an empty message).
+  void HandleException(TObject* Sender);
+  int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+  // Where message boxes go instead of MessageBoxA when set (tests, hosts
+  // that show errors their own way); null restores MessageBoxA.
+  using TMessageBoxHandler =
+      std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
+  void SetMessageBoxHandler(TMessageBoxHandler Handler) { FMessageBoxHandler = std::move(Handler); }
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  // The executable's name (see TitleFromExePath) unless set.
+  const AnsiString& Title() const { return FTitle; }
+  void SetTitle(const AnsiString& Value) { FTitle = Value; }
+  // Decodes the icon resource "MAINICON" and makes it every window's icon;
+  // false when the program has none.
+  bool LoadMainIcon();
+  bool ShowMainForm() const { return FShowMainForm; }
+  void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+  int ExitCode() const { return FExitCode; }
+  void SetExitCode(int Value) { FExitCode = Value; }
+
+  // Hint tracking: every pointer move over a control passes here first.
+  void HintMouseMessage(TControl* Control, TMessage& Message);
+  TControl* HintControl() const { return FHintControl; }
+  void CancelHint() { FHintControl = nullptr; }
+
+  const TExceptionEvent& OnException() const { return FOnException; }
+  void SetOnException(TExceptionEvent Value) { FOnException = std::move(Value); }
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void FormCreated(TComponent* Instance);
+  bool ProcessMessage(MSG& Msg);
+  void ApplyStartupShowCommand();
+
+  TCustomForm* FMainForm = nullptr;
+  AnsiString FTitle;
+  bool FTerminated = false;
+  bool FShowMainForm = true;
+  int FExitCode = 0;
+  TControl* FHintControl = nullptr;
+  TExceptionEvent FOnException;
+  TMessageBoxHandler FMessageBoxHandler;
+};
+
+// The application object, created before main() runs.
+extern TApplication* Application;
+// The initialisation hook Initialize runs; null by default.
+extern void (*InitProc)();
+
+template <class T>
+void TApplication::CreateForm(T*& Reference) {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  void* memory = ::operator new(sizeof(T));
+  Reference = static_cast<T*>(memory);
+  try {
+    new (memory) T(this);
+  } catch (...) {
+    Reference = nullptr;
+    ::operator delete(memory);
+    throw;
+  }
+  FormCreated(Reference);
+}

@@ -1,0 +1,483 @@
+#include <brix/vcl/Control.h>
+
+#include <cassert>
+
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/vcl/Application.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/SizeConstraints.h>
+#include <brix/vcl/WinControl.h>
+
+const TMetaClass* TControl::StaticClass() {
+  static const TMetaClass Meta =
+      TMetaClassBuilder<TControl, TComponent>("TControl")
+          .Integer("Left", &TControl::FLeft, &TControl::SetLeft)
+          .Integer("Top", &TControl::FTop, &TControl::SetTop)
+          .Integer("Width", &TControl::FWidth, &TControl::SetWidth)
+          .Integer("Height", &TControl::FHeight, &TControl::SetHeight)
+          .Integer("Cursor", &TControl::FCursor, &TControl::SetCursor, &CursorIdents())
+          .Default(crDefault)
+          .String("Hint", &TControl::FHint, &TControl::SetHint)
+          .Enum("HelpType", &TControl::FHelpType, &TControl::SetHelpType, HelpTypeInfo())
+          .Default(htContext)
+          .String("HelpKeyword", &TControl::FHelpKeyword, &TControl::SetHelpKeyword)
+          .Integer("HelpContext", &TControl::FHelpContext, &TControl::SetHelpContext)
+          .Default(0)
+          .Message(WM_LBUTTONDOWN, &TControl::WMLButtonDown)
+          .Message(WM_LBUTTONUP, &TControl::WMLButtonUp)
+          .Message(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
+          .Message(WM_RBUTTONDOWN, &TControl::WMRButtonDown)
+          .Message(WM_RBUTTONUP, &TControl::WMRButtonUp)
+          .Message(WM_RBUTTONDBLCLK, &TControl::WMRButtonDblClk)
+          .Message(WM_MBUTTONDOWN, &TControl::WMMButtonDown)
+          .Message(WM_MBUTTONUP, &TControl::WMMButtonUp)
+          .Message(WM_MBUTTONDBLCLK, &TControl::WMMButtonDblClk)
+          .Message(WM_MOUSEMOVE, &TControl::WMMouseMove);
+  return &Meta;
+}
+
+HCURSOR CursorToHandle(TCursor Cursor) {
+  LPCSTR id = IDC_ARROW;
+  switch (Cursor) {
+    case crNone:
+      return nullptr;
+    case crCross:
+      id = IDC_CROSS;
+      break;
+    case crIBeam:
+      id = IDC_IBEAM;
+      break;
+    case crSizeNESW:
+      id = IDC_SIZENESW;
+      break;
+    case crSizeNS:
+    case crVSplit:
+      id = IDC_SIZENS;
+      break;
+    case crSizeNWSE:
+      id = IDC_SIZENWSE;
+      break;
+    case crSizeWE:
+    case crHSplit:
+      id = IDC_SIZEWE;
+      break;
+    case crUpArrow:
+      id = IDC_UPARROW;
+      break;
+    case crHourGlass:
+    case crSQLWait:
+      id = IDC_WAIT;
+      break;
+    case crNoDrop:
+    case crNo:
+      id = IDC_NO;
+      break;
+    case crAppStart:
+      id = IDC_APPSTARTING;
+      break;
+    case crHelp:
+      id = IDC_HELP;
+      break;
+    case crHandPoint:
+      id = IDC_HAND;
+      break;
+    case crSizeAll:
+      id = IDC_SIZEALL;
+      break;
+    default:
+      break;
+  }
+  return LoadCursorA(nullptr, id);
+}
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FConstraints(new TSizeConstraints(this)), FFont(new TFont) {
+  FFont->OnChange = [this](TObject*) {
+    if (!FSettingParentFont) FParentFont = false;
+    FontChanged();
+  };
+}
+
+TControl::~TControl() {
+  if (Application && Application->HintControl() == this) Application->CancelHint();
+  if (FParent) FParent->RemoveControl(this);
+  delete FFont;
+  delete FConstraints;
+}
+
+// ---- tree ----
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+  auto* parent = dynamic_cast<TWinControl*>(Value);
+  if (Value && !parent) {
+    throw EInvalidOperation(Format("%s (%s) cannot hold the control %s", Value->Name().c_str(),
+                                   Value->ClassName().c_str(), Name().c_str()));
+  }
+  SetParent(parent);
+}
+
+// ---- geometry ----
+
+void TControl::SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+void TControl::SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+void TControl::SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+void TControl::SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ConstrainSize(AWidth, AHeight);
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  bool resized = AWidth != FWidth || AHeight != FHeight;
+  Invalidate();
+  SetBoundsFields(ALeft, ATop, AWidth, AHeight);
+  Invalidate();
+  RequestAlign();
+  if (resized && !ComponentState().Contains(csLoading)) Resize();
+}
+
+void TControl::SetBoundsFields(int ALeft, int ATop, int AWidth, int AHeight) {
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+}
+
+void TControl::ConstrainSize(int& AWidth, int& AHeight) const {
+  AWidth = FConstraints->ConstrainWidth(AWidth);
+  AHeight = FConstraints->ConstrainHeight(AHeight);
+}
+
+void TControl::ConstraintsChanged() {
+  if (ComponentState().Contains(csLoading)) return;
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+RECT TControl::GetClientRect() const { return {0, 0, FWidth, FHeight}; }
+
+void TControl::SetClientWidth(int Value) { SetWidth(Value); }
+void TControl::SetClientHeight(int Value) { SetHeight(Value); }
+
+POINT TControl::ClientOrigin() const {
+  POINT p{FLeft, FTop};
+  return FParent ? FParent->ClientToScreen(p) : p;
+}
+
+POINT TControl::ClientToScreen(POINT Point) const {
+  POINT origin = ClientOrigin();
+  return {Point.x + origin.x, Point.y + origin.y};
+}
+
+POINT TControl::ScreenToClient(POINT Point) const {
+  POINT origin = ClientToScreen(POINT{0, 0});
+  return {Point.x - origin.x, Point.y - origin.y};
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  FAlign = Value;
+  if (Value != alNone) FAnchors = DefaultAnchors;
+  RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) { FAnchors = Value; }
+
+void TControl::SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+
+void TControl::RequestAlign() {
+  if (FParent) FParent->Realign();
+}
+
+// ---- state and appearance ----
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  VisibleChanged();
+  if (FAlign != alNone) RequestAlign();
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  EnabledChanged();
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (FCursor == Value) return;
+  FCursor = Value;
+  CursorChanged();
+}
+
+void TControl::SetFont(TFont* Value) { FFont->Assign(Value); }
+
+void TControl::SetParentFont(bool Value) {
+  FParentFont = Value;
+  if (Value) ParentFontChanged();
+}
+
+void TControl::SetColor(TColor Value) {
+  FColor = Value;
+  FParentColor = false;
+  ColorChanged();
+}
+
+void TControl::SetParentColor(bool Value) {
+  FParentColor = Value;
+  if (Value) ParentColorChanged();
+}
+
+void TControl::SetShowHint(bool Value) {
+  FShowHint = Value;
+  FParentShowHint = false;
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  FParentShowHint = Value;
+  if (Value && FParent) FShowHint = FParent->ShowHint();
+}
+
+void TControl::ParentFontChanged() {
+  if (!FParentFont || !FParent) return;
+  FSettingParentFont = true;
+  try {
+    FFont->Assign(FParent->Font());
+  } catch (...) {
+    FSettingParentFont = false;
+    throw;
+  }
+  FSettingParentFont = false;
+}
+
+void TControl::ParentColorChanged() {
+  if (!FParentColor || !FParent) return;
+  FColor = FParent->Color();
+  ColorChanged();
+}
+
+void TControl::FontChanged() { Invalidate(); }
+void TControl::ColorChanged() { Invalidate(); }
+void TControl::VisibleChanged() { Invalidate(); }
+void TControl::EnabledChanged() { Invalidate(); }
+void TControl::CursorChanged() {}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  ParentFontChanged();
+  ParentColorChanged();
+  if (FParentShowHint && FParent) FShowHint = FParent->ShowHint();
+  RequestAlign();
+}
+
+// ---- messages and painting ----
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage message{Msg, WParam, LParam, 0};
+  WndProc(message);
+  return message.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+    if (FDragging && DragMessage(Message)) return;
+    bool dblClk = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
+                  Message.Msg == WM_MBUTTONDBLCLK;
+    // Without csDoubleClicks the second press of a double click is a plain press.
+    if (dblClk && !FControlStyle.Contains(csDoubleClicks)) Message.Msg -= 2;
+    if (Message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, Message);
+    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+      if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+        BeginAutoDrag();
+        return;
+      }
+      FControlState.Include(csLButtonDown);
+    } else if (Message.Msg == WM_LBUTTONUP) {
+      FControlState.Exclude(csLButtonDown);
+    }
+  }
+  Dispatch(&Message);
+}
+
+void TControl::Invalidate() {
+  if (!FParent || !FParent->HandleAllocated() || !FVisible) return;
+  RECT r = BoundsRect();
+  InvalidateRect(FParent->Handle(), &r, !FControlStyle.Contains(csOpaque));
+}
+
+void TControl::Update() {
+  if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+namespace {
+
+HWND CaptureWindowOf(const TControl* Control) {
+  auto* win = dynamic_cast<const TWinControl*>(Control);
+  if (win && win->HandleAllocated()) return const_cast<TWinControl*>(win)->Handle();
+  return nullptr;
+}
+
+}  // namespace
+
+bool TControl::MouseCapture() const {
+  HWND wnd = CaptureWindowOf(this);
+  return wnd && GetCapture() == wnd;
+}
+
+void TControl::SetMouseCapture(bool Value) {
+  HWND wnd = CaptureWindowOf(this);
+  if (!wnd) return;
+  if (Value) {
+    SetCapture(wnd);
+  } else if (GetCapture() == wnd) {
+    ReleaseCapture();
+  }
+}
+
+// ---- mouse handling ----
+
+void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
+  if (FControlStyle.Contains(csNoStdEvents)) return;
+  MouseDown(Button, KeysToShiftState(Message.WParam) + Shift, GET_X_LPARAM(Message.LParam),
+            GET_Y_LPARAM(Message.LParam));
+}
+
+void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
+  if (FControlStyle.Contains(csNoStdEvents)) return;
+  MouseUp(Button, KeysToShiftState(Message.WParam), GET_X_LPARAM(Message.LParam),
+          GET_Y_LPARAM(Message.LParam));
+}
+
+void TControl::WMLButtonDown(TMessage& Message) {
+  DefaultHandler(&Message);
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  DoMouseDown(Message, mbLeft, {});
+}
+
+void TControl::WMLButtonDblClk(TMessage& Message) {
+  DefaultHandler(&Message);
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (FControlStyle.Contains(csClickEvents)) DblClick();
+  DoMouseDown(Message, mbLeft, {ssDouble});
+}
+
+void TControl::WMLButtonUp(TMessage& Message) {
+  DefaultHandler(&Message);
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
+  if (FControlState.Contains(csClicked)) {
+    FControlState.Exclude(csClicked);
+    RECT r = GetClientRect();
+    int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) Click();
+  }
+  DoMouseUp(Message, mbLeft);
+}
+
+void TControl::WMRButtonDown(TMessage& Message) {
+  DefaultHandler(&Message);
+  DoMouseDown(Message, mbRight, {});
+}
+
+void TControl::WMRButtonDblClk(TMessage& Message) {
+  DefaultHandler(&Message);
+  DoMouseDown(Message, mbRight, {ssDouble});
+}
+
+// The release of the right button also asks for the context menu.
+void TControl::WMRButtonUp(TMessage& Message) {
+  DefaultHandler(&Message);
+  DoMouseUp(Message, mbRight);
+  bool handled = false;
+  DoContextPopup(POINT{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}, handled);
+}
+
+void TControl::WMMButtonDown(TMessage& Message) {
+  DefaultHandler(&Message);
+  DoMouseDown(Message, mbMiddle, {});
+}
+
+void TControl::WMMButtonDblClk(TMessage& Message) {
+  DefaultHandler(&Message);
+  DoMouseDown(Message, mbMiddle, {ssDouble});
+}
+
+void TControl::WMMButtonUp(TMessage& Message) {
+  DefaultHandler(&Message);
+  DoMouseUp(Message, mbMiddle);
+}
+
+void TControl::WMMouseMove(TMessage& Message) {
+  DefaultHandler(&Message);
+  if (FControlStyle.Contains(csNoStdEvents)) return;
+  MouseMove(KeysToShiftState(Message.WParam), GET_X_LPARAM(Message.LParam),
+            GET_Y_LPARAM(Message.LParam));
+}
+
+void TControl::Click() {
+  if (FOnClick) FOnClick(this);
+}
+
+void TControl::DblClick() {
+  if (FOnDblClick) FOnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FOnMouseDown) FOnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FOnMouseMove) FOnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::Resize() {
+  if (FOnResize) FOnResize(this);
+}
+
+void TControl::DoContextPopup(POINT MousePos, bool& Handled) {
+  if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
+}
+
+// ---- dragging ----
+
+void TControl::BeginAutoDrag() { BeginDrag(true); }
+
+void TControl::BeginDrag(bool, int) {
+  if (FDragging) return;
+  FDragging = true;
+  TObject* dragObject = nullptr;
+  if (FOnStartDrag) FOnStartDrag(this, dragObject);
+  SetMouseCapture(true);
+}
+
+void TControl::EndDrag(bool) {
+  if (!FDragging) return;
+  FDragging = false;
+  SetMouseCapture(false);
+  POINT p{};
+  GetCursorPos(&p);
+  p = ScreenToClient(p);
+  if (FOnEndDrag) FOnEndDrag(this, nullptr, p.x, p.y);
+}
+
+// While dragging, the pointer belongs to the drag: the release ends it and
+// nothing else reaches the control's mouse handling.
+bool TControl::DragMessage(TMessage& Message) {
+  if (Message.Msg == WM_LBUTTONUP) EndDrag(true);
+  return true;
+}

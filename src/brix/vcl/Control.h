@@ -1,0 +1,267 @@
+// The base of every visual control: position and size inside a parent,
+// alignment, visibility, cursor, font and colour, and the standard handling
+// of mouse messages that turns them into the published mouse events.
+#pragma once
+
+#include <brix/classes/Colors.h>
+#include <brix/classes/Component.h>
+#include <brix/vcl/ControlTypes.h>
+#include <brix/windows/WinUser.h>
+
+class TWinControl;
+class TFont;
+class TSizeConstraints;
+
+// The window-system cursor for a cursor identifier (crDefault: the arrow).
+HCURSOR CursorToHandle(TCursor Cursor);
+
+class TControl : public TComponent {
+ public:
+  static const TMetaClass* StaticClass();
+  const TMetaClass* ClassType() const override { return StaticClass(); }
+
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // ---- place in the control tree ----
+  TWinControl* Parent() const { return FParent; }
+  // Moves the control into AParent (null: out of any parent). Left and Top
+  // are then measured in the new parent's client area.
+  virtual void SetParent(TWinControl* AParent);
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  // The definition reader's way to set Parent; raises EInvalidOperation for a
+  // component that cannot hold controls.
+  void SetParentComponent(TComponent* Value) override;
+
+  // ---- geometry (outer rectangle, in the parent's client coordinates) ----
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value);
+  void SetTop(int Value);
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  // Applies Constraints, moves the window (if any) and lets the parent
+  // re-align its children.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  RECT BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+  // The client area in client coordinates: (0, 0, ClientWidth, ClientHeight).
+  virtual RECT GetClientRect() const;
+  RECT ClientRect() const { return GetClientRect(); }
+  int ClientWidth() const { return GetClientRect().Width(); }
+  int ClientHeight() const { return GetClientRect().Height(); }
+  virtual void SetClientWidth(int Value);
+  virtual void SetClientHeight(int Value);
+  // Screen position of the client area's top-left corner; a form adds its frame.
+  virtual POINT ClientOrigin() const;
+  POINT ClientToScreen(POINT Point) const;
+  POINT ScreenToClient(POINT Point) const;
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() const { return FConstraints; }
+  void SetConstraints(TSizeConstraints* Value);  // copies
+
+  // ---- state and appearance ----
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  TCursor Cursor() const { return FCursor; }
+  // While the pointer is over the control and nothing holds the capture, the
+  // new shape shows at once.
+  void SetCursor(TCursor Value);
+  TFont* Font() const { return FFont; }
+  void SetFont(TFont* Value);  // copies; clears ParentFont
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);  // clears ParentColor
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+
+  const AnsiString& Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
+  const AnsiString& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const AnsiString& Value) { FHelpKeyword = Value; }
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value) { FParentBiDiMode = Value; }
+  // Kept for definitions that name them; nothing drives them yet.
+  TComponent* Action() const { return FAction; }
+  void SetAction(TComponent* Value) { FAction = Value; }
+  TComponent* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
+
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState Value) { FControlState = Value; }
+
+  // ---- messages and painting ----
+  // Sends a message straight to WndProc, with Result preset to 0; returns Result.
+  LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+  // The first stop of every message: hint tracking for pointer moves, the
+  // automatic drag for a left press with dmAutomatic (which then skips
+  // Dispatch), then Dispatch.
+  virtual void WndProc(TMessage& Message);
+  virtual void Invalidate();
+  virtual void Update();
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+
+  // Capture held by this control's window.
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  // A minimal drag: OnStartDrag, then the pointer is followed until the left
+  // button is released, which fires OnEndDrag.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  void EndDrag(bool Drop);
+  bool Dragging() const { return FDragging; }
+
+  // ---- events ----
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent Value) { FOnDblClick = std::move(Value); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent Value) { FOnMouseDown = std::move(Value); }
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent Value) { FOnMouseUp = std::move(Value); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent Value) { FOnMouseMove = std::move(Value); }
+  const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
+  const TNotifyEvent& OnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent Value) { FOnResize = std::move(Value); }
+  const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
+  const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = std::move(Value); }
+  const TEndDockEvent& OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDockEvent Value) { FOnEndDock = std::move(Value); }
+  const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+  const TStartDockEvent& OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = std::move(Value); }
+  const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = std::move(Value); }
+
+ protected:
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void Resize();
+  virtual void DoContextPopup(POINT MousePos, bool& Handled);
+
+  // Change notifications (instead of the original's CM_* messages).
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  virtual void VisibleChanged();
+  virtual void EnabledChanged();
+  virtual void CursorChanged();
+  // The parent's font or colour changed: take them over where asked to.
+  virtual void ParentFontChanged();
+  virtual void ParentColorChanged();
+
+  void Loaded() override;
+  // Asks the parent to lay out its aligned children again.
+  void RequestAlign();
+  // Stores new bounds without touching any window (for re-layout and for
+  // windows that report their size).
+  void SetBoundsFields(int ALeft, int ATop, int AWidth, int AHeight);
+  // Constraints applied to a proposed size.
+  void ConstrainSize(int& AWidth, int& AHeight) const;
+  virtual void ConstraintsChanged();
+
+  // Standard handling of the mouse messages (declared in the metaclass).
+  void WMLButtonDown(TMessage& Message);
+  void WMLButtonUp(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
+  void WMRButtonDown(TMessage& Message);
+  void WMRButtonUp(TMessage& Message);
+  void WMRButtonDblClk(TMessage& Message);
+  void WMMButtonDown(TMessage& Message);
+  void WMMButtonUp(TMessage& Message);
+  void WMMButtonDblClk(TMessage& Message);
+  void WMMouseMove(TMessage& Message);
+
+ private:
+  friend class TWinControl;
+  friend class TSizeConstraints;
+  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+  void DoMouseUp(TMessage& Message, TMouseButton Button);
+  void BeginAutoDrag();
+  bool DragMessage(TMessage& Message);
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors = DefaultAnchors;
+  TSizeConstraints* FConstraints;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TCursor FCursor = crDefault;
+  TFont* FFont;
+  bool FParentFont = true;
+  bool FSettingParentFont = false;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  AnsiString FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = dkDrag;
+  bool FDragging = false;
+  int FHelpContext = 0;
+  THelpType FHelpType = htContext;
+  AnsiString FHelpKeyword;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  TComponent* FAction = nullptr;
+  TComponent* FPopupMenu = nullptr;
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  TControlState FControlState;
+
+  TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TMouseEvent FOnMouseDown;
+  TMouseEvent FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+  TContextPopupEvent FOnContextPopup;
+  TNotifyEvent FOnResize;
+  TDragDropEvent FOnDragDrop;
+  TDragOverEvent FOnDragOver;
+  TEndDockEvent FOnEndDock;
+  TEndDragEvent FOnEndDrag;
+  TStartDockEvent FOnStartDock;
+  TStartDragEvent FOnStartDrag;
+};

@@ -1,0 +1,119 @@
+// Value types shared by the controls: alignment, anchors, cursors, mouse and
+// shift state, control styles and the event signatures.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <brix/classes/Object.h>
+#include <brix/classes/Properties.h>
+#include <brix/classes/Set.h>
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+inline constexpr TAnchors DefaultAnchors{akLeft, akTop};
+
+// Cursor identifiers: 0 is "the default of the window", negative values are
+// the built-in shapes.
+using TCursor = std::int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crNone = -1;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crSizeNESW = -6;
+inline constexpr TCursor crSizeNS = -7;
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crSizeWE = -9;
+inline constexpr TCursor crUpArrow = -10;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
+inline constexpr TCursor crHSplit = -14;
+inline constexpr TCursor crVSplit = -15;
+inline constexpr TCursor crMultiDrag = -16;
+inline constexpr TCursor crSQLWait = -17;
+inline constexpr TCursor crNo = -18;
+inline constexpr TCursor crAppStart = -19;
+inline constexpr TCursor crHelp = -20;
+inline constexpr TCursor crHandPoint = -21;
+inline constexpr TCursor crSizeAll = -22;
+inline constexpr TCursor crSize = crSizeAll;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum THelpType { htKeyword, htContext };
+
+enum TControlStyleFlag {
+  csAcceptsControls,  // children may be placed inside; the window clips them
+  csCaptureMouse,     // a left press captures the mouse until the release
+  csDesignInteractive,
+  csClickEvents,  // a press followed by a release inside fires OnClick
+  csFramed,
+  csSetCaption,
+  csOpaque,        // paints its whole area: invalidation skips the erase step
+  csDoubleClicks,  // the second press of a double click stays a double click
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,  // no OnMouseDown/OnMouseMove/OnMouseUp
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents,
+  csNeedsBorderPaint,
+  csParentBackground,
+  csPannable,
+  csGestures,
+};
+using TControlStyle = TSet<TControlStyleFlag>;
+
+enum TControlStateFlag {
+  csLButtonDown,  // a left press reached the control and no release yet
+  csClicked,      // the press was marked for OnClick
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking,
+};
+using TControlState = TSet<TControlStateFlag>;
+
+// MK_* key flags of a mouse message as a shift state.
+TShiftState KeysToShiftState(WPARAM Keys);
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, POINT MousePos, bool& Handled)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TEndDockEvent = TEndDragEvent;
+using TStartDockEvent = TStartDragEvent;
+
+// Names of the enumerations above, for published properties.
+const TEnumInfo& AlignInfo();
+const TEnumInfo& AnchorKindInfo();
+const TEnumInfo& DragModeInfo();
+const TEnumInfo& DragKindInfo();
+const TEnumInfo& BiDiModeInfo();
+const TEnumInfo& HelpTypeInfo();
+// Cursor names ("crSizeNWSE") accepted by Cursor properties.
+const TIdentMap& CursorIdents();

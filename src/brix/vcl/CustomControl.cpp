@@ -1,0 +1,58 @@
+#include <brix/vcl/CustomControl.h>
+
+#include <brix/classes/MetaClassBuilder.h>
+#include <brix/vcl/ControlCanvas.h>
+
+const TMetaClass* TCustomControl::StaticClass() {
+  static const TMetaClass Meta = TMetaClassBuilder<TCustomControl, TWinControl>("TCustomControl")
+                                     .Message(WM_PAINT, &TCustomControl::WMPaint);
+  return &Meta;
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(new TControlCanvas) {
+  FCanvas->SetControl(this);
+}
+
+TCustomControl::~TCustomControl() { delete FCanvas; }
+
+TCanvas* TCustomControl::Canvas() const { return FCanvas; }
+
+void TCustomControl::Paint() {}
+
+void TCustomControl::PaintWindow(HDC DC) {
+  // A window context still held from drawing outside a paint goes first:
+  // the paint's own context replaces it.
+  FCanvas->FreeHandle();
+  FCanvas->SetHandle(DC);
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+}
+
+void TCustomControl::WMPaint(TMessage& Message) {
+  if (Message.WParam) {
+    PaintWindow(reinterpret_cast<HDC>(Message.WParam));
+    return;
+  }
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  try {
+    PaintWindow(dc);
+  } catch (...) {
+    EndPaint(Handle(), &ps);
+    throw;
+  }
+  EndPaint(Handle(), &ps);
+}
+
+void TCustomControl::DestroyWnd() {
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
+void TCustomControl::WindowDestroying() { FCanvas->FreeHandle(); }

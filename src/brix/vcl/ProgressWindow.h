@@ -1,0 +1,33 @@
+// The native progress window class "msctls_progress32", implemented on our
+// window system: a range, a position kept inside it, a step, and a themed
+// bar drawn in WM_PAINT (segmented unless PBS_SMOOTH, filling upwards with
+// PBS_VERTICAL).
+#pragma once
+
+#include <brix/windows/WinUser.h>
+
+inline constexpr const char* PROGRESS_CLASSA = "msctls_progress32";
+
+inline constexpr DWORD PBS_SMOOTH = 0x01;
+inline constexpr DWORD PBS_VERTICAL = 0x04;
+
+inline constexpr UINT PBM_SETRANGE =
+    WM_USER + 1;  // lParam: MAKELPARAM(min, max); returns the old range
+inline constexpr UINT PBM_SETPOS = WM_USER + 2;    // returns the old position
+inline constexpr UINT PBM_DELTAPOS = WM_USER + 3;  // returns the old position
+inline constexpr UINT PBM_SETSTEP = WM_USER + 4;   // returns the old step
+inline constexpr UINT PBM_STEPIT = WM_USER + 5;  // wraps to min past max; returns the old position
+inline constexpr UINT PBM_SETRANGE32 = WM_USER + 6;  // wParam min, lParam max
+inline constexpr UINT PBM_GETRANGE =
+    WM_USER + 7;  // wParam TRUE: min, else max; lParam PBRANGE* or 0
+inline constexpr UINT PBM_GETPOS = WM_USER + 8;
+
+struct PBRANGE {
+  int iLow = 0;
+  int iHigh = 0;
+};
+
+// Registers the class once; later calls do nothing.
+void RegisterProgressWindowClass();
+// The class's window procedure.
+LRESULT ProgressWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

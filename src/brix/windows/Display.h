@@ -1,0 +1,115 @@
+// The seam between the window system and whatever shows its windows. One
+// display is chosen per process: X11 by default, the in-memory headless one
+// when a test asks for it. Everything above this interface is the same code
+// for both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <brix/base/WinTypes.h>
+#include <brix/graphics/Surface.h>
+
+namespace win {
+
+// One top-level window's native counterpart; 0 is "none".
+using SurfaceId = std::uint32_t;
+
+enum class CursorShape {
+  Arrow,
+  IBeam,
+  Wait,
+  Cross,
+  UpArrow,
+  SizeNWSE,
+  SizeNESW,
+  SizeWE,
+  SizeNS,
+  SizeAll,
+  No,
+  Hand,
+  AppStarting,
+  Help,
+};
+
+enum class ShowState { Hidden, Normal, Maximized, Minimized };
+
+enum class PointerButton { NoButton, Left, Right, Middle };
+
+struct DisplayEvent {
+  enum class Kind {
+    Nothing,
+    Exposed,         // rect: client area to present again
+    Configured,      // rect: new client area in screen coordinates (size set by the user or WM)
+    StateChanged,    // state: maximised/minimised/normal as the WM reports it
+    PointerMove,     // pos/screen
+    ButtonDown,      // button, pos/screen
+    ButtonUp,        // button, pos/screen
+    KeyDown,         // vk, ch
+    KeyUp,           // vk
+    CloseRequested,  // the user asked to close the window
+  };
+  Kind kind = Kind::Nothing;
+  SurfaceId surface = 0;
+  POINT pos;     // relative to the surface's client area
+  POINT screen;  // screen coordinates
+  RECT rect;
+  PointerButton button = PointerButton::NoButton;
+  UINT vk = 0;
+  char32_t ch = 0;  // the character a key press types, 0 for none
+  ShowState state = ShowState::Normal;
+  std::uint64_t time = 0;  // the display's monotonic clock, milliseconds
+};
+
+struct WallClock {
+  int year = 1970, month = 1, day = 1, weekday = 4;  // weekday: 0 = Sunday
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+struct SurfaceParams {
+  RECT clientRect;  // screen coordinates
+  std::string title;
+  std::string className;  // for the WM's class hint
+  bool resizable = true;
+  bool decorated = true;  // false for menus and tooltips
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual SurfaceId CreateSurface(const SurfaceParams& params) = 0;
+  virtual void DestroySurface(SurfaceId id) = 0;
+  // Shows `rect` (client coordinates) of the window's back buffer.
+  virtual void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) = 0;
+  virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
+  // ARGB pixels, straight alpha; an empty surface removes the icon.
+  virtual void SetIcon(SurfaceId id, const gfx::Surface& icon) = 0;
+  virtual void SetCursor(SurfaceId id, CursorShape shape) = 0;
+  // Client sizes; 0 or less means "no limit" for the maximum.
+  virtual void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) = 0;
+  virtual void SetShowState(SurfaceId id, ShowState state) = 0;
+  // Moves and resizes the client area (screen coordinates).
+  virtual void SetBounds(SurfaceId id, const RECT& clientRect) = 0;
+
+  // Waits up to timeoutMs (negative: without limit, 0: not at all) for the
+  // next event; false when none came.
+  virtual bool NextEvent(DisplayEvent& event, int timeoutMs) = 0;
+
+  // Pointer grab for our own modal loops.
+  virtual void GrabPointer(SurfaceId id) = 0;
+  virtual void UngrabPointer() = 0;
+  // Hands an interactive resize from `edge` (WMSZ_*) to the window manager;
+  // false when there is none that can do it.
+  virtual bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) = 0;
+  // Whether any pointer button is held (used while the WM runs a resize).
+  virtual bool PointerButtonDown() = 0;
+
+  virtual SIZE ScreenSize() = 0;
+  virtual std::uint64_t MonotonicMs() = 0;
+  virtual WallClock LocalTime() = 0;
+  // The show command the program was started with (SW_*).
+  virtual int StartupShowCommand() = 0;
+};
+
+}  // namespace win

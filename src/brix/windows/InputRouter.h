@@ -1,0 +1,66 @@
+// Turns the display's pointer and key events into window messages: finds the
+// window under the pointer (or the capture), synthesises double clicks,
+// asks for the cursor with WM_SETCURSOR and sends keys to the focus.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <brix/windows/Display.h>
+#include <brix/windows/WinUser.h>
+
+namespace win {
+
+class Window;
+
+// What an HCURSOR points to: one of the display's standard shapes.
+struct Cursor {
+  CursorShape shape;
+};
+
+class InputRouter {
+ public:
+  // The message for one input event, or nothing (disabled target, no window).
+  std::optional<MSG> Convert(const DisplayEvent& event);
+
+  HWND capture = nullptr;
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HCURSOR cursor = nullptr;
+  POINT pointer;                 // last known, screen coordinates
+  SurfaceId pointerSurface = 0;  // the top-level under the pointer
+  WPARAM buttons = 0;            // MK_* of the buttons held
+  bool shift = false;
+  bool control = false;
+
+  // The character a key-down message types, for TranslateMessage.
+  struct TypedChar {
+    HWND hwnd = nullptr;
+    WPARAM vk = 0;
+    DWORD time = 0;
+    char32_t ch = 0;
+  } lastTyped;
+
+  void Forget(Window* w);  // the window is going away
+  void Reset();
+  // Shows the current cursor on the surface under the pointer.
+  void ApplyCursor();
+
+ private:
+  std::optional<MSG> ConvertPointer(const DisplayEvent& event);
+  std::optional<MSG> ConvertKey(const DisplayEvent& event);
+  UINT ButtonMessage(const DisplayEvent& event, Window* target);
+  void TrackModifiers(const DisplayEvent& event);
+
+  struct LastClick {
+    PointerButton button = PointerButton::NoButton;
+    Window* window = nullptr;
+    std::uint64_t time = 0;
+    POINT screen;
+  } FLastClick;
+};
+
+// The deepest visible, enabled window at `pt` (client coordinates of `root`).
+Window* ChildAt(Window* root, POINT pt);
+
+}  // namespace win

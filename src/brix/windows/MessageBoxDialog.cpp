@@ -1,0 +1,237 @@
+#include <brix/windows/MessageBoxDialog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/WinGdi.h>
+#include <brix/windows/System.h>
+#include <brix/windows/WindowSystem.h>
+
+namespace win {
+
+namespace {
+
+constexpr const char* kBoxClass = "BrixMessageBox";
+constexpr const char* kButtonClass = "BrixMessageButton";
+constexpr COLORREF kFace = RGB(240, 240, 240);
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kMaxTextWidth = 400;
+constexpr SIZE kButtonSize{75, 23};
+constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+
+MessageBoxDialog* BoxOf(HWND hwnd) {
+  return reinterpret_cast<MessageBoxDialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Distance from p to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  float dx = bx - ax, dy = by - ay;
+  float t = Clamp01(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy));
+  float cx = ax + t * dx - px, cy = ay + t * dy - py;
+  return std::sqrt(cx * cx + cy * cy);
+}
+
+}  // namespace
+
+gfx::Surface MessageBoxDialog::StopIcon(int size) {
+  gfx::Surface icon(size, size, 0);
+  float c = size / 2.0f, r = size / 2.0f - 0.5f;
+  float arm = size * 0.22f, half = size * 0.07f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float px = x + 0.5f, py = y + 0.5f;
+      float disc = Clamp01(r - std::hypot(px - c, py - c) + 0.5f);
+      float cross = std::min(SegmentDistance(px, py, c - arm, c - arm, c + arm, c + arm),
+                             SegmentDistance(px, py, c - arm, c + arm, c + arm, c - arm));
+      float white = Clamp01(half - cross + 0.5f) * disc;
+      float red = disc - white;
+      auto channel = [&](float redPart) { return BYTE(std::lround(white * 255 + red * redPart)); };
+      icon.SetPixel(
+          x, y, gfx::ARGB(BYTE(std::lround(disc * 255)), channel(200), channel(30), channel(30)));
+    }
+  return icon;
+}
+
+MessageBoxDialog::Layout MessageBoxDialog::Arrange(SIZE text, bool withIcon) {
+  Layout l;
+  int textLeft = withIcon ? kMargin + kIconSize + kMargin : kMargin;
+  int content = std::max(withIcon ? kIconSize : 0, text.cy);
+  l.icon = {kMargin, kMargin + (content - kIconSize) / 2};
+  int textTop = kMargin + (content - text.cy) / 2;
+  l.text = {textLeft, textTop, textLeft + text.cx, textTop + text.cy};
+  int width = std::max({textLeft + text.cx + kMargin, kButtonSize.cx + 2 * kMargin, 160});
+  int buttonTop = kMargin + content + kMargin + 2;
+  l.button = {(width - kButtonSize.cx) / 2, buttonTop, (width + kButtonSize.cx) / 2,
+              buttonTop + kButtonSize.cy};
+  l.client = {width, buttonTop + kButtonSize.cy + kMargin};
+  return l;
+}
+
+MessageBoxDialog::MessageBoxDialog(HWND owner, std::string text, std::string caption, UINT type)
+    : FOwner(IsWindow(owner) ? GetAncestorRoot(owner) : nullptr),
+      FText(std::move(text)),
+      FCaption(std::move(caption)),
+      FIcon((type & 0xF0) == MB_ICONERROR) {
+  FLayout = Arrange(MeasureText(), FIcon);
+}
+
+SIZE MessageBoxDialog::MeasureText() const {
+  if (FText.empty()) return {0, 0};
+  gfx::Surface scratch(1, 1);
+  gfx::DeviceContext dc(&scratch);
+  RECT r{0, 0, kMaxTextWidth, 0};
+  DrawTextA(&dc, FText.c_str(), -1, &r, kTextFormat | DT_CALCRECT);
+  return {r.Width(), r.Height()};
+}
+
+POINT MessageBoxDialog::Placement(SIZE outer) const {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (FOwner && IsWindowVisible(FOwner)) GetWindowRect(FOwner, &area);
+  return {std::max(0, area.left + (area.Width() - outer.cx) / 2),
+          std::max(0, area.top + (area.Height() - outer.cy) / 2)};
+}
+
+void MessageBoxDialog::RegisterClasses() {
+  WNDCLASSA wc;
+  if (GetClassInfoA(nullptr, kBoxClass, &wc)) return;
+  wc = WNDCLASSA{};
+  wc.lpfnWndProc = BoxProc;
+  wc.lpszClassName = kBoxClass;
+  wc.background = kFace;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  RegisterClassA(&wc);
+  wc.lpfnWndProc = ButtonProc;
+  wc.lpszClassName = kButtonClass;
+  wc.background = CLR_NONE;
+  RegisterClassA(&wc);
+}
+
+int MessageBoxDialog::Run() {
+  RegisterClasses();
+  constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  RECT outer{0, 0, FLayout.client.cx, FLayout.client.cy};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
+  POINT at = Placement({outer.Width(), outer.Height()});
+  HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kBoxClass, FCaption.c_str(), kStyle, at.x, at.y,
+                             outer.Width(), outer.Height(), FOwner, nullptr, nullptr, nullptr);
+  if (!box) return 0;
+  SetWindowLongPtrA(box, GWLP_USERDATA, LONG_PTR(this));
+  const RECT& b = FLayout.button;
+  CreateWindowExA(0, kButtonClass, "OK", WS_CHILD | WS_VISIBLE, b.left, b.top, b.Width(),
+                  b.Height(), box, reinterpret_cast<HMENU>(std::intptr_t(IDOK)), nullptr, nullptr);
+  bool disabledOwner = FOwner && !EnableWindow(FOwner, FALSE);
+  HWND previousFocus = GetFocus();
+  ShowWindow(box, SW_SHOWNORMAL);
+  SetFocus(box);
+  MSG m;
+  while (!FDone && IsWindow(box)) {
+    if (!GetMessageA(&m, nullptr, 0, 0)) {
+      PostQuitMessage(int(m.wParam));  // the outer loop has to see it too
+      break;
+    }
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  if (disabledOwner) EnableWindow(FOwner, TRUE);
+  DestroyWindow(box);
+  if (IsWindow(previousFocus)) SetFocus(previousFocus);
+  return IDOK;
+}
+
+void MessageBoxDialog::Paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (ps.fErase) {
+    RECT all{0, 0, FLayout.client.cx, FLayout.client.cy};
+    FillSolidRect(dc, &all, kFace);
+  }
+  if (FIcon) DrawSurfaceBlended(dc, FLayout.icon.x, FLayout.icon.y, StopIcon(kIconSize));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT text = FLayout.text;
+  DrawTextA(dc, FText.c_str(), -1, &text, kTextFormat);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT MessageBoxDialog::BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  MessageBoxDialog* self = BoxOf(hwnd);
+  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_PAINT:
+      self->Paint(hwnd);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) self->FDone = true;
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) self->FDone = true;
+      return 0;
+    case WM_CLOSE:
+      self->FDone = true;
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+void MessageBoxDialog::PaintButton(HWND hwnd, bool pressed) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  GradientFillRect(dc, &r, pressed ? RGB(204, 228, 247) : RGB(253, 253, 253),
+                   pressed ? RGB(190, 218, 240) : RGB(225, 225, 225));
+  FrameSolidRect(dc, &r, RGB(0, 120, 215));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextA(dc, "OK", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  EndPaint(hwnd, &ps);
+}
+
+// The OK button: pressed while the left button is held over it, clicked on
+// a release over it.
+LRESULT MessageBoxDialog::ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  bool pressed = GetCapture() == hwnd;
+  switch (msg) {
+    case WM_PAINT:
+      PaintButton(hwnd, pressed);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetCapture(hwnd);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!pressed) return 0;
+      ReleaseCapture();
+      InvalidateRect(hwnd, nullptr, FALSE);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      if (x >= 0 && y >= 0 && x < r.right && y < r.bottom)
+        PostMessageA(GetParent(hwnd), WM_COMMAND, IDOK, LPARAM(hwnd));
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace win
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  try {
+    win::CurrentDisplay();
+  } catch (const EOSError&) {
+    // Nowhere to show it: the message still reaches the user on standard error.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    return IDOK;
+  }
+  win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
+  return box.Run();
+}

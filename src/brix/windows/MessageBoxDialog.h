@@ -1,0 +1,47 @@
+// The modal message box behind MessageBoxA: the text, a stop icon for
+// MB_ICONERROR and one OK button; it runs its own loop (timers and paints
+// go on meanwhile) until OK, Enter, Escape or the close box ends it.
+#pragma once
+
+#include <string>
+
+#include <brix/graphics/Surface.h>
+#include <brix/windows/WinUser.h>
+
+namespace win {
+
+class MessageBoxDialog {
+ public:
+  MessageBoxDialog(HWND owner, std::string text, std::string caption, UINT type);
+  int Run();
+
+  // The round red stop sign with a white cross, premultiplied, size x size.
+  static gfx::Surface StopIcon(int size);
+
+  // Where things go in the client area, from the text's measured size.
+  struct Layout {
+    SIZE client;
+    POINT icon;
+    RECT text;
+    RECT button;
+  };
+  static Layout Arrange(SIZE textSize, bool withIcon);
+
+ private:
+  static LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static void RegisterClasses();
+  static void PaintButton(HWND hwnd, bool pressed);
+  void Paint(HWND hwnd);
+  SIZE MeasureText() const;
+  POINT Placement(SIZE outer) const;
+
+  HWND FOwner;
+  std::string FText;
+  std::string FCaption;
+  bool FIcon;
+  Layout FLayout;
+  bool FDone = false;
+};
+
+}  // namespace win

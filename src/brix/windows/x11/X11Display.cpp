@@ -1,0 +1,578 @@
+#include <brix/windows/x11/X11Display.h>
+
+#include <X11/Xatom.h>
+#undef CursorShape
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iterator>
+#include <vector>
+
+#include <brix/base/SysUtils.h>
+#include <brix/windows/x11/X11Keys.h>
+
+namespace win {
+
+struct X11Display::Atoms {
+  Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
+      netSupported, moveResize, netWmPid, wmCheck;
+  // All in one round trip to the server.
+  explicit Atoms(::Display* d) {
+    static const char* const names[] = {"WM_PROTOCOLS",
+                                        "WM_DELETE_WINDOW",
+                                        "_NET_WM_NAME",
+                                        "UTF8_STRING",
+                                        "_NET_WM_ICON",
+                                        "_NET_WM_STATE",
+                                        "_NET_WM_STATE_MAXIMIZED_VERT",
+                                        "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                        "_NET_WM_STATE_HIDDEN",
+                                        "_NET_SUPPORTED",
+                                        "_NET_WM_MOVERESIZE",
+                                        "_NET_WM_PID",
+                                        "_NET_SUPPORTING_WM_CHECK"};
+    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,   &netWmIcon,
+                            &netWmState,  &maxVert,  &maxHorz,   &hidden, &netSupported,
+                            &moveResize,  &netWmPid, &wmCheck};
+    static_assert(std::size(names) == std::size(fields));
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms);
+    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = atoms[i];
+  }
+};
+
+namespace {
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask |
+                            ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
+                            PropertyChangeMask;
+constexpr std::size_t kRequestedKept = 16;
+
+// A protocol error (a window already gone, a refused request) is not fatal.
+int OnXError(::Display*, XErrorEvent*) { return 0; }
+
+// The connection is gone: nothing can be shown any more, so the program ends
+// here rather than failing later in every call.
+int OnXIOError(::Display*) {
+  std::fputs("Lost the connection to the X display; the program ends.\n", stderr);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+PointerButton ButtonOf(unsigned int b) {
+  switch (b) {
+    case Button1:
+      return PointerButton::Left;
+    case Button2:
+      return PointerButton::Middle;
+    case Button3:
+      return PointerButton::Right;
+    default:
+      return PointerButton::NoButton;
+  }
+}
+
+// _NET_WM_MOVERESIZE directions for the WMSZ_* edges 1..8.
+constexpr long kMoveResizeDirection[9] = {-1, 7, 3, 1, 0, 2, 5, 6, 4};
+
+}  // namespace
+
+std::unique_ptr<Display> OpenX11Display() {
+  ::Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) throw EOSError("Cannot open the X display (is DISPLAY set?)");
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIOError);
+  return std::make_unique<X11Display>(dpy);
+}
+
+X11Display::X11Display(::Display* dpy)
+    : FDpy(dpy),
+      FScreen(DefaultScreen(dpy)),
+      FRoot(RootWindow(dpy, FScreen)),
+      FGc(DefaultGC(dpy, FScreen)),
+      FAtoms(std::make_unique<Atoms>(dpy)) {
+  Visual* visual = DefaultVisual(dpy, FScreen);
+  int depth = DefaultDepth(dpy, FScreen);
+  if ((depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
+      visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+    throw EOSError(Format("Unsupported X visual: depth %d; 24-bit true colour is needed", depth));
+  FPresenter = std::make_unique<X11Presenter>(dpy, visual, depth);
+  // The screen's size as the connection reported it, kept up to date from
+  // the root window's own notifications rather than asked for each time.
+  FScreenSize = {DisplayWidth(dpy, FScreen), DisplayHeight(dpy, FScreen)};
+  XSelectInput(dpy, FRoot, StructureNotifyMask);
+}
+
+X11Display::~X11Display() {
+  FPresenter.reset();
+  for (auto& [id, s] : FSurfaces) XDestroyWindow(FDpy, s.xid);
+  for (auto& [shape, c] : FCursors) XFreeCursor(FDpy, c);
+  XCloseDisplay(FDpy);
+}
+
+X11Display::Surface* X11Display::Find(SurfaceId id) {
+  auto it = FSurfaces.find(id);
+  return it == FSurfaces.end() ? nullptr : &it->second;
+}
+
+SurfaceId X11Display::IdOf(::Window xid) const {
+  for (const auto& [id, s] : FSurfaces)
+    if (s.xid == xid) return id;
+  return 0;
+}
+
+// ---- surfaces ----
+
+SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
+  XSetWindowAttributes a{};
+  a.background_pixmap = None;  // never cleared by the server: the back buffer covers it
+  a.bit_gravity = NorthWestGravity;
+  a.event_mask = kEventMask;
+  RECT r = p.clientRect;
+  ::Window xid = XCreateWindow(FDpy, FRoot, r.left, r.top, unsigned(std::max(1, r.Width())),
+                               unsigned(std::max(1, r.Height())), 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &a);
+  XSetWMProtocols(FDpy, xid, &FAtoms->wmDelete, 1);
+  XClassHint hint;
+  std::string name = program_invocation_short_name;
+  std::string cls = p.className.empty() ? name : p.className;
+  hint.res_name = name.data();
+  hint.res_class = cls.data();
+  XSetClassHint(FDpy, xid, &hint);
+  long pid = getpid();
+  XChangeProperty(FDpy, xid, FAtoms->netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  SurfaceId id = FNextId++;
+  Surface& s = FSurfaces[id];
+  s.xid = xid;
+  s.clientRect = r;
+  SetTitle(id, p.title);
+  WriteSizeHints(s, true);
+  return id;
+}
+
+void X11Display::DestroySurface(SurfaceId id) {
+  Surface* s = Find(id);
+  if (!s) return;
+  XDestroyWindow(FDpy, s->xid);
+  XFlush(FDpy);
+  FSurfaces.erase(id);
+}
+
+void X11Display::Present(SurfaceId id, const gfx::Surface& back, const RECT& rect) {
+  if (Surface* s = Find(id)) FPresenter->Put(s->xid, FGc, back, rect);
+}
+
+void X11Display::SetTitle(SurfaceId id, const std::string& title) {
+  Surface* s = Find(id);
+  if (!s) return;
+  XStoreName(FDpy, s->xid, title.c_str());
+  XChangeProperty(FDpy, s->xid, FAtoms->netWmName, FAtoms->utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+  XFlush(FDpy);
+}
+
+void X11Display::SetIcon(SurfaceId id, const gfx::Surface& icon) {
+  Surface* s = Find(id);
+  if (!s) return;
+  if (icon.Empty()) {
+    XDeleteProperty(FDpy, s->xid, FAtoms->netWmIcon);
+    return;
+  }
+  // Format-32 properties travel as longs, whatever their size.
+  std::vector<long> data{icon.Width(), icon.Height()};
+  for (int y = 0; y < icon.Height(); ++y)
+    for (int x = 0; x < icon.Width(); ++x) data.push_back(long(icon.Pixel(x, y)));
+  XChangeProperty(FDpy, s->xid, FAtoms->netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
+  XFlush(FDpy);
+}
+
+void X11Display::SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) {
+  Surface* s = Find(id);
+  if (!s) return;
+  s->minClient = minClient;
+  s->maxClient = maxClient;
+  WriteSizeHints(*s, s->state == ShowState::Hidden);
+}
+
+void X11Display::WriteSizeHints(const Surface& s, bool position) {
+  XSizeHints* h = XAllocSizeHints();
+  h->flags = PWinGravity;
+  h->win_gravity = NorthWestGravity;
+  if (position) {
+    // Placed by the program (centred, say): the window manager keeps it there.
+    h->flags |= USPosition | PPosition;
+    h->x = s.clientRect.left;
+    h->y = s.clientRect.top;
+  }
+  if (s.minClient.cx > 0 || s.minClient.cy > 0) {
+    h->flags |= PMinSize;
+    h->min_width = std::max(1, s.minClient.cx);
+    h->min_height = std::max(1, s.minClient.cy);
+  }
+  if (s.maxClient.cx > 0 && s.maxClient.cy > 0) {
+    h->flags |= PMaxSize;
+    h->max_width = s.maxClient.cx;
+    h->max_height = s.maxClient.cy;
+  }
+  XSetWMNormalHints(FDpy, s.xid, h);
+  XFree(h);
+}
+
+void X11Display::SetBounds(SurfaceId id, const RECT& r) {
+  Surface* s = Find(id);
+  if (!s || r == s->clientRect) return;
+  s->clientRect = r;
+  if (s->state == ShowState::Hidden) WriteSizeHints(*s, true);
+  MoveResize(*s);
+}
+
+void X11Display::MoveResize(Surface& s) {
+  const RECT& r = s.clientRect;
+  s.requested.push_back(r);
+  if (s.requested.size() > kRequestedKept) s.requested.pop_front();
+  XMoveResizeWindow(FDpy, s.xid, r.left, r.top, unsigned(std::max(1, r.Width())),
+                    unsigned(std::max(1, r.Height())));
+  XFlush(FDpy);
+}
+
+bool X11Display::HasWindowManager() {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(FDpy, FRoot, FAtoms->wmCheck, 0, 1, False, XA_WINDOW, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data)
+    return false;
+  XFree(data);
+  return count == 1;
+}
+
+// ---- show state ----
+
+void X11Display::WriteMaximized(const Surface& s, bool maximized) {
+  if (maximized) {
+    Atom states[2] = {FAtoms->maxVert, FAtoms->maxHorz};
+    XChangeProperty(FDpy, s.xid, FAtoms->netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), 2);
+  } else {
+    XDeleteProperty(FDpy, s.xid, FAtoms->netWmState);
+  }
+}
+
+void X11Display::RequestMaximized(const Surface& s, bool maximized) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = s.xid;
+  e.xclient.message_type = FAtoms->netWmState;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = maximized ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+  e.xclient.data.l[1] = long(FAtoms->maxVert);
+  e.xclient.data.l[2] = long(FAtoms->maxHorz);
+  e.xclient.data.l[3] = 1;
+  XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void X11Display::SetShowState(SurfaceId id, ShowState state) {
+  Surface* s = Find(id);
+  if (!s || s->state == state) return;
+  ShowState old = s->state;
+  s->state = state;
+  switch (state) {
+    case ShowState::Hidden:
+      XWithdrawWindow(FDpy, s->xid, FScreen);
+      break;
+    case ShowState::Minimized:
+      if (old == ShowState::Hidden) XMapWindow(FDpy, s->xid);
+      XIconifyWindow(FDpy, s->xid, FScreen);
+      break;
+    case ShowState::Normal:
+    case ShowState::Maximized: {
+      bool max = state == ShowState::Maximized;
+      bool managed = HasWindowManager();
+      if (old == ShowState::Hidden || !managed) {
+        // Read by a window manager when it maps the window; without one the
+        // property is ours to keep.
+        WriteMaximized(*s, max);
+        XMapRaised(FDpy, s->xid);
+      } else {
+        XMapWindow(FDpy, s->xid);
+        RequestMaximized(*s, max);
+        // The window manager puts back a size of its own when it restores:
+        // ask again for ours once it has.
+        if (old == ShowState::Maximized) MoveResize(*s);
+      }
+      break;
+    }
+  }
+  XFlush(FDpy);
+}
+
+// ---- cursors ----
+
+::Cursor X11Display::LoadShape(CursorShape shape) {
+  if (auto it = FCursors.find(shape); it != FCursors.end()) return it->second;
+  struct Names {
+    std::vector<const char*> theme;
+    unsigned int font;
+  };
+  static const std::map<CursorShape, Names> names{
+      {CursorShape::Arrow, {{"default", "left_ptr"}, XC_left_ptr}},
+      {CursorShape::IBeam, {{"text", "xterm"}, XC_xterm}},
+      {CursorShape::Wait, {{"wait", "watch"}, XC_watch}},
+      {CursorShape::Cross, {{"crosshair", "cross"}, XC_crosshair}},
+      {CursorShape::UpArrow, {{"up-arrow", "sb_up_arrow"}, XC_sb_up_arrow}},
+      {CursorShape::SizeNWSE,
+       {{"nwse-resize", "size_fdiag", "se-resize", "bottom_right_corner"}, XC_bottom_right_corner}},
+      {CursorShape::SizeNESW,
+       {{"nesw-resize", "size_bdiag", "sw-resize", "bottom_left_corner"}, XC_bottom_left_corner}},
+      {CursorShape::SizeWE, {{"ew-resize", "size_hor", "sb_h_double_arrow"}, XC_sb_h_double_arrow}},
+      {CursorShape::SizeNS, {{"ns-resize", "size_ver", "sb_v_double_arrow"}, XC_sb_v_double_arrow}},
+      {CursorShape::SizeAll, {{"move", "fleur"}, XC_fleur}},
+      {CursorShape::No, {{"not-allowed", "crossed_circle"}, XC_X_cursor}},
+      {CursorShape::Hand, {{"pointer", "hand2"}, XC_hand2}},
+      {CursorShape::AppStarting, {{"progress", "left_ptr_watch"}, XC_watch}},
+      {CursorShape::Help, {{"help", "question_arrow"}, XC_question_arrow}},
+  };
+  const Names& n = names.at(shape);
+  ::Cursor c = 0;
+  for (const char* name : n.theme)
+    if ((c = XcursorLibraryLoadCursor(FDpy, name)) != 0) break;
+  if (!c) c = XCreateFontCursor(FDpy, n.font);
+  FCursors[shape] = c;
+  return c;
+}
+
+void X11Display::SetCursor(SurfaceId id, CursorShape shape) {
+  Surface* s = Find(id);
+  if (!s) return;
+  XDefineCursor(FDpy, s->xid, LoadShape(shape));
+  XFlush(FDpy);
+}
+
+// ---- pointer ----
+
+void X11Display::GrabPointer(SurfaceId id) {
+  Surface* s = Find(id);
+  if (!s) return;
+  XGrabPointer(FDpy, s->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+               GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XGrabKeyboard(FDpy, s->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XFlush(FDpy);
+}
+
+void X11Display::UngrabPointer() {
+  XUngrabPointer(FDpy, CurrentTime);
+  XUngrabKeyboard(FDpy, CurrentTime);
+  XFlush(FDpy);
+}
+
+bool X11Display::WindowManagerSupports(Atom atom) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(FDpy, FRoot, FAtoms->netSupported, 0, 4096, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data)
+    return false;
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  bool found = std::find(atoms, atoms + count, atom) != atoms + count;
+  XFree(data);
+  return found;
+}
+
+bool X11Display::BeginSystemResize(SurfaceId id, int edge, POINT pt) {
+  Surface* s = Find(id);
+  if (!s || edge < 1 || edge > 8 || !WindowManagerSupports(FAtoms->moveResize)) return false;
+  XUngrabPointer(FDpy, CurrentTime);  // the window manager takes the pointer from here
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = s->xid;
+  e.xclient.message_type = FAtoms->moveResize;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = pt.x;
+  e.xclient.data.l[1] = pt.y;
+  e.xclient.data.l[2] = kMoveResizeDirection[edge];
+  e.xclient.data.l[3] = Button1;
+  e.xclient.data.l[4] = 1;  // a normal application
+  XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(FDpy);
+  return true;
+}
+
+bool X11Display::PointerButtonDown() {
+  ::Window rootRet, child;
+  int rx, ry, wx, wy;
+  unsigned int mask = 0;
+  XQueryPointer(FDpy, FRoot, &rootRet, &child, &rx, &ry, &wx, &wy, &mask);
+  return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
+// ---- events ----
+
+bool X11Display::NextEvent(DisplayEvent& event, int timeoutMs) {
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+  for (;;) {
+    while (XPending(FDpy)) {
+      XEvent xe;
+      XNextEvent(FDpy, &xe);
+      if (Translate(xe, event)) return true;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      wait = int(left.count());
+    }
+    pollfd pfd{ConnectionNumber(FDpy), POLLIN, 0};
+    if (poll(&pfd, 1, wait) == 0) return false;
+  }
+}
+
+bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
+  out = DisplayEvent{};
+  if (xe.type == ConfigureNotify && xe.xconfigure.window == FRoot) {
+    FScreenSize = {xe.xconfigure.width, xe.xconfigure.height};
+    return false;
+  }
+  SurfaceId id = IdOf(xe.xany.window);
+  if (!id) return false;
+  out.surface = id;
+  out.time = MonotonicMs();
+  using K = DisplayEvent::Kind;
+  switch (xe.type) {
+    case Expose:
+      out.kind = K::Exposed;
+      out.rect = {xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width,
+                  xe.xexpose.y + xe.xexpose.height};
+      return true;
+    case ConfigureNotify:
+      return TranslateConfigure(xe.xconfigure, id, out);
+    case MapNotify:
+      // A shown window takes the keyboard, as activation does; without a
+      // window manager nobody else would give it the focus.
+      XSetInputFocus(FDpy, xe.xmap.window, RevertToParent, CurrentTime);
+      return false;
+    case PropertyNotify:
+      return xe.xproperty.atom == FAtoms->netWmState && TranslateState(id, out);
+    case MotionNotify:
+      out.kind = K::PointerMove;
+      out.pos = {xe.xmotion.x, xe.xmotion.y};
+      out.screen = {xe.xmotion.x_root, xe.xmotion.y_root};
+      return true;
+    case ButtonPress:
+    case ButtonRelease:
+      out.kind = xe.type == ButtonPress ? K::ButtonDown : K::ButtonUp;
+      out.button = ButtonOf(xe.xbutton.button);
+      out.pos = {xe.xbutton.x, xe.xbutton.y};
+      out.screen = {xe.xbutton.x_root, xe.xbutton.y_root};
+      return out.button != PointerButton::NoButton;
+    case KeyPress:
+    case KeyRelease:
+      TranslateKey(xe.xkey, out);
+      return out.vk != 0;
+    case ClientMessage:
+      if (xe.xclient.message_type != FAtoms->wmProtocols ||
+          Atom(xe.xclient.data.l[0]) != FAtoms->wmDelete)
+        return false;
+      out.kind = K::CloseRequested;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool X11Display::TranslateConfigure(const XConfigureEvent& xe, SurfaceId id, DisplayEvent& out) {
+  Surface& s = FSurfaces[id];
+  int x = xe.x, y = xe.y;
+  ::Window child;
+  if (!xe.send_event) XTranslateCoordinates(FDpy, s.xid, FRoot, 0, 0, &x, &y, &child);
+  RECT r{x, y, x + xe.width, y + xe.height};
+  // Notifications of our own requests are already applied; one of an older
+  // request is stale. Anything else was the window manager's doing.
+  auto known = std::find(s.requested.begin(), s.requested.end(), r);
+  if (known != s.requested.end()) {
+    s.requested.erase(s.requested.begin(), known + 1);
+    return false;
+  }
+  if (r == s.clientRect) return false;
+  s.requested.clear();
+  s.clientRect = r;
+  out.kind = DisplayEvent::Kind::Configured;
+  out.rect = r;
+  return true;
+}
+
+bool X11Display::TranslateState(SurfaceId id, DisplayEvent& out) {
+  Surface& s = FSurfaces[id];
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool vert = false, horz = false, hidden = false;
+  if (XGetWindowProperty(FDpy, s.xid, FAtoms->netWmState, 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success &&
+      data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      vert |= atoms[i] == FAtoms->maxVert;
+      horz |= atoms[i] == FAtoms->maxHorz;
+      hidden |= atoms[i] == FAtoms->hidden;
+    }
+    XFree(data);
+  }
+  if (s.state == ShowState::Hidden || !HasWindowManager()) return false;  // we wrote it ourselves
+  ShowState state = hidden           ? ShowState::Minimized
+                    : (vert && horz) ? ShowState::Maximized
+                                     : ShowState::Normal;
+  if (state == s.state) return false;
+  s.state = state;
+  out.kind = DisplayEvent::Kind::StateChanged;
+  out.state = state;
+  return true;
+}
+
+void X11Display::TranslateKey(const XKeyEvent& xe, DisplayEvent& out) {
+  XKeyEvent copy = xe;
+  char text[8] = {};
+  KeySym sym = 0;
+  int n = XLookupString(&copy, text, sizeof text, &sym, nullptr);
+  out.kind = xe.type == KeyPress ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
+  out.vk = VirtualKeyOf(sym);
+  out.ch = n == 1 ? char32_t(static_cast<unsigned char>(text[0])) : 0;
+}
+
+// ---- screen and clock ----
+
+SIZE X11Display::ScreenSize() { return FScreenSize; }
+
+std::uint64_t X11Display::MonotonicMs() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+WallClock X11Display::LocalTime() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+          tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};
+}
+
+}  // namespace win

@@ -1,0 +1,77 @@
+// The X11 display: one X window per top-level window (the client area; the
+// window manager's frame goes around it), presented by X11Presenter.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <brix/windows/Display.h>
+#include <brix/windows/x11/OpenX11Display.h>
+#include <brix/windows/x11/X11Presenter.h>
+
+namespace win {
+
+class X11Display : public Display {
+ public:
+  explicit X11Display(::Display* dpy);
+  ~X11Display() override;
+
+  SurfaceId CreateSurface(const SurfaceParams& params) override;
+  void DestroySurface(SurfaceId id) override;
+  void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
+  void SetTitle(SurfaceId id, const std::string& title) override;
+  void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
+  void SetCursor(SurfaceId id, CursorShape shape) override;
+  void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override;
+  void SetShowState(SurfaceId id, ShowState state) override;
+  void SetBounds(SurfaceId id, const RECT& clientRect) override;
+  bool NextEvent(DisplayEvent& event, int timeoutMs) override;
+  void GrabPointer(SurfaceId id) override;
+  void UngrabPointer() override;
+  bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) override;
+  bool PointerButtonDown() override;
+  SIZE ScreenSize() override;
+  std::uint64_t MonotonicMs() override;
+  WallClock LocalTime() override;
+  int StartupShowCommand() override { return 1; }  // SW_SHOWNORMAL
+
+ private:
+  struct Surface {
+    ::Window xid = 0;
+    RECT clientRect;
+    std::deque<RECT> requested;  // bounds asked for whose notifications may still come
+    SIZE minClient;
+    SIZE maxClient;
+    ShowState state = ShowState::Hidden;
+  };
+  struct Atoms;
+
+  Surface* Find(SurfaceId id);
+  SurfaceId IdOf(::Window xid) const;
+  void WriteSizeHints(const Surface& s, bool position);
+  void WriteMaximized(const Surface& s, bool maximized);
+  void RequestMaximized(const Surface& s, bool maximized);
+  bool Translate(const XEvent& xe, DisplayEvent& out);
+  bool TranslateConfigure(const XConfigureEvent& xe, SurfaceId id, DisplayEvent& out);
+  bool TranslateState(SurfaceId id, DisplayEvent& out);
+  void TranslateKey(const XKeyEvent& xe, DisplayEvent& out);
+  ::Cursor LoadShape(CursorShape shape);
+  bool WindowManagerSupports(Atom atom);
+  bool HasWindowManager();
+  void MoveResize(Surface& s);
+
+  ::Display* FDpy;
+  int FScreen;
+  ::Window FRoot;
+  SIZE FScreenSize{};
+  GC FGc;
+  std::unique_ptr<Atoms> FAtoms;
+  std::unique_ptr<X11Presenter> FPresenter;
+  std::map<SurfaceId, Surface> FSurfaces;
+  std::map<CursorShape, ::Cursor> FCursors;
+  SurfaceId FNextId = 1;
+};
+
+}  // namespace win
