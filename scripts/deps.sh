@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libx11-dev libxext-dev libxcursor-dev libxdamage-dev
+  libx11-dev libxext-dev libxcursor-dev libxdamage-dev libglib2.0-dev
   xvfb xdotool x11-utils imagemagick openbox
   fonts-noto-core fonts-dejavu-core
   "$@"

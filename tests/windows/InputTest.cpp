@@ -98,7 +98,7 @@ TEST_F(InputTest, DoubleClicksNeedTheClassStyleTimeAndDistance) {
 TEST_F(InputTest, SetCursorAsksTheParentFirstThenUsesTheClassCursor) {
   display->MovePointer(10, 10);  // `left`: its class has the arrow
   Pump();
-  EXPECT_EQ(Screen(top).cursor, win::CursorShape::Arrow);
+  EXPECT_EQ(Screen(top).cursor, win::CursorKind::Arrow);
   EXPECT_EQ(MessagesTo(top, {WM_SETCURSOR}).size(), 1u);  // asked by the default handling
 
   CurrentHook() = [&](HWND h, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
@@ -112,7 +112,7 @@ TEST_F(InputTest, SetCursorAsksTheParentFirstThenUsesTheClassCursor) {
   };
   display->MovePointer(11, 10);
   Pump();
-  EXPECT_EQ(Screen(top).cursor, win::CursorShape::SizeNWSE);
+  EXPECT_EQ(Screen(top).cursor, win::CursorKind::SizeNWSE);
   EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
 }
 

@@ -13,8 +13,15 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
 
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// Macros, as on the original platform, so that they meet the same names from
+// other headers (glib, Xlib's neighbours) without a clash: whichever header
+// comes first defines them, with the same values.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 
 struct POINT {
   int x = 0;

@@ -15,7 +15,7 @@ namespace win {
 // One top-level window's native counterpart; 0 is "none".
 using SurfaceId = std::uint32_t;
 
-enum class CursorShape {
+enum class CursorKind {
   Arrow,
   IBeam,
   Wait,
@@ -85,7 +85,7 @@ class Display {
   virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
   // ARGB pixels, straight alpha; an empty surface removes the icon.
   virtual void SetIcon(SurfaceId id, const gfx::Surface& icon) = 0;
-  virtual void SetCursor(SurfaceId id, CursorShape shape) = 0;
+  virtual void SetCursor(SurfaceId id, CursorKind shape) = 0;
   // Client sizes; 0 or less means "no limit" for the maximum.
   virtual void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) = 0;
   virtual void SetShowState(SurfaceId id, ShowState state) = 0;

@@ -5,7 +5,7 @@
 #include <brix/windows/InputRouter.h>
 #include <brix/windows/System.h>
 
-using win::CursorShape;
+using win::CursorKind;
 using win::System;
 
 namespace {
@@ -19,20 +19,20 @@ struct StandardCursor {
 
 const std::array<StandardCursor, 14>& StandardCursors() {
   static const std::array<StandardCursor, 14> table{{
-      {32512, {CursorShape::Arrow}},
-      {32513, {CursorShape::IBeam}},
-      {32514, {CursorShape::Wait}},
-      {32515, {CursorShape::Cross}},
-      {32516, {CursorShape::UpArrow}},
-      {32642, {CursorShape::SizeNWSE}},
-      {32643, {CursorShape::SizeNESW}},
-      {32644, {CursorShape::SizeWE}},
-      {32645, {CursorShape::SizeNS}},
-      {32646, {CursorShape::SizeAll}},
-      {32648, {CursorShape::No}},
-      {32649, {CursorShape::Hand}},
-      {32650, {CursorShape::AppStarting}},
-      {32651, {CursorShape::Help}},
+      {32512, {CursorKind::Arrow}},
+      {32513, {CursorKind::IBeam}},
+      {32514, {CursorKind::Wait}},
+      {32515, {CursorKind::Cross}},
+      {32516, {CursorKind::UpArrow}},
+      {32642, {CursorKind::SizeNWSE}},
+      {32643, {CursorKind::SizeNESW}},
+      {32644, {CursorKind::SizeWE}},
+      {32645, {CursorKind::SizeNS}},
+      {32646, {CursorKind::SizeAll}},
+      {32648, {CursorKind::No}},
+      {32649, {CursorKind::Hand}},
+      {32650, {CursorKind::AppStarting}},
+      {32651, {CursorKind::Help}},
   }};
   return table;
 }

@@ -120,7 +120,7 @@ void InputRouter::ApplyCursor() {
   System& sys = System::Get();
   Window* root = sys.IsLive(capture) ? capture->Root() : sys.FindBySurface(pointerSurface);
   if (!root || !root->surface) return;
-  CursorShape shape = cursor ? cursor->shape : CursorShape::Arrow;
+  CursorKind shape = cursor ? cursor->shape : CursorKind::Arrow;
   sys.display().SetCursor(root->surface, shape);
 }
 

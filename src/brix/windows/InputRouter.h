@@ -15,7 +15,7 @@ class Window;
 
 // What an HCURSOR points to: one of the display's standard shapes.
 struct Cursor {
-  CursorShape shape;
+  CursorKind shape;
 };
 
 class InputRouter {

@@ -192,7 +192,7 @@ void HeadlessDisplay::SetIcon(SurfaceId id, const gfx::Surface& icon) {
   if (auto it = FSurfaces.find(id); it != FSurfaces.end()) it->second.icon = icon;
 }
 
-void HeadlessDisplay::SetCursor(SurfaceId id, CursorShape shape) {
+void HeadlessDisplay::SetCursor(SurfaceId id, CursorKind shape) {
   if (auto it = FSurfaces.find(id); it != FSurfaces.end()) it->second.cursor = shape;
 }
 

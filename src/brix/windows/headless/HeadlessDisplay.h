@@ -19,7 +19,7 @@ class HeadlessDisplay : public Display {
     std::string className;
     gfx::Surface presented;  // what the last presents left on "screen"
     gfx::Surface icon;
-    CursorShape cursor = CursorShape::Arrow;
+    CursorKind cursor = CursorKind::Arrow;
     SIZE minClient;
     SIZE maxClient;
     ShowState state = ShowState::Hidden;
@@ -59,7 +59,7 @@ class HeadlessDisplay : public Display {
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
   void SetTitle(SurfaceId id, const std::string& title) override;
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
-  void SetCursor(SurfaceId id, CursorShape shape) override;
+  void SetCursor(SurfaceId id, CursorKind shape) override;
   void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override;
   void SetShowState(SurfaceId id, ShowState state) override;
   void SetBounds(SurfaceId id, const RECT& clientRect) override;

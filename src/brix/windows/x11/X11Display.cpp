@@ -1,7 +1,6 @@
 #include <brix/windows/x11/X11Display.h>
 
 #include <X11/Xatom.h>
-#undef CursorShape
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -320,29 +319,29 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
 
 // ---- cursors ----
 
-::Cursor X11Display::LoadShape(CursorShape shape) {
+::Cursor X11Display::LoadShape(CursorKind shape) {
   if (auto it = FCursors.find(shape); it != FCursors.end()) return it->second;
   struct Names {
     std::vector<const char*> theme;
     unsigned int font;
   };
-  static const std::map<CursorShape, Names> names{
-      {CursorShape::Arrow, {{"default", "left_ptr"}, XC_left_ptr}},
-      {CursorShape::IBeam, {{"text", "xterm"}, XC_xterm}},
-      {CursorShape::Wait, {{"wait", "watch"}, XC_watch}},
-      {CursorShape::Cross, {{"crosshair", "cross"}, XC_crosshair}},
-      {CursorShape::UpArrow, {{"up-arrow", "sb_up_arrow"}, XC_sb_up_arrow}},
-      {CursorShape::SizeNWSE,
+  static const std::map<CursorKind, Names> names{
+      {CursorKind::Arrow, {{"default", "left_ptr"}, XC_left_ptr}},
+      {CursorKind::IBeam, {{"text", "xterm"}, XC_xterm}},
+      {CursorKind::Wait, {{"wait", "watch"}, XC_watch}},
+      {CursorKind::Cross, {{"crosshair", "cross"}, XC_crosshair}},
+      {CursorKind::UpArrow, {{"up-arrow", "sb_up_arrow"}, XC_sb_up_arrow}},
+      {CursorKind::SizeNWSE,
        {{"nwse-resize", "size_fdiag", "se-resize", "bottom_right_corner"}, XC_bottom_right_corner}},
-      {CursorShape::SizeNESW,
+      {CursorKind::SizeNESW,
        {{"nesw-resize", "size_bdiag", "sw-resize", "bottom_left_corner"}, XC_bottom_left_corner}},
-      {CursorShape::SizeWE, {{"ew-resize", "size_hor", "sb_h_double_arrow"}, XC_sb_h_double_arrow}},
-      {CursorShape::SizeNS, {{"ns-resize", "size_ver", "sb_v_double_arrow"}, XC_sb_v_double_arrow}},
-      {CursorShape::SizeAll, {{"move", "fleur"}, XC_fleur}},
-      {CursorShape::No, {{"not-allowed", "crossed_circle"}, XC_X_cursor}},
-      {CursorShape::Hand, {{"pointer", "hand2"}, XC_hand2}},
-      {CursorShape::AppStarting, {{"progress", "left_ptr_watch"}, XC_watch}},
-      {CursorShape::Help, {{"help", "question_arrow"}, XC_question_arrow}},
+      {CursorKind::SizeWE, {{"ew-resize", "size_hor", "sb_h_double_arrow"}, XC_sb_h_double_arrow}},
+      {CursorKind::SizeNS, {{"ns-resize", "size_ver", "sb_v_double_arrow"}, XC_sb_v_double_arrow}},
+      {CursorKind::SizeAll, {{"move", "fleur"}, XC_fleur}},
+      {CursorKind::No, {{"not-allowed", "crossed_circle"}, XC_X_cursor}},
+      {CursorKind::Hand, {{"pointer", "hand2"}, XC_hand2}},
+      {CursorKind::AppStarting, {{"progress", "left_ptr_watch"}, XC_watch}},
+      {CursorKind::Help, {{"help", "question_arrow"}, XC_question_arrow}},
   };
   const Names& n = names.at(shape);
   ::Cursor c = 0;
@@ -353,7 +352,7 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
   return c;
 }
 
-void X11Display::SetCursor(SurfaceId id, CursorShape shape) {
+void X11Display::SetCursor(SurfaceId id, CursorKind shape) {
   Surface* s = Find(id);
   if (!s) return;
   XDefineCursor(FDpy, s->xid, LoadShape(shape));

@@ -23,7 +23,7 @@ class X11Display : public Display {
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
   void SetTitle(SurfaceId id, const std::string& title) override;
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
-  void SetCursor(SurfaceId id, CursorShape shape) override;
+  void SetCursor(SurfaceId id, CursorKind shape) override;
   void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override;
   void SetShowState(SurfaceId id, ShowState state) override;
   void SetBounds(SurfaceId id, const RECT& clientRect) override;
@@ -57,7 +57,7 @@ class X11Display : public Display {
   bool TranslateConfigure(const XConfigureEvent& xe, SurfaceId id, DisplayEvent& out);
   bool TranslateState(SurfaceId id, DisplayEvent& out);
   void TranslateKey(const XKeyEvent& xe, DisplayEvent& out);
-  ::Cursor LoadShape(CursorShape shape);
+  ::Cursor LoadShape(CursorKind shape);
   bool WindowManagerSupports(Atom atom);
   bool HasWindowManager();
   void MoveResize(Surface& s);
@@ -70,7 +70,7 @@ class X11Display : public Display {
   std::unique_ptr<Atoms> FAtoms;
   std::unique_ptr<X11Presenter> FPresenter;
   std::map<SurfaceId, Surface> FSurfaces;
-  std::map<CursorShape, ::Cursor> FCursors;
+  std::map<CursorKind, ::Cursor> FCursors;
   SurfaceId FNextId = 1;
 };
 

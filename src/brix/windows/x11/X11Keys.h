@@ -2,7 +2,6 @@
 #pragma once
 
 #include <X11/X.h>
-#undef CursorShape
 
 #include <brix/base/WinTypes.h>
 

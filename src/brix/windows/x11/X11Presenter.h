@@ -5,7 +5,6 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#undef CursorShape  // an Xlib constant that would hide the display's enum
 
 #include <brix/base/WinTypes.h>
 #include <brix/graphics/Surface.h>
