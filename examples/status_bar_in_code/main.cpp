@@ -1,0 +1,99 @@
+// A window with an image-drawn status bar, built entirely in code: the skin
+// is read from image files, the panels get pictures and text in all three
+// alignments, a progress bar lives inside the bar and a timer drives both.
+//
+// Usage: status_bar_in_code [SKIN_DIR]
+// SKIN_DIR holds the skin's files (MainBitmap.bmp, ...); it defaults to the
+// skin installed with the library.
+#include <cstdio>
+#include <string>
+
+#include <brix/components/BrixStatusBar.h>
+#include <brix/components/VProgressBar.h>
+#include <brix/vcl/AppEntry.h>
+#include <brix/vcl/Application.h>
+#include <brix/vcl/Bitmap.h>
+#include <brix/vcl/Form.h>
+#include <brix/vcl/Picture.h>
+#include <brix/vcl/SizeConstraints.h>
+#include <brix/vcl/Timer.h>
+
+namespace {
+
+std::string SkinDir = BRIX_EXAMPLE_SKIN_DIR;
+
+std::string SkinFile(const char* Name) { return SkinDir + "/" + Name; }
+
+class TMainForm : public TForm {
+ public:
+  // A form without a stored definition (the second constructor), filled in here.
+  explicit TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
+    SetCaption("Status bar built in code");
+    SetBounds(200, 100, 440, 201);
+    Constraints()->SetMinHeight(56);
+
+    StatusBar = new TBrixStatusBar(this);
+    StatusBar->SetParent(this);
+    StatusBar->SetAlign(alBottom);
+    // The bar takes its height from the background image.
+    StatusBar->MainBitmap()->LoadFromFile(SkinFile("MainBitmap.bmp"));
+    StatusBar->SeparatorBitmap()->LoadFromFile(SkinFile("SeparatorBitmap.bmp"));
+    StatusBar->GripBitmap()->LoadFromFile(SkinFile("GripBitmap.bmp"));
+    StatusBar->SetIconY(3);
+
+    AddPanel("Panel0Picture.ico", "Ready", 90, taLeftJustify);
+    AddPanel("Panel1Picture.ico", "Centred", 110, taCenter);
+    AddPanel(nullptr, "", 150, taLeftJustify);  // the progress bar's place
+    Clock = AddPanel("Panel3Picture.ico", "", 100, taRightJustify);
+
+    Progress = new TVProgressBar(this);
+    Progress->SetParent(StatusBar);
+    Progress->SetBounds(206, 3, 141, 17);
+
+    Timer = new TTimer(this);
+    Timer->SetInterval(1000);
+    Timer->SetOnTimer([this](TObject*) { Tick(); });
+    Tick();
+  }
+
+ private:
+  TBrixStatusPanel* AddPanel(const char* Picture, const AnsiString& Text, int Width,
+                             TAlignment Alignment) {
+    TBrixStatusPanel* panel = StatusBar->Panels()->Add();
+    if (Picture) panel->Picture()->LoadFromFile(SkinFile(Picture));
+    panel->SetText(Text);
+    panel->SetWidth(Width);
+    panel->SetAlignment(Alignment);
+    return panel;
+  }
+
+  // The local time in the last panel; the progress bar moves by a tenth.
+  void Tick() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", unsigned(now.wHour), unsigned(now.wMinute),
+                  unsigned(now.wSecond));
+    Clock->SetText(text);
+    Progress->SetPosition(Progress->Position() >= 100 ? 0 : Progress->Position() + 10);
+  }
+
+  TBrixStatusBar* StatusBar;
+  TBrixStatusPanel* Clock;
+  TVProgressBar* Progress;
+  TTimer* Timer;
+};
+
+TMainForm* MainForm = nullptr;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) SkinDir = argv[1];
+  // A missing skin file or no display: a message, then status 1.
+  return RunGuarded([] {
+    Application->Initialize();
+    Application->CreateForm(MainForm);
+    Application->Run();
+  });
+}
