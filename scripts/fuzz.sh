@@ -11,20 +11,13 @@ scripts/deps.sh
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRIX_FUZZ=ON -DBRIX_TESTS=OFF >/dev/null
+# Every named target must build and run: a missing one fails the run.
 targets=(fuzz_bmp fuzz_ico fuzz_picture fuzz_form)
-buildable=()
-for t in "${targets[@]}"; do
-  ninja -C build-fuzz -t targets all | grep -q "^$t:" && buildable+=("$t")
-done
-ninja -C build-fuzz -j "$(nproc)" "${buildable[@]}"
+ninja -C build-fuzz -j "$(nproc)" "${targets[@]}"
 
 mkdir -p build-fuzz/artifacts
 failed=()
 for t in "${targets[@]}"; do
-  if [[ ! " ${buildable[*]} " == *" $t "* ]]; then
-    echo "== $t: not built (its layer is missing), skipped"
-    continue
-  fi
   name="${t#fuzz_}"
   work="build-fuzz/corpus/$name"
   mkdir -p "$work"
@@ -45,4 +38,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "Fuzzing found faults in: ${failed[*]} (inputs in build-fuzz/artifacts/)"
   exit 1
 fi
-echo "Fuzzing: no faults in ${buildable[*]}"
+echo "Fuzzing: no faults in ${targets[*]}"
