@@ -49,7 +49,9 @@ class TClockForm : public TForm {
   explicit TClockForm(TComponent* AOwner) : TForm(AOwner, 0) {
     // A malformed definition raises EReadError "line N: ...".
     ReadComponentDefinition(this, ReadText(DefinitionFile));
-    // The images are not part of this definition: they come from the skin.
+    // The images are not part of this definition: they come from the skin,
+    // loaded straight into the bar's own bitmaps (the definition gives the
+    // bar the background's height).
     StatusBar->MainBitmap()->LoadFromFile(SkinDir + "/MainBitmap.bmp");
     StatusBar->SeparatorBitmap()->LoadFromFile(SkinDir + "/SeparatorBitmap.bmp");
     StatusBar->GripBitmap()->LoadFromFile(SkinDir + "/GripBitmap.bmp");

@@ -8,6 +8,7 @@ object ClockForm: TClockForm
   Font.Name = 'Segoe UI'
   Position = poDesktopCenter
   object StatusBar: TBrixStatusBar
+    Height = 22
     IconY = 3
     Panels = <
       item

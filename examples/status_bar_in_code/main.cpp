@@ -35,20 +35,25 @@ class TMainForm : public TForm {
     StatusBar = new TBrixStatusBar(this);
     StatusBar->SetParent(this);
     StatusBar->SetAlign(alBottom);
-    // The bar takes its height from the background image.
-    StatusBar->MainBitmap()->LoadFromFile(SkinFile("MainBitmap.bmp"));
-    StatusBar->SeparatorBitmap()->LoadFromFile(SkinFile("SeparatorBitmap.bmp"));
-    StatusBar->GripBitmap()->LoadFromFile(SkinFile("GripBitmap.bmp"));
+    // The setters copy the image; SetMainBitmap also gives the bar the
+    // background's height.
+    TBitmap image;
+    image.LoadFromFile(SkinFile("MainBitmap.bmp"));
+    StatusBar->SetMainBitmap(&image);
+    image.LoadFromFile(SkinFile("SeparatorBitmap.bmp"));
+    StatusBar->SetSeparatorBitmap(&image);
+    image.LoadFromFile(SkinFile("GripBitmap.bmp"));
+    StatusBar->SetGripBitmap(&image);
     StatusBar->SetIconY(3);
 
-    AddPanel("Panel0Picture.ico", "Ready", 90, taLeftJustify);
-    AddPanel("Panel1Picture.ico", "Centred", 110, taCenter);
+    AddPanel("Panel0Picture.ico", "Ready", 80, taLeftJustify);
+    AddPanel("Panel1Picture.ico", "Centred", 90, taCenter);
     AddPanel(nullptr, "", 150, taLeftJustify);  // the progress bar's place
-    Clock = AddPanel("Panel3Picture.ico", "", 100, taRightJustify);
+    Clock = AddPanel("Panel3Picture.ico", "", 90, taRightJustify);
 
     Progress = new TVProgressBar(this);
     Progress->SetParent(StatusBar);
-    Progress->SetBounds(206, 3, 141, 17);
+    Progress->SetBounds(176, 3, 141, 17);
 
     Timer = new TTimer(this);
     Timer->SetInterval(1000);

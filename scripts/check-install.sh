@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Checks the library as a program outside this tree meets it: a Release build
+# with the defaults, installed into a temporary prefix; the example that
+# builds the demo's window in code built from there with find_package and with
+# pkg-config, both run on a private X server with a pixel check of the bar;
+# the example that reads its window from a file built with find_package and
+# run the same way.
+# Usage: scripts/check-install.sh [build folder, default build-release]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-release}"
+scripts/deps.sh
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF >/dev/null
+ninja -C "$build" -j "$(nproc)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+skin="$prefix/share/brix/skins/default"
+for f in MainBitmap.bmp SeparatorBitmap.bmp GripBitmap.bmp Panel0Picture.ico Panel1Picture.ico \
+  Panel3Picture.ico; do
+  [ -f "$skin/$f" ] || { echo "The install has no skin file $f" >&2; exit 1; }
+done
+
+# Each example, copied out of the tree first so that nothing of it can reach
+# back into the sources.
+cp -r examples "$work/examples"
+for example in status_bar_in_code form_from_file; do
+  cmake -S "$work/examples/$example" -B "$work/cmake-$example" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  ninja -C "$work/cmake-$example" >/dev/null
+done
+PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name brix-components.pc)")" \
+  make -s -C "$work/examples/status_bar_in_code" >/dev/null
+
+# The 22 rows of the background image, as "#RRGGBB" lines.
+column_of() { convert "$@" -depth 8 txt:- | awk 'NR > 1 { print $3 }' | cut -c1-7; }
+expected=$(column_of "$skin/MainBitmap.bmp")
+[ "$(wc -l <<<"$expected")" -eq 22 ] || { echo "MainBitmap.bmp is not 22 rows high" >&2; exit 1; }
+
+# Runs a program on the display, waits for its window by title and checks
+# that a column of its bar with nothing on it shows the background image.
+check_bar() {
+  local program="$1" title="$2" x="$3" shot="$work/shot.png" window= pid got
+  "$program" & pid=$!
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    kill "$pid" 2>/dev/null || true
+    echo "$program: no window \"$title\"" >&2
+    return 1
+  fi
+  for _ in $(seq 1 50); do
+    import -window "$window" "$shot"
+    local height
+    height=$(identify -format %h "$shot")
+    got=$(column_of "$shot" -crop "1x22+$x+$((height - 22))" +repage)
+    [ "$got" = "$expected" ] && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" || true
+  if [ "$got" != "$expected" ]; then
+    echo "$program: the bar's column $x shows" $got "instead of the background" $expected >&2
+    return 1
+  fi
+  echo "$program: bar drawn from the installed skin"
+}
+
+export -f check_bar column_of
+export expected work
+scripts/with-display.sh bash -c '
+  check_bar "$work/cmake-status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
+  check_bar "$work/examples/status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
+  check_bar "$work/cmake-form_from_file/form_from_file" "Window read from a file" 143
+'
+echo "Install check passed: find_package and pkg-config builds of the examples run from $prefix"
