@@ -10,6 +10,7 @@ packages=(
   libx11-dev libxext-dev libxcursor-dev libxdamage-dev libglib2.0-dev
   xvfb xdotool x11-utils imagemagick openbox
   fonts-noto-core fonts-dejavu-core
+  doxygen graphviz
   "$@"
 )
 
