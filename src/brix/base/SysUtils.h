@@ -1,70 +1,100 @@
-// The Exception family and small string helpers.
+/// @file
+/// The Exception family and small string helpers.
 #pragma once
 
 #include <exception>
 #include <string>
 
+/// The string type of the whole API: bytes, UTF-8 where text is shown.
 using AnsiString = std::string;
 
-// printf-style formatting into an AnsiString.
+/// printf-style formatting into an AnsiString.
 AnsiString Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+/// The base of every exception the library raises. Its message is what
+/// TApplication::ShowException shows when the exception escapes a handler.
 class Exception : public std::exception {
  public:
   explicit Exception(AnsiString message) : FMessage(std::move(message)) {}
+  /// The text of the exception; ShowException adds the final full stop (see
+  /// ExceptionMessageText).
   const AnsiString& Message() const noexcept { return FMessage; }
   void SetMessage(AnsiString message) { FMessage = std::move(message); }
+  /// The message, for code that catches std::exception.
   const char* what() const noexcept override { return FMessage.c_str(); }
 
  private:
   AnsiString FMessage;
 };
 
+/// The silent exception (see Abort): the message loop drops it without a word.
 class EAbort : public Exception {
   using Exception::Exception;
 };
+/// A failed internal check.
 class EAssertionFailed : public Exception {
   using Exception::Exception;
 };
+/// A value or object of the wrong kind: an Assign between unrelated classes,
+/// a property accessed by a name or kind it does not have.
 class EConvertError : public Exception {
   using Exception::Exception;
 };
+/// An index outside a list (components, collection items).
 class EListError : public Exception {
   using Exception::Exception;
 };
+/// The window system or the font machinery has none left of what was asked
+/// for: a timer, a window, a device context, the font library.
 class EOutOfResources : public Exception {
   using Exception::Exception;
 };
+/// A call that is not allowed in the object's state: a control without a
+/// parent window, a canvas without a device context, a bad property value.
 class EInvalidOperation : public Exception {
   using Exception::Exception;
 };
+/// A pointer that does not refer to what it should.
 class EInvalidPointer : public Exception {
   using Exception::Exception;
 };
+/// The operating system or the display refused: no X display, a window
+/// class or window that could not be made.
 class EOSError : public Exception {
   using Exception::Exception;
 };
+/// A stream cannot do what was asked: a position or size below 0, a size
+/// change the stream does not support.
 class EStreamError : public Exception {
   using Exception::Exception;
 };
+/// Data could not be read: a stream that ends too soon, a file that cannot be
+/// opened, a malformed form definition, a truncated picture payload.
 class EReadError : public EStreamError {
   using EStreamError::EStreamError;
 };
+/// Data could not be written: a short write, a file that cannot be created.
 class EWriteError : public EStreamError {
   using EStreamError::EStreamError;
 };
+/// A form definition names a class that is not registered (see FindClass).
 class EClassNotFound : public EReadError {
   using EReadError::EReadError;
 };
+/// Image or font data that cannot be decoded: malformed, truncated,
+/// unsupported or over the size limits.
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
+/// An operation a graphic does not support: resizing an icon, encoding an
+/// empty image.
 class EInvalidGraphicOperation : public Exception {
   using Exception::Exception;
 };
+/// Memory could not be had.
 class EOutOfMemory : public Exception {
   using Exception::Exception;
 };
 
-// Throws EAbort with an empty message: the silent exception.
+/// Throws EAbort with an empty message: the silent exception.
 [[noreturn]] void Abort();
