@@ -1,6 +1,7 @@
-// Colour values as definitions store them: a COLORREF (0x00BBGGRR), or a
-// system colour index with the high byte 0x80 (clBtnFace = 0x8000000F), which
-// the graphics layer resolves.
+/// @file
+/// Colour values as definitions store them: a COLORREF (0x00BBGGRR), or a
+/// system colour index with the high byte 0x80 (clBtnFace = 0x8000000F), which
+/// the graphics layer resolves.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,14 @@
 
 #include <brix/classes/Properties.h>
 
+/// A colour: 0x00BBGGRR, a system colour (SystemColor), clNone or clDefault.
 using TColor = std::int32_t;
 
+/// The TColor of a system colour index (15, the button face, is clBtnFace).
 constexpr TColor SystemColor(int Index) { return TColor(0x80000000u | unsigned(Index)); }
+/// Whether Color names a system colour rather than an RGB value.
 constexpr bool IsSystemColor(TColor Color) { return (std::uint32_t(Color) >> 24) == 0x80; }
+/// The index of a system colour.
 constexpr int SystemColorIndex(TColor Color) { return int(std::uint32_t(Color) & 0xFFFFFF); }
 
 inline constexpr TColor clScrollBar = SystemColor(0);
@@ -68,11 +73,12 @@ inline constexpr TColor clMoneyGreen = 0xC0DCC0;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 inline constexpr TColor clCream = 0xF0FBFF;
 inline constexpr TColor clMedGray = 0xA4A0A0;
-inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clDefault = 0x20000000;
+inline constexpr TColor clNone = 0x1FFFFFFF;  ///< no colour at all
+inline constexpr TColor clDefault = 0x20000000;  ///< the default of whatever is coloured
 
-// Every colour name above with its value, for Color properties.
+/// Every colour name above with its value, for Color properties.
 const TIdentMap& ColorIdents();
+/// The colour a name stands for ("clRed", any case), if it is one.
 std::optional<TColor> IdentToColor(std::string_view Ident);
-// The name of a colour that has one ("clBtnFace"), else its decimal value.
+/// The name of a colour that has one ("clBtnFace"), else its decimal value.
 AnsiString ColorToString(TColor Color);

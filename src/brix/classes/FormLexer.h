@@ -1,5 +1,6 @@
-// Splits a text form definition into tokens. Strings arrive decoded
-// ('It''s'#13#10 -> "It's\r\n"), binary blocks as bytes, numbers as values.
+/// @file
+/// Splits a text form definition into tokens. Strings arrive decoded
+/// (`'It''s'#13#10` -> `"It's\r\n"`), binary blocks as bytes, numbers as values.
 #pragma once
 
 #include <cstdint>
@@ -8,41 +9,53 @@
 
 #include <brix/base/SysUtils.h>
 
+/// What a token is.
 enum class TTokenKind {
   EndOfText,
-  Identifier,  // may contain dots: Font.Height
-  Integer,     // decimal or $hex, with an optional leading minus
-  String,      // one run of quoted pieces and #codes
-  Binary,      // { hex digits }
-  Symbol,      // = : [ ] < > , + ( )
+  Identifier,  ///< may contain dots: Font.Height
+  Integer,     ///< decimal or $hex, with an optional leading minus
+  String,      ///< one run of quoted pieces and `#codes`
+  Binary,      ///< { hex digits }
+  Symbol,      ///< = : [ ] < > , + ( )
 };
 
+/// One token of a form definition.
 struct TToken {
   TTokenKind Kind = TTokenKind::EndOfText;
-  int Line = 1;
-  AnsiString Text;  // identifier, decoded string, or the symbol
-  std::int64_t Int = 0;
-  std::vector<std::uint8_t> Bytes;
+  int Line = 1;  ///< the line it starts on, from 1
+  AnsiString Text;  ///< identifier, decoded string, or the symbol
+  std::int64_t Int = 0;  ///< the value of an Integer
+  std::vector<std::uint8_t> Bytes;  ///< the bytes of a Binary block
 
+  /// Whether the token is the symbol C.
   bool IsSymbol(char C) const {
     return Kind == TTokenKind::Symbol && Text.size() == 1 && Text[0] == C;
   }
-  // Identifier equal to Word without regard to case.
+  /// Identifier equal to Word without regard to case.
   bool IsWord(std::string_view Word) const;
-  // A short description for error messages: "'foo'", "end of text" ...
+  /// A short description for error messages: "'foo'", "end of text" ...
   AnsiString Describe() const;
 };
 
+/// Reads the tokens of a form definition one at a time (for the reader).
 class TFormLexer {
  public:
+  /// Longer strings and binary blocks raise EReadError: definitions come
+  /// from outside the program.
+  ///@{
   static constexpr std::size_t MaxStringLength = 1 << 20;
   static constexpr std::size_t MaxBinaryLength = 64 << 20;
+  ///@}
 
+  /// A lexer over Text (which must outlive it), on its first token. A UTF-8
+  /// byte order mark at the start is skipped.
   explicit TFormLexer(std::string_view Text);
 
+  /// The token Next read last.
   const TToken& Current() const { return FToken; }
-  // Moves to the next token; malformed text raises EReadError "line N: ...".
+  /// Moves to the next token; malformed text raises EReadError "line N: ...".
   void Next();
+  /// Raises EReadError "line N: What" for the current token's line.
   [[noreturn]] void Error(const AnsiString& What) const;
 
  private:

@@ -1,28 +1,32 @@
-// Reads text form definitions into a component tree:
-//
-//   object Form1: TForm1
-//     Caption = 'Example'
-//     Font.Height = -11
-//     object Timer1: TTimer
-//       OnTimer = Timer1Timer
-//     end
-//   end
-//
-// Every malformed input raises EReadError "line N: what was wrong"; the
-// components created before the error are freed and the root's fields that
-// pointed at them are cleared.
+/// @file
+/// Reads text form definitions into a component tree:
+///
+/// @code{.unparsed}
+///   object Form1: TForm1
+///     Caption = 'Example'
+///     Font.Height = -11
+///     object Timer1: TTimer
+///       OnTimer = Timer1Timer
+///     end
+///   end
+/// @endcode
+///
+/// Every malformed input raises EReadError "line N: what was wrong"; the
+/// components created before the error are freed and the root's fields that
+/// pointed at them are cleared.
 #pragma once
 
 #include <string_view>
 
 #include <brix/classes/Component.h>
 
-// Reads a definition into an existing Root: the root's own properties, then
-// each child, created through its class's virtual constructor with Root as
-// owner. Classes are looked up in the class registry, then among the types of
-// Root's published fields. Loaded runs on every component at the end.
+/// Reads a definition into an existing Root: the root's own properties, then
+/// each child, created through its class's virtual constructor with Root as
+/// owner. Classes are looked up in the class registry, then among the types of
+/// Root's published fields. Loaded runs on every component at the end.
 void ReadComponentDefinition(TComponent* Root, std::string_view Text);
 
-// Finds the definition stored for Class (resource RT_RCDATA named after the
-// class in upper case) and reads it into Root; false when there is none.
+/// Finds the definition stored for Class (resource RT_RCDATA named after the
+/// class in upper case) and reads it into Root; false when there is none.
+/// A definition in the binary form raises EReadError.
 bool InitInheritedComponent(TComponent* Root, const TMetaClass* Class);

@@ -1,5 +1,6 @@
-// Run-time class information: one static TMetaClass per class, built once by
-// TMetaClassBuilder (MetaClassBuilder.h) inside the class's StaticClass().
+/// @file
+/// Run-time class information: one static TMetaClass per class, built once by
+/// TMetaClassBuilder (MetaClassBuilder.h) inside the class's StaticClass().
 #pragma once
 
 #include <any>
@@ -14,62 +15,77 @@ class TComponent;
 class TCollection;
 class TCollectionItem;
 
-// A message handler: `void T::Handler(Record&)` bound to a message number.
+/// A message handler: `void T::Handler(Record&)` bound to a message number.
 struct TMessageEntry {
-  UINT Msg = 0;
-  std::function<void(TObject&, void* Message)> Handler;
+  UINT Msg = 0;  ///< the message number
+  std::function<void(TObject&, void* Message)> Handler;  ///< calls the method on the object
 };
 
-// A published method, by name: Bind yields a std::any holding a
-// std::function<Signature> that calls the method on the given instance.
+/// A published method, by name: Bind yields a std::any holding a
+/// `std::function<Signature>` that calls the method on the given instance.
 struct TMethodInfo {
-  AnsiString Name;
-  std::function<std::any(TObject& Instance)> Bind;
+  AnsiString Name;                                   ///< the method's published name
+  std::function<std::any(TObject& Instance)> Bind;  ///< the method bound to Instance
 };
 
-// A published field holding a component pointer, set by the definition reader
-// to the component of the same name. Set raises EReadError when the
-// component's class does not fit the field's type.
+/// A published field holding a component pointer, set by the definition reader
+/// to the component of the same name. Set raises EReadError when the
+/// component's class does not fit the field's type.
 struct TFieldInfo {
-  AnsiString Name;
-  const TMetaClass* FieldClass = nullptr;
-  std::function<void(TObject& Instance, TComponent* Value)> Set;
+  AnsiString Name;                         ///< the field's published name
+  const TMetaClass* FieldClass = nullptr;  ///< the class the field points to
+  std::function<void(TObject& Instance, TComponent* Value)> Set;  ///< points the field at Value
 };
 
+/// What the program knows of a class at run time: its name and base, its
+/// virtual constructor, its published properties, methods and fields, and
+/// its message handlers.
 class TMetaClass {
  public:
   using TComponentConstructor = TComponent* (*)(TComponent* Owner);
   using TItemConstructor = TCollectionItem* (*)(TCollection* Collection);
 
+  /// An empty metaclass; TMetaClassBuilder fills it in.
   TMetaClass(AnsiString Name, const TMetaClass* Parent);
   TMetaClass(TMetaClass&&) = default;
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
 
+  /// The class's name ("TBrixStatusBar").
   const AnsiString& ClassName() const { return FName; }
+  /// The base class's metaclass, null for TObject.
   const TMetaClass* ClassParent() const { return FParent; }
+  /// Whether this class is Other or derives from it.
   bool InheritsFrom(const TMetaClass* Other) const;
 
-  // The virtual constructors. A class has the one its C++ constructor allows
-  // (T(TComponent*) or T(TCollection*)), none when it is abstract.
+  /// The virtual constructors. A class has the one its C++ constructor allows
+  /// (T(TComponent*) or T(TCollection*)), none when it is abstract.
+  ///@{
   bool CanCreateComponent() const { return FCreateComponent != nullptr; }
   bool CanCreateItem() const { return FCreateItem != nullptr; }
+  ///@}
+  /// A new instance owned by Owner (asserts that the class has the constructor).
   TComponent* CreateComponent(TComponent* Owner) const;
-  // Creates the item, then notifies its collection (see TCollection::Add).
+  /// Creates the item, then notifies its collection (see TCollection::Add).
   TCollectionItem* CreateItem(TCollection* Collection) const;
 
-  // Published properties with those of the bases, base first, in declaration
-  // order; a class that redeclares a base's property replaces it.
+  /// Published properties with those of the bases, base first, in declaration
+  /// order; a class that redeclares a base's property replaces it.
   const std::vector<const TPropInfo*>& Properties() const { return FAllProperties; }
-  // Names compare without regard to case.
+  /// The published property, method or field of that name, here or in a
+  /// base, or null. Names compare without regard to case.
+  ///@{
   const TPropInfo* FindProperty(std::string_view Name) const;
   const TMethodInfo* FindMethod(std::string_view Name) const;
   const TFieldInfo* FindField(std::string_view Name) const;
-  // What this class itself declares (without its bases).
+  ///@}
+  /// What this class itself declares (without its bases).
+  ///@{
   const std::vector<TFieldInfo>& Fields() const { return FFields; }
   const std::vector<TMethodInfo>& Methods() const { return FMethods; }
-  // The handler for a message number declared by this class or a base, most
-  // derived first; null when none.
+  ///@}
+  /// The handler for a message number declared by this class or a base, most
+  /// derived first; null when none.
   const TMessageEntry* FindMessageHandler(UINT Msg) const;
 
  private:
@@ -89,5 +105,5 @@ class TMetaClass {
   std::vector<TMessageEntry> FMessages;
 };
 
-// Case-insensitive comparison of identifiers.
+/// Case-insensitive comparison of identifiers.
 bool SameText(std::string_view A, std::string_view B);

@@ -1,19 +1,22 @@
-// Declares a class's metaclass in one expression:
-//
-//   const TMetaClass* TPanel::StaticClass() {
-//     static const TMetaClass Meta =
-//         TMetaClassBuilder<TPanel, TCollectionItem>("TPanel")
-//             .String("Text", &TPanel::FText, &TPanel::SetText)
-//             .Integer("Width", &TPanel::FWidth, &TPanel::SetWidth).Default(100)
-//             .Enum("Alignment", &TPanel::FAlignment, &TPanel::SetAlignment, AlignmentInfo)
-//             .Message(WM_ERASEBKGND, &TPanel::WMEraseBkgnd);
-//     return &Meta;
-//   }
-//
-// Getters are data members, const member functions or callables taking T&;
-// setters are data members, member functions or callables taking (T&, value),
-// or nullptr for read-only properties. Default() and Stored() apply to the
-// property declared last.
+/// @file
+/// Declares a class's metaclass in one expression:
+///
+/// @code
+///   const TMetaClass* TPanel::StaticClass() {
+///     static const TMetaClass Meta =
+///         TMetaClassBuilder<TPanel, TCollectionItem>("TPanel")
+///             .String("Text", &TPanel::FText, &TPanel::SetText)
+///             .Integer("Width", &TPanel::FWidth, &TPanel::SetWidth).Default(100)
+///             .Enum("Alignment", &TPanel::FAlignment, &TPanel::SetAlignment, AlignmentInfo)
+///             .Message(WM_ERASEBKGND, &TPanel::WMEraseBkgnd);
+///     return &Meta;
+///   }
+/// @endcode
+///
+/// Getters are data members, const member functions or callables taking T&;
+/// setters are data members, member functions or callables taking (T&, value),
+/// or nullptr for read-only properties. Default() and Stored() apply to the
+/// property declared last.
 #pragma once
 
 #include <cassert>
@@ -26,6 +29,7 @@
 #include <brix/classes/Component.h>
 #include <brix/classes/MetaClass.h>
 
+/// @cond
 namespace PropertyDetail {
 
 template <class V>
@@ -86,16 +90,24 @@ template <class S>
 constexpr bool IsNull = std::is_same_v<S, std::nullptr_t>;
 
 }  // namespace PropertyDetail
+/// @endcond
 
+/// Builds the metaclass of T, whose base class is Base (void for the root),
+/// one published property, message handler, method or field per call; the
+/// result converts to the TMetaClass that T::StaticClass keeps.
 template <class T, class Base = void>
 class TMetaClassBuilder {
  public:
+  /// Starts the metaclass called Name, with T's virtual constructor when T
+  /// has one (see TMetaClass::CanCreateComponent).
   explicit TMetaClassBuilder(const char* Name) : FMeta(Name, ParentClass()) { SetConstructors(); }
 
+  /// Hands the finished metaclass over (once).
   operator TMetaClass() { return std::move(FMeta); }
 
   // ---- properties ----
 
+  /// An Integer property; Idents names values it accepts besides numbers.
   template <class G, class S = std::nullptr_t>
   TMetaClassBuilder& Integer(const char* Name, G ReadFn, S WriteFn = nullptr,
                              const TIdentMap* Idents = nullptr) {
@@ -107,6 +119,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A Boolean property (True / False).
   template <class G, class S = std::nullptr_t>
   TMetaClassBuilder& Boolean(const char* Name, G ReadFn, S WriteFn = nullptr) {
     static_assert(std::is_same_v<PropertyDetail::ValueOf<T, G>, bool>);
@@ -114,6 +127,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// An Enumeration property whose value names Info lists.
   template <class G, class S>
   TMetaClassBuilder& Enum(const char* Name, G ReadFn, S WriteFn, const TEnumInfo& Info) {
     using V = PropertyDetail::ValueOf<T, G>;
@@ -124,6 +138,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A Set property (a TSet) over the names ElementInfo lists.
   template <class G, class S>
   TMetaClassBuilder& Set(const char* Name, G ReadFn, S WriteFn, const TEnumInfo& ElementInfo) {
     using V = PropertyDetail::ValueOf<T, G>;
@@ -135,6 +150,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A Color property: a TColor, written as a number or a colour name.
   template <class G, class S = std::nullptr_t>
   TMetaClassBuilder& Color(const char* Name, G ReadFn, S WriteFn = nullptr) {
     using V = PropertyDetail::ValueOf<T, G>;
@@ -145,6 +161,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A String property.
   template <class G, class S = std::nullptr_t>
   TMetaClassBuilder& String(const char* Name, G ReadFn, S WriteFn = nullptr) {
     static_assert(std::is_convertible_v<PropertyDetail::ValueOf<T, G>, AnsiString>);
@@ -159,14 +176,16 @@ class TMetaClassBuilder {
     return *this;
   }
 
-  // A nested object owned by the instance (a font, a bitmap): its own
-  // properties are read as "Name.Sub".
+  /// A nested object owned by the instance (a font, a bitmap): its own
+  /// properties are read as "Name.Sub".
   template <class G, class S = std::nullptr_t>
   TMetaClassBuilder& Object(const char* Name, G ReadFn, S WriteFn = nullptr) {
     AddObject<G, S>(Name, TTypeKind::Class, ReadFn, WriteFn);
     return *this;
   }
 
+  /// A Collection property: a TCollection the instance owns, stored as
+  /// `< item ... end >`.
   template <class G, class S = std::nullptr_t>
   TMetaClassBuilder& Collection(const char* Name, G ReadFn, S WriteFn = nullptr) {
     using P = std::remove_pointer_t<PropertyDetail::ValueOf<T, G>>;
@@ -175,8 +194,9 @@ class TMetaClassBuilder {
     return *this;
   }
 
-  // Reader: void(std::span<const std::uint8_t>); Writer:
-  // std::vector<std::uint8_t>() or nullptr.
+  /// A Binary property, stored as `{ hex }`.
+  /// Reader: void(std::span<const std::uint8_t>); Writer:
+  /// std::vector<std::uint8_t>() or nullptr.
   template <class R, class W = std::nullptr_t>
   TMetaClassBuilder& Binary(const char* Name, R Reader, W Writer = nullptr) {
     TBinaryPropInfo::TWriter writer;
@@ -192,7 +212,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
-  // An event: a std::function value.
+  /// An event: a std::function value.
   template <class G, class S>
   TMetaClassBuilder& Event(const char* Name, G ReadFn, S WriteFn) {
     using V = PropertyDetail::ValueOf<T, G>;
@@ -213,7 +233,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
-  // The value a definition omits (ordinal and string properties).
+  /// The value a definition omits (ordinal and string properties).
   template <class V>
   TMetaClassBuilder& Default(const V& Value) {
     if constexpr (std::is_convertible_v<V, AnsiString>) {
@@ -228,7 +248,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
-  // When the property is written at all: a bool or a predicate on T.
+  /// When the property is written at all: a bool or a predicate on T.
   template <class P>
   TMetaClassBuilder& Stored(P Pred) {
     assert(FLast);
@@ -242,8 +262,9 @@ class TMetaClassBuilder {
 
   // ---- message handlers, published methods and fields ----
 
-  // Handler: void C::Fn(Record&) where C is T or a base; Record starts with
-  // the message number.
+  /// A message handler that TObject::Dispatch calls for Msg.
+  /// Handler: void C::Fn(Record&) where C is T or a base; Record starts with
+  /// the message number.
   template <class C, class Record>
   TMetaClassBuilder& Message(UINT Msg, void (C::*Handler)(Record&)) {
     FMeta.FMessages.push_back({Msg, [Handler](TObject& o, void* message) {
@@ -252,6 +273,7 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A published method: definitions bind events to it by Name.
   template <class C, class R, class... Args>
   TMetaClassBuilder& Method(const char* Name, R (C::*Fn)(Args...)) {
     AnsiString name = Name;
@@ -265,6 +287,8 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A published field: the definition reader points it at the owned
+  /// component called Name (see TFieldInfo).
   template <class C, class F>
   TMetaClassBuilder& Field(const char* Name, F* C::*Member) {
     static_assert(std::is_base_of_v<TComponent, F>, "published fields hold components");
