@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the demo and runs it. Without a display it runs on a private Xvfb,
 # saves a screenshot of its window after a few seconds, says where, and stops.
+# Once the build folder exists, the package check and CMake are skipped: ninja
+# alone brings the program up to date (and re-runs CMake itself when a build
+# file changed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build BrixDemo
+if [ ! -f build/build.ninja ]; then
+  scripts/deps.sh
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+ninja -C build BrixDemo >/dev/null
 if [ -n "${DISPLAY:-}" ]; then
   exec build/app/BrixDemo
 fi

@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (warnings as errors),
-# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every check:
+#  1. the normal build (warnings as errors) and every test;
+#  2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+#  3. Release builds with GCC (as a user builds it, with the defaults) and
+#     with clang; the GCC one is installed into a temporary prefix and the
+#     examples are built and run from there (find_package and pkg-config);
+#  4. the Debian package: built, linted, unpacked and its demo started;
+#  5. the API reference, which must build without warnings;
+#  6. every fuzz target for a minute.
 # X11 tests run on the current display, or on a private Xvfb when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
 scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIX_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIX_SANITIZE=ON -DBRIX_WERROR=ON >/dev/null
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# Every fuzz target for a minute, from its seed corpus (clang build in build-fuzz).
+scripts/check-install.sh build-release
+CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF -DBRIX_WERROR=ON >/dev/null
+ninja -C build-clang -j "$jobs"
+
+scripts/check-package.sh build-package
+
+cmake --build build --target docs
+
 scripts/fuzz.sh 60
