@@ -4,7 +4,8 @@
 # builds the demo's window in code built from there with find_package and with
 # pkg-config, both run on a private X server with a pixel check of the bar;
 # the example that reads its window from a file built with find_package and
-# run the same way.
+# run the same way; and the first example in a build that takes the library in
+# with add_subdirectory.
 # Usage: scripts/check-install.sh [build folder, default build-release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,29 @@ for example in status_bar_in_code form_from_file; do
 done
 PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name brix-components.pc)")" \
   make -s -C "$work/examples/status_bar_in_code" >/dev/null
+
+# The same example in a build that takes the library in with add_subdirectory:
+# no tests of ours, no warnings as errors, no system library linked statically.
+mkdir -p "$work/subproject"
+cat >"$work/subproject/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(consumer LANGUAGES CXX)
+add_subdirectory("$PWD" brix)
+add_subdirectory("$work/examples/status_bar_in_code" example)
+CMAKE
+cmake -S "$work/subproject" -B "$work/subproject-build" -G Ninja >/dev/null
+ninja -C "$work/subproject-build" -j "$(nproc)" status_bar_in_code >/dev/null
+[ ! -e "$work/subproject-build/brix/tests" ] || { echo "A subproject build made our tests" >&2; exit 1; }
+ninja -C "$work/subproject-build" -t commands status_bar_in_code >"$work/commands.txt"
+if grep -q -- -Werror "$work/commands.txt"; then
+  echo "A subproject build treats warnings as errors" >&2
+  exit 1
+fi
+for program in "$work/subproject-build/example/status_bar_in_code" \
+  "$work/cmake-status_bar_in_code/status_bar_in_code"; do
+  ldd "$program" >"$work/ldd.txt"
+  grep -q "libX11.so" "$work/ldd.txt" || { echo "$program: X11 not linked shared" >&2; exit 1; }
+done
 
 # The 22 rows of the background image, as "#RRGGBB" lines.
 column_of() { convert "$@" -depth 8 txt:- | awk 'NR > 1 { print $3 }' | cut -c1-7; }
@@ -79,5 +103,6 @@ scripts/with-display.sh bash -c '
   check_bar "$work/cmake-status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
   check_bar "$work/examples/status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
   check_bar "$work/cmake-form_from_file/form_from_file" "Window read from a file" 143
+  check_bar "$work/subproject-build/example/status_bar_in_code" "Status bar built in code" 173
 '
 echo "Install check passed: find_package and pkg-config builds of the examples run from $prefix"
