@@ -1,5 +1,6 @@
-// Bounds-checked little-endian reads for the codecs: every read past the end
-// of the data throws EInvalidGraphic naming what was being read.
+/// @file
+/// Bounds-checked little-endian reads for the codecs: every read past the end
+/// of the data throws EInvalidGraphic naming what was being read.
 #pragma once
 
 #include <cstddef>
@@ -10,26 +11,34 @@
 
 namespace gfx {
 
+/// Little-endian reads at given offsets of a block of bytes, each checked
+/// against its end; `what` names the field in the error message.
 class ByteReader {
  public:
-  // `kind` prefixes every message ("BMP", "ICO").
+  /// `kind` prefixes every message ("BMP", "ICO").
   ByteReader(std::span<const std::uint8_t> data, const char* kind) : FData(data), FKind(kind) {}
 
+  /// The data, its length and the kind of file it holds.
+  ///@{
   std::size_t Size() const { return FData.size(); }
   const char* Kind() const { return FKind; }
   std::span<const std::uint8_t> Data() const { return FData; }
+  ///@}
 
-  // Throws unless [offset, offset + length) lies inside the data.
+  /// Throws unless [offset, offset + length) lies inside the data.
   void Need(std::uint64_t offset, std::uint64_t length, const char* what) const {
     if (offset > FData.size() || length > FData.size() - offset)
       Fail("%s lies outside the file", what);
   }
+  /// The bytes [offset, offset + length), checked as Need does.
   std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::uint64_t length,
                                       const char* what) const {
     Need(offset, length, what);
     return FData.subspan(std::size_t(offset), std::size_t(length));
   }
 
+  /// An unsigned or signed integer of 1, 2 or 4 bytes at offset.
+  ///@{
   std::uint8_t U8(std::uint64_t offset, const char* what) const {
     Need(offset, 1, what);
     return FData[std::size_t(offset)];
@@ -46,8 +55,9 @@ class ByteReader {
   std::int32_t I32(std::uint64_t offset, const char* what) const {
     return std::int32_t(U32(offset, what));
   }
+  ///@}
 
-  // Throws EInvalidGraphic with "<kind>: " and the formatted message.
+  /// Throws EInvalidGraphic with `"<kind>: "` and the formatted message.
   [[noreturn]] void Fail(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
 
  private:

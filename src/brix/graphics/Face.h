@@ -1,4 +1,5 @@
-// A font file opened at one pixel size, with its metrics and a glyph cache.
+/// @file
+/// A font file opened at one pixel size, with its metrics and a glyph cache.
 #pragma once
 
 #include <array>
@@ -17,46 +18,56 @@ namespace gfx {
 
 struct FontFile;
 
+/// The vertical measures of a face at its pixel size, laid out as text is.
 struct TextMetrics {
-  int ascent = 0;           // pixels above the baseline
-  int descent = 0;          // pixels below the baseline
-  int internalLeading = 0;  // ascent + descent - character height
-  int averageCharWidth = 0;
-  int underlinePosition = 0;  // pixels below the baseline
-  int strikeoutPosition = 0;  // pixels above the baseline
-  int lineThickness = 1;
+  int ascent = 0;           ///< pixels above the baseline
+  int descent = 0;          ///< pixels below the baseline
+  int internalLeading = 0;  ///< ascent + descent - character height
+  int averageCharWidth = 0;  ///< the width of an average character
+  int underlinePosition = 0;  ///< pixels below the baseline
+  int strikeoutPosition = 0;  ///< pixels above the baseline
+  int lineThickness = 1;  ///< of underline and strikeout
+  /// The cell height: ascent plus descent.
   int Height() const { return ascent + descent; }
 };
 
-// A grayscale antialiased glyph: `rows` rows of `width` coverage bytes.
+/// A grayscale antialiased glyph: `rows` rows of `width` coverage bytes.
 struct Glyph {
-  int width = 0;
-  int rows = 0;
-  int left = 0;     // from the pen position to the bitmap's left edge
-  int top = 0;      // from the baseline up to the bitmap's top edge
-  int advance = 0;  // whole pixels
-  std::vector<std::uint8_t> coverage;
+  int width = 0;  ///< coverage bytes per row
+  int rows = 0;   ///< rows of the bitmap
+  int left = 0;     ///< from the pen position to the bitmap's left edge
+  int top = 0;      ///< from the baseline up to the bitmap's top edge
+  int advance = 0;  ///< whole pixels
+  std::vector<std::uint8_t> coverage;  ///< 0 (none) to 255 (full) per pixel, rows top-down
 };
 
+/// A font file opened at one pixel size: what a request resolved to. Faces
+/// come from GetFace, which keeps them for the life of the program.
 class Face {
  public:
-  // Opens `file` (face `index`) at the size `request` asks for; throws
-  // EInvalidGraphic when FreeType cannot read it.
+  /// Opens `file` (face `index`) at the size `request` asks for; throws
+  /// EInvalidGraphic when FreeType cannot read it, EInvalidGraphicOperation
+  /// for a size beyond 2048 pixels.
   Face(const FontRequest& request, const std::string& file, int index);
   ~Face();
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
 
+  /// The request the face was opened for.
   const FontRequest& Request() const { return FRequest; }
+  /// The font file.
   const std::string& File() const { return FFile; }
+  /// The family the file says it belongs to ("Noto Sans").
   std::string FamilyName() const;
+  /// Ascent, descent and the other measures at the face's size.
   const TextMetrics& Metrics() const { return FMetrics; }
+  /// The em size in pixels.
   int PixelSize() const { return FPixelSize; }
 
-  // The rendered glyph for a code point (the missing-glyph box when the font
-  // lacks it). Rendered once, then served from the cache.
+  /// The rendered glyph for a code point (the missing-glyph box when the font
+  /// lacks it). Rendered once, then served from the cache.
   const Glyph& GlyphFor(char32_t codePoint) const;
-  // The advance width of UTF-8 text in pixels.
+  /// The advance width of UTF-8 text in pixels.
   int TextWidth(std::string_view utf8) const;
 
  private:
@@ -66,7 +77,7 @@ class Face {
 
   FontRequest FRequest;
   std::string FFile;
-  std::unique_ptr<FontFile> FStream;  // outlives FFace
+  std::unique_ptr<FontFile> FStream;  ///< outlives FFace
   FT_Face FFace = nullptr;
   int FPixelSize = 0;
   TextMetrics FMetrics;
@@ -74,11 +85,11 @@ class Face {
   mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> FOthers;
 };
 
-// The face for a request, opened once and kept for the life of the program.
-// Matches through fontconfig: "Segoe UI", "MS Sans Serif" and "Tahoma" map to
-// Noto Sans, then DejaVu Sans; a charset becomes a language the font must
-// cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
-// all can be found.
+/// The face for a request, opened once and kept for the life of the program.
+/// Matches through fontconfig: "Segoe UI", "MS Sans Serif" and "Tahoma" map to
+/// Noto Sans, then DejaVu Sans; a charset becomes a language the font must
+/// cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
+/// all can be found.
 const Face& GetFace(const FontRequest& request);
 
 }  // namespace gfx

@@ -1,10 +1,14 @@
-// What a caller asks of a font; resolved to a Face by the FontCache.
+/// @file
+/// What a caller asks of a font; resolved to a Face by GetFace, which keeps
+/// one face per distinct request.
 #pragma once
 
 #include <string>
 
 #include <brix/base/WinTypes.h>
 
+// Character sets: a font request's charset asks for a font that covers the
+// set's language.
 inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
 inline constexpr BYTE SYMBOL_CHARSET = 2;
@@ -23,16 +27,18 @@ inline constexpr BYTE EASTEUROPE_CHARSET = 238;
 
 namespace gfx {
 
+/// A font by family name, height and style; two equal requests get the same
+/// Face.
 struct FontRequest {
-  std::string name = "MS Sans Serif";
-  // Negative: character height (em size) in pixels; positive: cell height
-  // (ascent + descent); 0: the default of 13-pixel cells.
+  std::string name = "MS Sans Serif";  ///< the family asked for
+  /// Negative: character height (em size) in pixels; positive: cell height
+  /// (ascent + descent); 0: the default of 13-pixel cells.
   int height = -11;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool strikeout = false;
-  BYTE charset = DEFAULT_CHARSET;
+  bool bold = false;       ///< a bold face
+  bool italic = false;     ///< an italic face
+  bool underline = false;  ///< text drawn with a line under it
+  bool strikeout = false;  ///< text drawn with a line through it
+  BYTE charset = DEFAULT_CHARSET;  ///< a language the font must cover (see GetFace)
 
   friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };

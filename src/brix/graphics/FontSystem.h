@@ -1,5 +1,6 @@
-// The process-wide font machinery: the FreeType library, fontconfig matching
-// and the cache of opened faces. Used on the GUI thread only.
+/// @file
+/// The process-wide font machinery: the FreeType library, fontconfig matching
+/// and the cache of opened faces. Used on the GUI thread only.
 #pragma once
 
 #include <memory>
@@ -14,22 +15,33 @@ typedef struct _FcConfig FcConfig;
 
 namespace gfx {
 
+/// The FreeType library, the fontconfig configurations and the faces opened
+/// so far. One per process, made on first use and kept until exit.
 class FontSystem {
  public:
+  /// The process's font system (starting FreeType on first use; raises
+  /// EOutOfResources when it cannot).
   static FontSystem& Instance();
   ~FontSystem();
 
+  /// The FreeType library every face is opened with.
   FT_Library Library() const { return FLibrary; }
+  /// The face for a request: the one opened before for an equal request, or a
+  /// new one from Match (see GetFace).
   const Face& Get(const FontRequest& request);
 
-  // The font file (and face index) fontconfig picks for a request.
+  /// The font file (and face index) fontconfig picks for a request: a font
+  /// of the family asked for (names like "MS Sans Serif" skip this step),
+  /// else Noto Sans, else DejaVu Sans, searched in the font folders alone
+  /// first and then in the full system configuration; failing all of them,
+  /// fontconfig's nearest match. Raises EInvalidGraphic when there is none.
   std::pair<std::string, int> Match(const FontRequest& request);
 
  private:
   FontSystem();
-  // The font folders alone (null when the user chose a configuration of
-  // their own, or it cannot be read), and the full system configuration;
-  // each read on first use.
+  /// The font folders alone (null when the user chose a configuration of
+  /// their own, or it cannot be read), and the full system configuration;
+  /// each read on first use.
   FcConfig* FolderConfig();
   FcConfig* SystemConfig();
 

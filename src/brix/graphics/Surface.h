@@ -1,4 +1,5 @@
-// A 32-bit pixel buffer that every drawing call targets.
+/// @file
+/// A 32-bit pixel buffer that every drawing call targets.
 #pragma once
 
 #include <cstddef>
@@ -9,14 +10,20 @@
 
 typedef union pixman_image pixman_image_t;
 
+/// The graphics layer: surfaces, regions, device contexts, image codecs and
+/// fonts. The Win32-style drawing calls on top of it are in WinGdi.h.
 namespace gfx {
 
-// Storage for pixels. A large block (a window's back buffer) is mapped with
-// all its pages present: filling fresh memory page by page costs a fault per
-// 4 KiB, which is most of the cost of a window's first frame.
+/// Storage for pixels. A large block (a window's back buffer) is mapped with
+/// all its pages present: filling fresh memory page by page costs a fault per
+/// 4 KiB, which is most of the cost of a window's first frame.
+/// FreePixels takes the block back with the size it was allocated with.
+///@{
 void* AllocatePixels(std::size_t bytes);
 void FreePixels(void* block, std::size_t bytes) noexcept;
+///@}
 
+/// The allocator of pixel vectors: AllocatePixels and FreePixels.
 template <class T>
 struct PixelAllocator {
   using value_type = T;
@@ -28,14 +35,19 @@ struct PixelAllocator {
   friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
 
+/// The pixels of a Surface.
 using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
 
-// Pixels are 0xAARRGGBB words (pixman's a8r8g8b8), rows top-down, no padding.
-// Window back buffers keep alpha at 255; bitmaps keep whatever alpha their
-// file stored (premultiplied for images meant for alpha blending).
+/// A 32-bit pixel buffer: what every drawing call targets and every image
+/// decodes to. Pixels are 0xAARRGGBB words (pixman's a8r8g8b8), rows top-down, no padding.
+/// Window back buffers keep alpha at 255; bitmaps keep whatever alpha their
+/// file stored (premultiplied for images meant for alpha blending).
 class Surface {
  public:
+  /// The empty surface (0 x 0).
   Surface() = default;
+  /// A width x height surface with every pixel `fill`; a side of 0 or less
+  /// gives the empty surface.
   Surface(int width, int height, std::uint32_t fill = 0);
   Surface(const Surface& other);
   Surface& operator=(const Surface& other);
@@ -43,22 +55,35 @@ class Surface {
   Surface& operator=(Surface&& other) noexcept;
   ~Surface();
 
+  /// The size; Empty when either side is 0.
+  ///@{
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
+  ///@}
 
+  /// One pixel (unchecked: (x, y) must lie inside).
+  ///@{
   std::uint32_t Pixel(int x, int y) const { return FPixels[std::size_t(y) * FWidth + x]; }
   void SetPixel(int x, int y, std::uint32_t argb) { FPixels[std::size_t(y) * FWidth + x] = argb; }
+  ///@}
+  /// The first pixel of row y.
+  ///@{
   std::uint32_t* Row(int y) { return FPixels.data() + std::size_t(y) * FWidth; }
   const std::uint32_t* Row(int y) const { return FPixels.data() + std::size_t(y) * FWidth; }
+  ///@}
+  /// All pixels, row after row.
+  ///@{
   std::uint32_t* Data() { return FPixels.data(); }
   const std::uint32_t* Data() const { return FPixels.data(); }
+  ///@}
 
-  // Resizes, keeping the pixels of the overlapping top-left area; new pixels get `fill`.
+  /// Resizes, keeping the pixels of the overlapping top-left area; new pixels get `fill`.
   void Resize(int width, int height, std::uint32_t fill = 0);
+  /// Sets every pixel to argb.
   void Fill(std::uint32_t argb);
 
-  // A pixman view of the buffer, valid until the next Resize/assignment; null when empty.
+  /// A pixman view of the buffer, valid until the next Resize/assignment; null when empty.
   pixman_image_t* Image() const;
 
  private:
@@ -70,9 +95,11 @@ class Surface {
   pixman_image_t* FImage = nullptr;
 };
 
+/// A pixel of alpha, red, green and blue bytes.
 constexpr std::uint32_t ARGB(BYTE a, BYTE r, BYTE g, BYTE b) {
   return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
 }
+/// The opaque pixel of a COLORREF.
 constexpr std::uint32_t FromColorRef(COLORREF c) {
   return ARGB(255, GetRValue(c), GetGValue(c), GetBValue(c));
 }

@@ -1,4 +1,5 @@
-// Decoding UTF-8 text one code point at a time.
+/// @file
+/// Decoding UTF-8 text one code point at a time.
 #pragma once
 
 #include <cstddef>
@@ -6,10 +7,11 @@
 
 namespace gfx {
 
+/// What a malformed sequence decodes to.
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
-// The code point that starts at text[i]; advances i past it. A malformed or
-// truncated sequence yields U+FFFD and skips one byte.
+/// The code point that starts at text[i]; advances i past it. A malformed or
+/// truncated sequence yields U+FFFD and skips one byte.
 inline char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned lead = byte(i);
