@@ -73,7 +73,7 @@ inline constexpr TColor clMoneyGreen = 0xC0DCC0;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 inline constexpr TColor clCream = 0xF0FBFF;
 inline constexpr TColor clMedGray = 0xA4A0A0;
-inline constexpr TColor clNone = 0x1FFFFFFF;  ///< no colour at all
+inline constexpr TColor clNone = 0x1FFFFFFF;     ///< no colour at all
 inline constexpr TColor clDefault = 0x20000000;  ///< the default of whatever is coloured
 
 /// Every colour name above with its value, for Color properties.

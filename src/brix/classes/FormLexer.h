@@ -22,9 +22,9 @@ enum class TTokenKind {
 /// One token of a form definition.
 struct TToken {
   TTokenKind Kind = TTokenKind::EndOfText;
-  int Line = 1;  ///< the line it starts on, from 1
-  AnsiString Text;  ///< identifier, decoded string, or the symbol
-  std::int64_t Int = 0;  ///< the value of an Integer
+  int Line = 1;                     ///< the line it starts on, from 1
+  AnsiString Text;                  ///< identifier, decoded string, or the symbol
+  std::int64_t Int = 0;             ///< the value of an Integer
   std::vector<std::uint8_t> Bytes;  ///< the bytes of a Binary block
 
   /// Whether the token is the symbol C.

@@ -18,14 +18,16 @@ class TCollectionItem;
 /// A message handler: `void T::Handler(Record&)` bound to a message number.
 struct TMessageEntry {
   UINT Msg = 0;  ///< the message number
-  std::function<void(TObject&, void* Message)> Handler;  ///< calls the method on the object
+  /// Calls the handler method on the object.
+  std::function<void(TObject&, void* Message)> Handler;
 };
 
 /// A published method, by name: Bind yields a std::any holding a
 /// `std::function<Signature>` that calls the method on the given instance.
 struct TMethodInfo {
-  AnsiString Name;                                   ///< the method's published name
-  std::function<std::any(TObject& Instance)> Bind;  ///< the method bound to Instance
+  AnsiString Name;  ///< the method's published name
+  /// The method bound to Instance.
+  std::function<std::any(TObject& Instance)> Bind;
 };
 
 /// A published field holding a component pointer, set by the definition reader
@@ -34,7 +36,8 @@ struct TMethodInfo {
 struct TFieldInfo {
   AnsiString Name;                         ///< the field's published name
   const TMetaClass* FieldClass = nullptr;  ///< the class the field points to
-  std::function<void(TObject& Instance, TComponent* Value)> Set;  ///< points the field at Value
+  /// Points the field at Value.
+  std::function<void(TObject& Instance, TComponent* Value)> Set;
 };
 
 /// What the program knows of a class at run time: its name and base, its

@@ -33,7 +33,7 @@ enum class TTypeKind {
 
 /// Names of an enumeration's values; value i is Names[i].
 struct TEnumInfo {
-  AnsiString TypeName;             ///< the enumeration's name ("TAlign")
+  AnsiString TypeName;            ///< the enumeration's name ("TAlign")
   std::vector<AnsiString> Names;  ///< the value names, in value order
 
   /// -1 when the name is not one of the values (names compare without case).

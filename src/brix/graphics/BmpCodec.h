@@ -23,8 +23,8 @@ struct BmpFormat {
   std::uint32_t headerSize = 40;  ///< 12 core, 40 info, 108 V4, 124 V5
   int bitCount = 32;              ///< 1, 4, 8, 16, 24 or 32
   std::uint32_t compression = 0;  ///< 0 BI_RGB, 3 BI_BITFIELDS
-  bool topDown = false;        ///< rows stored top row first
-  std::uint32_t fileSize = 0;  ///< as stored in the file header
+  bool topDown = false;           ///< rows stored top row first
+  std::uint32_t fileSize = 0;     ///< as stored in the file header
   std::uint32_t sizeImage = 0;
   std::int32_t xPelsPerMeter = 0;
   std::int32_t yPelsPerMeter = 0;

@@ -38,7 +38,7 @@ struct DibInfo {
   std::uint32_t clrImportant = 0;
   std::array<DibChannel, 4> channels{};      ///< r, g, b, a; a.mask 0: no alpha
   std::array<std::uint32_t, 256> palette{};  ///< 0xFFRRGGBB, unused entries black
-  std::uint64_t tableEnd = 0;                ///< offset just past the header, masks and colour table
+  std::uint64_t tableEnd = 0;  ///< offset just past the header, masks and colour table
 };
 
 /// Reads and checks the header at `offset`. With `icon`, the stored height is

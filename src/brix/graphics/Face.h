@@ -20,24 +20,24 @@ struct FontFile;
 
 /// The vertical measures of a face at its pixel size, laid out as text is.
 struct TextMetrics {
-  int ascent = 0;           ///< pixels above the baseline
-  int descent = 0;          ///< pixels below the baseline
-  int internalLeading = 0;  ///< ascent + descent - character height
-  int averageCharWidth = 0;  ///< the width of an average character
+  int ascent = 0;             ///< pixels above the baseline
+  int descent = 0;            ///< pixels below the baseline
+  int internalLeading = 0;    ///< ascent + descent - character height
+  int averageCharWidth = 0;   ///< the width of an average character
   int underlinePosition = 0;  ///< pixels below the baseline
   int strikeoutPosition = 0;  ///< pixels above the baseline
-  int lineThickness = 1;  ///< of underline and strikeout
+  int lineThickness = 1;      ///< of underline and strikeout
   /// The cell height: ascent plus descent.
   int Height() const { return ascent + descent; }
 };
 
 /// A grayscale antialiased glyph: `rows` rows of `width` coverage bytes.
 struct Glyph {
-  int width = 0;  ///< coverage bytes per row
-  int rows = 0;   ///< rows of the bitmap
-  int left = 0;     ///< from the pen position to the bitmap's left edge
-  int top = 0;      ///< from the baseline up to the bitmap's top edge
-  int advance = 0;  ///< whole pixels
+  int width = 0;                       ///< coverage bytes per row
+  int rows = 0;                        ///< rows of the bitmap
+  int left = 0;                        ///< from the pen position to the bitmap's left edge
+  int top = 0;                         ///< from the baseline up to the bitmap's top edge
+  int advance = 0;                     ///< whole pixels
   std::vector<std::uint8_t> coverage;  ///< 0 (none) to 255 (full) per pixel, rows top-down
 };
 

@@ -34,10 +34,10 @@ struct FontRequest {
   /// Negative: character height (em size) in pixels; positive: cell height
   /// (ascent + descent); 0: the default of 13-pixel cells.
   int height = -11;
-  bool bold = false;       ///< a bold face
-  bool italic = false;     ///< an italic face
-  bool underline = false;  ///< text drawn with a line under it
-  bool strikeout = false;  ///< text drawn with a line through it
+  bool bold = false;               ///< a bold face
+  bool italic = false;             ///< an italic face
+  bool underline = false;          ///< text drawn with a line under it
+  bool strikeout = false;          ///< text drawn with a line through it
   BYTE charset = DEFAULT_CHARSET;  ///< a language the font must cover (see GetFace)
 
   friend bool operator==(const FontRequest&, const FontRequest&) = default;

@@ -12,9 +12,9 @@ namespace gfx {
 
 /// One image as the ICO directory lists it.
 struct IcoEntry {
-  int width = 0;     ///< 1..256
-  int height = 0;    ///< 1..256
-  int bitCount = 0;  ///< as the directory states it (derived from the colour count when 0)
+  int width = 0;             ///< 1..256
+  int height = 0;            ///< 1..256
+  int bitCount = 0;          ///< as the directory states it (derived from the colour count when 0)
   std::uint32_t offset = 0;  ///< where the image's data starts in the file
   std::uint32_t size = 0;    ///< the length of the image's data
 };
