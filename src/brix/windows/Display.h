@@ -1,7 +1,8 @@
-// The seam between the window system and whatever shows its windows. One
-// display is chosen per process: X11 by default, the in-memory headless one
-// when a test asks for it. Everything above this interface is the same code
-// for both.
+/// @file
+/// The seam between the window system and whatever shows its windows. One
+/// display is chosen per process: X11 by default, the in-memory headless one
+/// when a test asks for it. Everything above this interface is the same code
+/// for both.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,15 @@
 #include <brix/base/WinTypes.h>
 #include <brix/graphics/Surface.h>
 
+/// The window system: windows, messages, painting, timers and input over a
+/// Display. Its Win32-style calls (WinUser.h) are declared outside the
+/// namespace.
 namespace win {
 
-// One top-level window's native counterpart; 0 is "none".
+/// One top-level window's native counterpart; 0 is "none".
 using SurfaceId = std::uint32_t;
 
+/// The standard pointer shapes a display can show.
 enum class CursorKind {
   Arrow,
   IBeam,
@@ -32,83 +37,106 @@ enum class CursorKind {
   Help,
 };
 
+/// How a top-level surface is shown.
 enum class ShowState { Hidden, Normal, Maximized, Minimized };
 
+/// A pointer button.
 enum class PointerButton { NoButton, Left, Right, Middle };
 
+/// One thing that happened on the display, as NextEvent reports it; which
+/// fields are set depends on the kind.
 struct DisplayEvent {
+  /// What happened; each value's note names the fields it sets.
   enum class Kind {
-    Nothing,
-    Exposed,         // rect: client area to present again
-    Configured,      // rect: new client area in screen coordinates (size set by the user or WM)
-    StateChanged,    // state: maximised/minimised/normal as the WM reports it
-    PointerMove,     // pos/screen
-    ButtonDown,      // button, pos/screen
-    ButtonUp,        // button, pos/screen
-    KeyDown,         // vk, ch
-    KeyUp,           // vk
-    CloseRequested,  // the user asked to close the window
+    Nothing,         ///< no event (also a pure delay in the headless queue)
+    Exposed,         ///< rect: client area to present again
+    Configured,      ///< rect: new client area in screen coordinates (size set by the user or WM)
+    StateChanged,    ///< state: maximised/minimised/normal as the WM reports it
+    PointerMove,     ///< pos/screen
+    ButtonDown,      ///< button, pos/screen
+    ButtonUp,        ///< button, pos/screen
+    KeyDown,         ///< vk, ch
+    KeyUp,           ///< vk
+    CloseRequested,  ///< the user asked to close the window
   };
-  Kind kind = Kind::Nothing;
-  SurfaceId surface = 0;
-  POINT pos;     // relative to the surface's client area
-  POINT screen;  // screen coordinates
-  RECT rect;
-  PointerButton button = PointerButton::NoButton;
-  UINT vk = 0;
-  char32_t ch = 0;  // the character a key press types, 0 for none
-  ShowState state = ShowState::Normal;
-  std::uint64_t time = 0;  // the display's monotonic clock, milliseconds
+  Kind kind = Kind::Nothing;                       ///< what happened
+  SurfaceId surface = 0;                           ///< the surface it happened to, 0 when none
+  POINT pos;                                       ///< relative to the surface's client area
+  POINT screen;                                    ///< screen coordinates
+  RECT rect;                                       ///< Exposed, Configured
+  PointerButton button = PointerButton::NoButton;  ///< ButtonDown, ButtonUp
+  UINT vk = 0;                                     ///< the virtual key (VK_*)
+  char32_t ch = 0;                                 ///< the character a key press types, 0 for none
+  ShowState state = ShowState::Normal;             ///< StateChanged
+  std::uint64_t time = 0;                          ///< the display's monotonic clock, milliseconds
 };
 
+/// The local date and time.
 struct WallClock {
-  int year = 1970, month = 1, day = 1, weekday = 4;  // weekday: 0 = Sunday
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
+  int year = 1970, month = 1, day = 1, weekday = 4;       ///< weekday: 0 = Sunday
+  int hour = 0, minute = 0, second = 0, millisecond = 0;  ///< the time of day
 };
 
+/// What a new top-level surface looks like.
 struct SurfaceParams {
-  RECT clientRect;  // screen coordinates
-  std::string title;
-  std::string className;  // for the WM's class hint
-  bool resizable = true;
-  bool decorated = true;  // false for menus and tooltips
+  RECT clientRect;        ///< screen coordinates
+  std::string title;      ///< the title bar text
+  std::string className;  ///< for the WM's class hint
+  bool resizable = true;  ///< the user may resize it
+  bool decorated = true;  ///< false for menus and tooltips
 };
 
+/// What the window system needs from whatever shows its windows: one
+/// surface per top-level window, a present of back-buffer pixels, input
+/// events, a clock. Implemented by X11Display and HeadlessDisplay; the
+/// process has one (see CurrentDisplay).
 class Display {
  public:
   virtual ~Display() = default;
 
+  /// Makes a hidden surface (never 0) and forgets one.
+  ///@{
   virtual SurfaceId CreateSurface(const SurfaceParams& params) = 0;
   virtual void DestroySurface(SurfaceId id) = 0;
-  // Shows `rect` (client coordinates) of the window's back buffer.
+  ///@}
+  /// Shows `rect` (client coordinates) of the window's back buffer.
   virtual void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) = 0;
+  /// The title bar text.
   virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
-  // ARGB pixels, straight alpha; an empty surface removes the icon.
+  /// ARGB pixels, straight alpha; an empty surface removes the icon.
   virtual void SetIcon(SurfaceId id, const gfx::Surface& icon) = 0;
+  /// The pointer shape over the surface.
   virtual void SetCursor(SurfaceId id, CursorKind shape) = 0;
-  // Client sizes; 0 or less means "no limit" for the maximum.
+  /// The sizes the user may resize to. Client sizes; 0 or less means "no
+  /// limit" for the maximum.
   virtual void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) = 0;
+  /// Shows, hides, maximises or minimises the surface.
   virtual void SetShowState(SurfaceId id, ShowState state) = 0;
-  // Moves and resizes the client area (screen coordinates).
+  /// Moves and resizes the client area (screen coordinates).
   virtual void SetBounds(SurfaceId id, const RECT& clientRect) = 0;
 
-  // Waits up to timeoutMs (negative: without limit, 0: not at all) for the
-  // next event; false when none came.
+  /// Waits up to timeoutMs (negative: without limit, 0: not at all) for the
+  /// next event; false when none came.
   virtual bool NextEvent(DisplayEvent& event, int timeoutMs) = 0;
 
-  // Pointer grab for our own modal loops.
+  /// Pointer grab for our own modal loops.
+  ///@{
   virtual void GrabPointer(SurfaceId id) = 0;
   virtual void UngrabPointer() = 0;
-  // Hands an interactive resize from `edge` (WMSZ_*) to the window manager;
-  // false when there is none that can do it.
+  ///@}
+  /// Hands an interactive resize from `edge` (WMSZ_*) to the window manager;
+  /// false when there is none that can do it.
   virtual bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) = 0;
-  // Whether any pointer button is held (used while the WM runs a resize).
+  /// Whether any pointer button is held (used while the WM runs a resize).
   virtual bool PointerButtonDown() = 0;
 
+  /// The screen's size in pixels.
   virtual SIZE ScreenSize() = 0;
+  /// Milliseconds of a clock that never goes back: timers run on it.
   virtual std::uint64_t MonotonicMs() = 0;
+  /// The local date and time.
   virtual WallClock LocalTime() = 0;
-  // The show command the program was started with (SW_*).
+  /// The show command the program was started with (SW_*).
   virtual int StartupShowCommand() = 0;
 };
 

@@ -1,6 +1,7 @@
-// Turns the display's pointer and key events into window messages: finds the
-// window under the pointer (or the capture), synthesises double clicks,
-// asks for the cursor with WM_SETCURSOR and sends keys to the focus.
+/// @file
+/// Turns the display's pointer and key events into window messages: finds the
+/// window under the pointer (or the capture), synthesises double clicks,
+/// asks for the cursor with WM_SETCURSOR and sends keys to the focus.
 #pragma once
 
 #include <cstdint>
@@ -13,27 +14,30 @@ namespace win {
 
 class Window;
 
-// What an HCURSOR points to: one of the display's standard shapes.
+/// What an HCURSOR points to: one of the display's standard shapes.
 struct Cursor {
-  CursorKind shape;
+  CursorKind shape;  ///< the shape
 };
 
+/// The input state of the window system (capture, focus, pointer, buttons)
+/// and the translation of input events into mouse and key messages. Part
+/// of System; programs use the calls of WinUser.h instead.
 class InputRouter {
  public:
-  // The message for one input event, or nothing (disabled target, no window).
+  /// The message for one input event, or nothing (disabled target, no window).
   std::optional<MSG> Convert(const DisplayEvent& event);
 
-  HWND capture = nullptr;
-  HWND focus = nullptr;
-  HWND active = nullptr;
-  HCURSOR cursor = nullptr;
-  POINT pointer;                 // last known, screen coordinates
-  SurfaceId pointerSurface = 0;  // the top-level under the pointer
-  WPARAM buttons = 0;            // MK_* of the buttons held
-  bool shift = false;
-  bool control = false;
+  HWND capture = nullptr;        ///< the window that gets all pointer input (SetCapture)
+  HWND focus = nullptr;          ///< the window that gets key input (SetFocus)
+  HWND active = nullptr;         ///< the top-level window of the focus
+  HCURSOR cursor = nullptr;      ///< the shape SetCursor chose last
+  POINT pointer;                 ///< last known, screen coordinates
+  SurfaceId pointerSurface = 0;  ///< the top-level under the pointer
+  WPARAM buttons = 0;            ///< MK_* of the buttons held
+  bool shift = false;            ///< a Shift key is held
+  bool control = false;          ///< a Control key is held
 
-  // The character a key-down message types, for TranslateMessage.
+  /// The character a key-down message types, for TranslateMessage.
   struct TypedChar {
     HWND hwnd = nullptr;
     WPARAM vk = 0;
@@ -41,9 +45,10 @@ class InputRouter {
     char32_t ch = 0;
   } lastTyped;
 
-  void Forget(Window* w);  // the window is going away
+  void Forget(Window* w);  ///< the window is going away
+  /// Forgets all state (a new display).
   void Reset();
-  // Shows the current cursor on the surface under the pointer.
+  /// Shows the current cursor on the surface under the pointer.
   void ApplyCursor();
 
  private:
@@ -60,7 +65,7 @@ class InputRouter {
   } FLastClick;
 };
 
-// The deepest visible, enabled window at `pt` (client coordinates of `root`).
+/// The deepest visible, enabled window at `pt` (client coordinates of `root`).
 Window* ChildAt(Window* root, POINT pt);
 
 }  // namespace win

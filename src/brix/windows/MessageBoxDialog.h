@@ -1,6 +1,7 @@
-// The modal message box behind MessageBoxA: the text, a stop icon for
-// MB_ICONERROR and one OK button; it runs its own loop (timers and paints
-// go on meanwhile) until OK, Enter, Escape or the close box ends it.
+/// @file
+/// The modal message box behind MessageBoxA: the text, a stop icon for
+/// MB_ICONERROR and one OK button; it runs its own loop (timers and paints
+/// go on meanwhile) until OK, Enter, Escape or the close box ends it.
 #pragma once
 
 #include <string>
@@ -10,21 +11,26 @@
 
 namespace win {
 
+/// One message box on the screen (what MessageBoxA runs).
 class MessageBoxDialog {
  public:
+  /// A box for owner (may be null) with text, caption and the MB_* type.
   MessageBoxDialog(HWND owner, std::string text, std::string caption, UINT type);
+  /// Shows the box (the owner disabled meanwhile), runs its loop until it is
+  /// dismissed and returns IDOK; 0 when the box could not be made.
   int Run();
 
-  // The round red stop sign with a white cross, premultiplied, size x size.
+  /// The round red stop sign with a white cross, premultiplied, size x size.
   static gfx::Surface StopIcon(int size);
 
-  // Where things go in the client area, from the text's measured size.
+  /// Where things go in the client area, from the text's measured size.
   struct Layout {
-    SIZE client;
-    POINT icon;
-    RECT text;
-    RECT button;
+    SIZE client;  ///< the client area's size
+    POINT icon;   ///< top-left corner of the icon
+    RECT text;    ///< where the text is drawn
+    RECT button;  ///< the OK button
   };
+  /// The layout for text of that size, with or without the icon.
   static Layout Arrange(SIZE textSize, bool withIcon);
 
  private:

@@ -1,19 +1,24 @@
-// The interactive resize behind WM_SYSCOMMAND/SC_SIZE: a modal loop that
-// follows the pointer from one edge until the button is released (Escape puts
-// the old size back), keeping paints and timers going. When the window
-// manager can run the resize itself it gets it, and the loop only waits for
-// the button to come up.
+/// @file
+/// The interactive resize behind WM_SYSCOMMAND/SC_SIZE: a modal loop that
+/// follows the pointer from one edge until the button is released (Escape puts
+/// the old size back), keeping paints and timers going. When the window
+/// manager can run the resize itself it gets it, and the loop only waits for
+/// the button to come up.
 #pragma once
 
 #include <brix/windows/Window.h>
 
 namespace win {
 
+/// The modal resize loop (see the file description).
 class SizeLoop {
  public:
+  /// Resizes top-level window w from `edge` (WMSZ_*) until the button is
+  /// released; nothing for a maximised, minimised or child window. Sends
+  /// WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE around it.
   static void Run(Window* w, int edge);
-  // The outer rectangle after the pointer moved by `delta` from where the
-  // resize began, dragging `edge` (WMSZ_*), within the track limits.
+  /// The outer rectangle after the pointer moved by `delta` from where the
+  /// resize began, dragging `edge` (WMSZ_*), within the track limits.
   static RECT Track(const RECT& start, int edge, POINT delta, const MINMAXINFO& limits);
 
  private:

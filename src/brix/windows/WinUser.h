@@ -1,7 +1,8 @@
-// The Win32-style window system: window classes, the window tree, messages,
-// painting, timers, input, system metrics and the message box. Names and
-// numeric values follow the original API so code written against it reads
-// the same; everything here is declared and implemented by this project.
+/// @file
+/// The Win32-style window system: window classes, the window tree, messages,
+/// painting, timers, input, system metrics and the message box. Names and
+/// numeric values follow the original API so code written against it reads
+/// the same; everything here is declared and implemented by this project.
 #pragma once
 
 #include <cstddef>
@@ -15,21 +16,27 @@ class Window;
 struct Cursor;
 }  // namespace win
 
-using HWND = win::Window*;
-using HCURSOR = const win::Cursor*;
-using HMENU = void*;
-using HINSTANCE = void*;
+using HWND = win::Window*;           ///< a window
+using HCURSOR = const win::Cursor*;  ///< a cursor shape (LoadCursorA)
+using HMENU = void*;                 ///< a child window's identifier in CreateWindowExA
+using HINSTANCE = void*;             ///< unused: there is one module
 using LPCSTR = const char*;
 using LPSTR = char*;
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 
+/// A window procedure: handles one message for a window and returns the answer.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+/// A timer callback: called by DispatchMessageA for the WM_TIMER of a timer
+/// set with it (window, WM_TIMER, timer id, time).
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
-// Integer resource identifiers passed where a name is expected.
+/// Integer resource identifiers passed where a name is expected, and the
+/// test for one.
+///@{
 inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(std::uintptr_t(id)); }
 inline bool IS_INTRESOURCE(LPCSTR p) { return (std::uintptr_t(p) >> 16) == 0; }
+///@}
 
 // ---- Messages -------------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;
@@ -175,7 +182,7 @@ inline constexpr UINT RDW_UPDATENOW = 0x0100;
 inline constexpr UINT RDW_ERASENOW = 0x0200;
 inline constexpr UINT RDW_FRAME = 0x0400;
 
-// A window class's background: none, so WM_ERASEBKGND's default draws nothing.
+/// A window class's background: none, so WM_ERASEBKGND's default draws nothing.
 inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 
 // ---- Peek, keys, mouse --------------------------------------------------------
@@ -279,28 +286,31 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
 // ---- Records ------------------------------------------------------------------------
+/// A queued message, as GetMessageA and PeekMessageA hand it out.
 struct MSG {
-  HWND hwnd = nullptr;
-  UINT message = 0;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
-  DWORD time = 0;
-  POINT pt;
+  HWND hwnd = nullptr;  ///< the window it is for (null for thread messages)
+  UINT message = 0;     ///< the message number
+  WPARAM wParam = 0;    ///< first parameter
+  LPARAM lParam = 0;    ///< second parameter
+  DWORD time = 0;       ///< when it was queued, on the GetTickCount clock
+  POINT pt;             ///< the pointer's screen position then
 };
 
+/// A window class to register (RegisterClassA).
 struct WNDCLASSA {
-  UINT style = 0;
-  WNDPROC lpfnWndProc = nullptr;
-  int cbClsExtra = 0;
-  int cbWndExtra = 0;
-  HINSTANCE hInstance = nullptr;
-  HCURSOR hCursor = nullptr;
-  // The background WM_ERASEBKGND's default fills with; CLR_NONE for none.
+  UINT style = 0;                 ///< CS_* flags
+  WNDPROC lpfnWndProc = nullptr;  ///< the procedure of the class's windows
+  int cbClsExtra = 0;             ///< unused
+  int cbWndExtra = 0;             ///< unused
+  HINSTANCE hInstance = nullptr;  ///< unused
+  HCURSOR hCursor = nullptr;      ///< the cursor over the client area
+  /// The background WM_ERASEBKGND's default fills with; CLR_NONE for none.
   COLORREF background = CLR_NONE;
-  LPCSTR lpszMenuName = nullptr;
-  LPCSTR lpszClassName = nullptr;
+  LPCSTR lpszMenuName = nullptr;   ///< unused
+  LPCSTR lpszClassName = nullptr;  ///< the class's name
 };
 
+/// The arguments of CreateWindowExA, as WM_NCCREATE and WM_CREATE carry them.
 struct CREATESTRUCTA {
   void* lpCreateParams = nullptr;
   HINSTANCE hInstance = nullptr;
@@ -316,23 +326,28 @@ struct CREATESTRUCTA {
   DWORD dwExStyle = 0;
 };
 
+/// What BeginPaint hands to a WM_PAINT handler.
 struct PAINTSTRUCT {
-  HDC hdc = nullptr;
-  BOOL fErase = FALSE;  // TRUE: the background still has to be drawn
-  RECT rcPaint;
+  HDC hdc = nullptr;    ///< the context to paint with
+  BOOL fErase = FALSE;  ///< TRUE: the background still has to be drawn
+  RECT rcPaint;         ///< the bounds of the region to paint
   BOOL fRestore = FALSE;
   BOOL fIncUpdate = FALSE;
   BYTE rgbReserved[32] = {};
 };
 
+/// A top-level window's size limits, which WM_GETMINMAXINFO lets the window
+/// change (outer sizes).
 struct MINMAXINFO {
-  POINT ptReserved;
-  POINT ptMaxSize;
-  POINT ptMaxPosition;
-  POINT ptMinTrackSize;
-  POINT ptMaxTrackSize;
+  POINT ptReserved;      ///< unused
+  POINT ptMaxSize;       ///< the size when maximised
+  POINT ptMaxPosition;   ///< the position when maximised
+  POINT ptMinTrackSize;  ///< the smallest size the user can resize to
+  POINT ptMaxTrackSize;  ///< the largest size the user can resize to
 };
 
+/// A window's new place, in WM_WINDOWPOSCHANGING (which may change it) and
+/// WM_WINDOWPOSCHANGED.
 struct WINDOWPOS {
   HWND hwnd = nullptr;
   HWND hwndInsertAfter = nullptr;
@@ -343,7 +358,8 @@ struct WINDOWPOS {
   UINT flags = 0;
 };
 
-// Laid out as the original record: 44 bytes, the size callers store in length.
+/// A window's show state and normal rectangle (GetWindowPlacement). Laid out
+/// as the original record: 44 bytes, the size callers store in length.
 struct WINDOWPLACEMENT {
   UINT length = 0;
   UINT flags = 0;
@@ -354,6 +370,7 @@ struct WINDOWPLACEMENT {
 };
 static_assert(sizeof(WINDOWPLACEMENT) == 44);
 
+/// A local date and time (GetLocalTime); wDayOfWeek 0 is Sunday.
 struct SYSTEMTIME {
   WORD wYear = 0;
   WORD wMonth = 0;
@@ -366,89 +383,211 @@ struct SYSTEMTIME {
 };
 
 // ---- Window classes and windows ----------------------------------------------------
-WORD RegisterClassA(const WNDCLASSA* wc);  // 0 when the name is taken or missing
+/// Registers a window class under wc->lpszClassName (names compare without
+/// case). Returns a class atom, 0 when the name is taken or missing or the
+/// class has no procedure.
+WORD RegisterClassA(const WNDCLASSA* wc);
+/// Forgets a class; FALSE while a window of it exists.
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+/// Copies a registered class's settings into wc; FALSE for an unknown name.
 BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA* wc);
 
+/// Creates a window of a registered class: a child of `parent` with WS_CHILD
+/// (`menu` is then its identifier), else a top-level window owned by
+/// `parent`, with a surface on the display. Sends WM_NCCREATE, WM_CREATE and
+/// WM_WINDOWPOSCHANGED, and shows it with WS_VISIBLE. Null when the class is
+/// unknown or the window refused to be created; a top-level window without a
+/// display raises EOSError.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param);
+/// Destroys the window, its children and the windows it owns (WM_DESTROY,
+/// then WM_NCDESTROY); its handle is dead afterwards.
 BOOL DestroyWindow(HWND hwnd);
+/// Whether hwnd is a window that exists.
 BOOL IsWindow(HWND hwnd);
+/// Whether hwnd lies inside parent (at any depth).
 BOOL IsChild(HWND parent, HWND hwnd);
+/// A child window's parent, a top-level window's owner, or null.
 HWND GetParent(HWND hwnd);
+/// Moves a child window into another parent; returns the old one.
 HWND SetParent(HWND hwnd, HWND newParent);
-HWND GetAncestorRoot(HWND hwnd);  // the top-level window that holds hwnd
+HWND GetAncestorRoot(HWND hwnd);  ///< the top-level window that holds hwnd
 
+/// Moves, resizes and restacks a window (SWP_* flags say what to leave);
+/// sends WM_WINDOWPOSCHANGING, then WM_WINDOWPOSCHANGED, which the default
+/// procedure turns into WM_MOVE and WM_SIZE. Coordinates are the parent's
+/// client coordinates for a child, screen coordinates for a top-level window.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+/// SetWindowPos without restacking; repaint FALSE invalidates nothing.
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+/// The client area in client coordinates: (0, 0, width, height).
 BOOL GetClientRect(HWND hwnd, RECT* rect);
-BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
+/// The outer rectangle in screen coordinates.
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+/// Converts a point between the window's client coordinates and the screen.
+///@{
 BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
+///@}
+/// Converts points from one window's client coordinates to another's (null:
+/// the screen); returns the offset packed as MAKELPARAM(dx, dy).
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+/// Grows a client rectangle to the outer rectangle of a window with these
+/// styles.
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
-BOOL ShowWindow(HWND hwnd, int cmd);  // returns whether it was visible before
-BOOL IsWindowVisible(HWND hwnd);      // visible itself and every ancestor
+/// Shows, hides, maximises, minimises or restores a window (SW_*). Returns
+/// whether it was visible before.
+BOOL ShowWindow(HWND hwnd, int cmd);
+BOOL IsWindowVisible(HWND hwnd);  ///< visible itself and every ancestor
+/// Whether a window is maximised / minimised.
+///@{
 BOOL IsZoomed(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
+///@}
+/// The show command and normal rectangle; placement->length must be
+/// sizeof(WINDOWPLACEMENT).
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
-BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns whether it was disabled before
+/// Enables or disables input to a window (WM_ENABLE). Returns whether it was
+/// disabled before.
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+/// Whether the window takes input.
 BOOL IsWindowEnabled(HWND hwnd);
 
+/// The window's text (a top-level window's title), through WM_SETTEXT,
+/// WM_GETTEXT and WM_GETTEXTLENGTH. GetWindowTextA copies at most size - 1
+/// bytes and a terminating zero, and returns the bytes copied.
+///@{
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLengthA(HWND hwnd);
+///@}
+/// A field of the window by GWL_ / GWLP_ index: procedure, identifier,
+/// styles, user data. The setter returns the old value.
+///@{
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+///@}
 
 // ---- Messages ----------------------------------------------------------------------------
+/// Calls the window's procedure at once and returns its answer (0 for a
+/// window that does not exist).
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// Queues a message for the window (null: for the thread); FALSE for a
+/// window that does not exist.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// Takes the next message for hwnd's tree (null: any) within the filter
+/// range (0, 0: any), waiting for one; FALSE when it is WM_QUIT. Presents
+/// what was drawn before it waits.
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+/// GetMessageA without waiting: FALSE when there is no message. PM_REMOVE
+/// takes the message, PM_NOREMOVE leaves it queued.
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
+/// Waits until the display reports something or the next timer is due.
 BOOL WaitMessage();
+/// Posts WM_CHAR for a WM_KEYDOWN that types a character.
 BOOL TranslateMessage(const MSG* msg);
+/// Hands a message to its window's procedure, or a WM_TIMER to the timer's
+/// TIMERPROC when it has one; returns the procedure's answer.
 LRESULT DispatchMessageA(const MSG* msg);
+/// The default handling of every message a window procedure passes on:
+/// WM_CLOSE destroys the window, WM_PAINT validates, WM_ERASEBKGND fills the
+/// class background, WM_SETCURSOR asks the parent and then shows the class
+/// cursor, WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE, the text messages
+/// keep the window text, WM_SYSCOMMAND sizes (SC_SIZE runs the interactive
+/// resize), maximises, minimises, restores or closes; others answer 0.
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// Calls proc with the message (0 for a null proc).
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// Asks for WM_QUIT with the exit code, which ends the message loop.
 void PostQuitMessage(int exitCode);
+/// The time of the message fetched last.
 DWORD GetMessageTime();
 
 // ---- Painting ------------------------------------------------------------------------------
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // null rect: the client area
+/// Adds a rectangle (null: the client area) to the window's update region;
+/// with erase, the next BeginPaint sends WM_ERASEBKGND. A window without
+/// WS_CLIPCHILDREN invalidates its children under the rectangle too.
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+/// Removes a rectangle (null: the client area) from the update region.
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
+/// The bounds of the update region; FALSE when it is empty.
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+/// Sends WM_PAINT at once when the window needs painting, then presents.
 BOOL UpdateWindow(HWND hwnd);
+/// Invalidates, validates and paints by RDW_* flags, over a rectangle, a
+/// region or (both null) the client area.
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, const gfx::Region* region, UINT flags);
+/// Starts a paint: takes the update region, erases (WM_ERASEBKGND) when an
+/// erase was asked for, and returns a context on the window's part of the
+/// back buffer, clipped to the region; ps tells whether the background still
+/// needs drawing.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+/// Ends a paint: frees the context and presents once nothing in the
+/// window's tree is left to paint.
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+/// A context over the window's whole visible part, for drawing outside a
+/// paint; ReleaseDC frees it and presents what was drawn.
+///@{
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
+///@}
 
 // ---- Timers ---------------------------------------------------------------------------------
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);  // 0 when none is left
+/// Starts (or restarts) a timer that queues WM_TIMER for hwnd every elapse
+/// ms (at least 10); one WM_TIMER per due timer, however late the loop is.
+/// With proc, DispatchMessageA calls proc instead of the window procedure.
+/// Returns the timer's id, or 0 when no timer is left (see SetTimerLimit).
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+/// Stops a timer; FALSE when there was none.
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // ---- Input ------------------------------------------------------------------------------------
+/// Sends all pointer input to hwnd until ReleaseCapture, wherever the
+/// pointer is; the window losing the capture gets WM_CAPTURECHANGED.
+/// SetCapture returns the previous capture window.
+///@{
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
+///@}
+/// The window holding the capture, or null.
 HWND GetCapture();
+/// Sends key input to hwnd (WM_KILLFOCUS to the old focus, WM_SETFOCUS to
+/// the new); returns the previous focus.
 HWND SetFocus(HWND hwnd);
+/// The focus window, or null.
 HWND GetFocus();
+/// The top-level window of the focus, or null.
 HWND GetActiveWindow();
+/// The deepest visible, enabled window at a screen point, or null.
 HWND WindowFromPoint(POINT screenPt);
+/// A standard cursor by IDC_* identifier (instance must be null); null for
+/// other names.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+/// Shows a cursor over the window under the pointer; returns the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
+/// The cursor SetCursor chose last.
 HCURSOR GetCursor();
+/// The pointer's last known screen position.
 BOOL GetCursorPos(POINT* pt);
+/// The longest time between the presses of a double click: 500 ms.
 UINT GetDoubleClickTime();
+/// 0x8000 (negative) while the key or button is down: the mouse buttons,
+/// VK_SHIFT and VK_CONTROL are tracked, other keys read as up.
 short GetKeyState(int vk);
 
 // ---- System -------------------------------------------------------------------------------------
+/// A system measure (SM_*): the screen size from the display, fixed frame,
+/// caption, icon and scroll bar sizes, 0 for unknown indexes.
 int GetSystemMetrics(int index);
+/// The local date and time from the display.
 void GetLocalTime(SYSTEMTIME* time);
+/// Milliseconds on the display's monotonic clock (timers run on it).
 DWORD GetTickCount();
 
+/// Shows a modal message box with text, caption, an OK button and, for
+/// MB_ICONERROR, a stop icon; the owner is disabled meanwhile and timers and
+/// paints go on. Returns IDOK. Without any display the message goes to
+/// standard error instead.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -1,22 +1,34 @@
-// Creating, destroying, placing and showing windows.
+/// @file
+/// Creating, destroying, placing and showing windows.
 #pragma once
 
 #include <brix/windows/Window.h>
 
 namespace win {
 
+/// The operations on the window tree behind CreateWindowExA, DestroyWindow,
+/// SetWindowPos, ShowWindow and SetParent, with the messages they send.
 class WindowTree {
  public:
+  /// Creates a window (and, for a top-level one, its surface and back
+  /// buffer), sends WM_NCCREATE and WM_CREATE; null when the class is unknown,
+  /// the parent is gone or the window refused to be created.
   static Window* Create(const CREATESTRUCTA& cs);
+  /// Destroys a window with its children and owned windows: WM_DESTROY
+  /// parents first, WM_NCDESTROY children first, then frees them.
   static bool Destroy(Window* w);
-  // Moves/resizes/restacks; `fromDisplay` when the display already did it.
+  /// Moves/resizes/restacks; `fromDisplay` when the display already did it.
   static bool SetPos(Window* w, Window* insertAfter, RECT newRect, UINT flags, bool fromDisplay);
+  /// ShowWindow: applies an SW_* command; returns whether w was visible.
   static bool Show(Window* w, int cmd);
+  /// Moves a child window into another parent; returns the old parent.
   static Window* SetParent(Window* w, Window* newParent);
+  /// The window's size limits: the screen-based defaults as WM_GETMINMAXINFO
+  /// changed them.
   static MINMAXINFO QueryMinMax(Window* w);
-  // Applies a maximise/minimise/restore that the window manager did.
+  /// Applies a maximise/minimise/restore that the window manager did.
   static void ApplyDisplayState(Window* w, ShowState state);
-  // Tells the display the window's size limits from WM_GETMINMAXINFO.
+  /// Tells the display the window's size limits from WM_GETMINMAXINFO.
   static void PushSizeLimits(Window* w);
 
  private:

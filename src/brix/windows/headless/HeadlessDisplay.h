@@ -1,5 +1,6 @@
-// The in-memory display: surfaces are plain buffers, input is whatever a test
-// injects, the clock moves only when a test (or an idle wait) advances it.
+/// @file
+/// The in-memory display: surfaces are plain buffers, input is whatever a test
+/// injects, the clock moves only when a test (or an idle wait) advances it.
 #pragma once
 
 #include <cstdint>
@@ -11,46 +12,68 @@
 
 namespace win {
 
+/// A Display in memory, for tests: what the program presented, titled and
+/// asked for stays readable, and input and time come from the test.
 class HeadlessDisplay : public Display {
  public:
+  /// What the display knows of one surface.
   struct SurfaceState {
-    RECT clientRect;  // screen coordinates
-    std::string title;
-    std::string className;
-    gfx::Surface presented;  // what the last presents left on "screen"
-    gfx::Surface icon;
-    CursorKind cursor = CursorKind::Arrow;
-    SIZE minClient;
-    SIZE maxClient;
-    ShowState state = ShowState::Hidden;
-    int presentCount = 0;
+    RECT clientRect;                        ///< screen coordinates
+    std::string title;                      ///< the title bar text
+    std::string className;                  ///< the class hint
+    gfx::Surface presented;                 ///< what the last presents left on "screen"
+    gfx::Surface icon;                      ///< the icon set last
+    CursorKind cursor = CursorKind::Arrow;  ///< the cursor set last
+    SIZE minClient;                         ///< the size limits set last
+    SIZE maxClient;                         ///< the size limits set last
+    ShowState state = ShowState::Hidden;    ///< how it is shown
+    int presentCount = 0;                   ///< how many presents it got
   };
 
+  /// A 1920 x 1080 screen, the clock at 1000 ms, the local time
+  /// 2024-01-01 12:00:00.
   HeadlessDisplay();
 
   // ---- injection (screen coordinates) ----
+  /// Queues input. Pointer events go to the surface under the pointer (or
+  /// the grabbing one) when the loop reads them; keys go to the topmost.
+  ///@{
   void MovePointer(int x, int y);
   void PressButton(PointerButton button);
   void ReleaseButton(PointerButton button);
+  ///@}
+  /// Moves the pointer to (x, y), presses and releases the button.
   void Click(int x, int y, PointerButton button = PointerButton::Left);
+  /// Queues a key press (ch: the character it types, 0 for none) or release.
+  ///@{
   void PressKey(UINT vk, char32_t ch = 0);
   void ReleaseKey(UINT vk);
-  void TypeKey(UINT vk, char32_t ch = 0);  // press and release
+  ///@}
+  void TypeKey(UINT vk, char32_t ch = 0);  ///< press and release
+  /// Queues the user's request to close the surface's window.
   void RequestClose(SurfaceId id);
-  // Queued between input events: what follows arrives `ms` later, once the
-  // loop waits (the clock moves on as it waits).
+  /// Queued between input events: what follows arrives `ms` later, once the
+  /// loop waits (the clock moves on as it waits).
   void InjectDelay(std::uint64_t ms);
 
   // ---- clock ----
+  /// Moves the monotonic clock on (timers fall due by it).
   void AdvanceClock(std::uint64_t ms) { FNowMs += ms; }
+  /// Sets the local time, which then runs with the monotonic clock.
   void SetLocalTime(const WallClock& time);
+  /// What StartupShowCommand reports.
   void SetStartupShowCommand(int cmd) { FStartupShow = cmd; }
+  /// What ScreenSize reports.
   void SetScreenSize(SIZE size) { FScreen = size; }
 
   // ---- inspection ----
+  /// A surface's state, or null for an unknown id.
   const SurfaceState* Find(SurfaceId id) const;
+  /// Whether injected input (or a delay) is still queued.
   bool HasPendingInput() const { return !FQueue.empty(); }
+  /// Where the pointer is.
   POINT Pointer() const { return FPointer; }
+  /// The surface that grabbed the pointer, 0 when none.
   SurfaceId GrabbedSurface() const { return FGrab; }
 
   // ---- Display ----
@@ -63,6 +86,9 @@ class HeadlessDisplay : public Display {
   void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override;
   void SetShowState(SurfaceId id, ShowState state) override;
   void SetBounds(SurfaceId id, const RECT& clientRect) override;
+  /// The next injected event. Waiting costs no real time: the clock moves on
+  /// by the time waited. Waiting without limit when nothing is queued raises
+  /// EInvalidOperation (the test would hang).
   bool NextEvent(DisplayEvent& event, int timeoutMs) override;
   void GrabPointer(SurfaceId id) override { FGrab = id; }
   void UngrabPointer() override { FGrab = 0; }
@@ -84,7 +110,7 @@ class HeadlessDisplay : public Display {
   SurfaceId SurfaceAt(POINT screen) const;
 
   std::map<SurfaceId, SurfaceState> FSurfaces;
-  std::deque<SurfaceId> FStacking;  // back to front
+  std::deque<SurfaceId> FStacking;  ///< back to front
   std::deque<Pending> FQueue;
   SurfaceId FNextId = 1;
   SurfaceId FGrab = 0;
@@ -92,9 +118,9 @@ class HeadlessDisplay : public Display {
   int FButtonsDown = 0;
   SIZE FScreen{1920, 1080};
   std::uint64_t FNowMs = 1000;
-  std::uint64_t FWallBaseMs = 0;  // FNowMs when the wall clock was set
+  std::uint64_t FWallBaseMs = 0;  ///< FNowMs when the wall clock was set
   WallClock FWall;
-  int FStartupShow = 1;  // SW_SHOWNORMAL
+  int FStartupShow = 1;  ///< SW_SHOWNORMAL
 };
 
 }  // namespace win
