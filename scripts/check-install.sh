@@ -46,7 +46,7 @@ add_subdirectory("$PWD" brix)
 add_subdirectory("$work/examples/status_bar_in_code" example)
 CMAKE
 cmake -S "$work/subproject" -B "$work/subproject-build" -G Ninja >/dev/null
-ninja -C "$work/subproject-build" -j "$(nproc)" status_bar_in_code >/dev/null
+ninja -C "$work/subproject-build" -j "$(nproc)" >/dev/null
 [ ! -e "$work/subproject-build/brix/tests" ] || { echo "A subproject build made our tests" >&2; exit 1; }
 ninja -C "$work/subproject-build" -t commands status_bar_in_code >"$work/commands.txt"
 if grep -q -- -Werror "$work/commands.txt"; then
