@@ -5,6 +5,7 @@
 #  3. Release builds with GCC (as a user builds it, with the defaults) and
 #     with clang; the GCC one is installed into a temporary prefix and the
 #     examples are built and run from there (find_package and pkg-config);
+#     a Debug build of shared libraries;
 #  4. the Debian package: built, linted, unpacked and its demo started;
 #  5. the API reference, which must build without warnings;
 #  6. every fuzz target for a minute.
@@ -27,6 +28,19 @@ scripts/check-install.sh build-release
 CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF -DBRIX_WERROR=ON >/dev/null
 ninja -C build-clang -j "$jobs"
+# Shared libraries (a Debug build): each carries its versioned SONAME and the
+# demo loads them by it.
+cmake -S . -B build-shared -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON \
+  -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF -DBRIX_WERROR=ON >/dev/null
+ninja -C build-shared -j "$jobs"
+for layer in base classes graphics windows vcl components; do
+  readelf -d "build-shared/src/libbrix-$layer.so" >build-shared/dynamic.txt
+  grep -q "Library soname: \[libbrix-$layer.so.0.2\]" build-shared/dynamic.txt ||
+    { echo "libbrix-$layer.so has no versioned SONAME" >&2; exit 1; }
+done
+ldd build-shared/app/BrixDemo >build-shared/ldd.txt
+grep -q "libbrix-components.so.0.2 => " build-shared/ldd.txt ||
+  { echo "The demo does not load libbrix-components.so.0.2" >&2; exit 1; }
 
 scripts/check-package.sh build-package
 
