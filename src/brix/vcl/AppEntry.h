@@ -1,14 +1,15 @@
-// Program entry support: runs the start-up and the message loop in one
-// guarded block and reports what escapes it.
+/// @file
+/// Program entry support: runs the start-up and the message loop in one
+/// guarded block and reports what escapes it.
 #pragma once
 
 #include <functional>
 
-// Runs Body (typically Initialize, CreateForm, Run). An Exception that
-// escapes is shown with Application->ShowException; anything else thrown is
-// shown as an Exception with an empty message. When no display can be opened
-// at all, the message goes to standard error instead. Afterwards the
-// application's forms are destroyed.
-// Returns 0 after a normal run and 1 after a failure (unlike the original
-// entry, a failure is not reported as success).
+/// Runs Body (typically Initialize, CreateForm, Run). An Exception that
+/// escapes is shown with Application->ShowException; anything else thrown is
+/// shown as an Exception with an empty message. When no display can be opened
+/// at all, the message goes to standard error instead. Afterwards the
+/// application's forms are destroyed.
+/// Returns 0 after a normal run and 1 after a failure (unlike the original
+/// entry, a failure is not reported as success).
 int RunGuarded(const std::function<void()>& Body);

@@ -1,6 +1,7 @@
-// The base of every visual control: position and size inside a parent,
-// alignment, visibility, cursor, font and colour, and the standard handling
-// of mouse messages that turns them into the published mouse events.
+/// @file
+/// The base of every visual control: position and size inside a parent,
+/// alignment, visibility, cursor, font and colour, and the standard handling
+/// of mouse messages that turns them into the published mouse events.
 #pragma once
 
 #include <brix/classes/Colors.h>
@@ -12,29 +13,41 @@ class TWinControl;
 class TFont;
 class TSizeConstraints;
 
-// The window-system cursor for a cursor identifier (crDefault: the arrow).
+/// The window-system cursor for a cursor identifier (crDefault: the arrow).
 HCURSOR CursorToHandle(TCursor Cursor);
 
+/// The base of every visual control: its place and size in a parent, how
+/// it is aligned, shown, coloured and labelled, and the mouse handling that
+/// fires the published events. TWinControl adds a window of its own.
 class TControl : public TComponent {
  public:
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
+  /// A visible, enabled control of size 0 x 0 at (0, 0), with the parent's
+  /// font and colour, owned by AOwner and in no parent yet.
   explicit TControl(TComponent* AOwner);
+  /// Leaves the parent.
   ~TControl() override;
 
   // ---- place in the control tree ----
+  /// The windowed control this one lies in, or null.
   TWinControl* Parent() const { return FParent; }
-  // Moves the control into AParent (null: out of any parent). Left and Top
-  // are then measured in the new parent's client area.
+  /// Moves the control into AParent (null: out of any parent). Left and Top
+  /// are then measured in the new parent's client area.
   virtual void SetParent(TWinControl* AParent);
+  /// Controls have a parent component: Parent.
+  ///@{
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
-  // The definition reader's way to set Parent; raises EInvalidOperation for a
-  // component that cannot hold controls.
+  ///@}
+  /// The definition reader's way to set Parent; raises EInvalidOperation for a
+  /// component that cannot hold controls.
   void SetParentComponent(TComponent* Value) override;
 
   // ---- geometry (outer rectangle, in the parent's client coordinates) ----
+  /// The outer rectangle's edges and size; each setter goes through SetBounds.
+  ///@{
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
   int Width() const { return FWidth; }
@@ -43,57 +56,107 @@ class TControl : public TComponent {
   void SetTop(int Value);
   void SetWidth(int Value);
   void SetHeight(int Value);
-  // Applies Constraints, moves the window (if any) and lets the parent
-  // re-align its children.
+  ///@}
+  /// Moves and resizes the control at once. Applies Constraints, moves the
+  /// window (if any) and lets the parent re-align its children; a new size
+  /// fires OnResize (not while a definition is read).
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  /// The outer rectangle in the parent's client coordinates.
   RECT BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
-  // The client area in client coordinates: (0, 0, ClientWidth, ClientHeight).
+  /// The client area in client coordinates: (0, 0, ClientWidth, ClientHeight).
   virtual RECT GetClientRect() const;
+  /// GetClientRect and its size; the setters size the control so that the
+  /// client area gets that size (a form adds its frame).
+  ///@{
   RECT ClientRect() const { return GetClientRect(); }
   int ClientWidth() const { return GetClientRect().Width(); }
   int ClientHeight() const { return GetClientRect().Height(); }
   virtual void SetClientWidth(int Value);
   virtual void SetClientHeight(int Value);
-  // Screen position of the client area's top-left corner; a form adds its frame.
+  ///@}
+  /// Screen position of the client area's top-left corner; a form adds its frame.
   virtual POINT ClientOrigin() const;
+  /// Converts a point between client and screen coordinates.
+  ///@{
   POINT ClientToScreen(POINT Point) const;
   POINT ScreenToClient(POINT Point) const;
+  ///@}
 
+  /// Which edge of the parent's client area the control sticks to (alClient:
+  /// all of what is left); the parent lays out aligned children in
+  /// Realign. Setting an alignment resets Anchors.
+  ///@{
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
+  ///@}
+  /// The parent's edges the control keeps its distance to when the parent is
+  /// resized ([akLeft, akTop] by default; akRight with akLeft stretches).
+  ///@{
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value);
+  ///@}
+  /// The size limits (never null); the setter copies.
+  ///@{
   TSizeConstraints* Constraints() const { return FConstraints; }
-  void SetConstraints(TSizeConstraints* Value);  // copies
+  void SetConstraints(TSizeConstraints* Value);
+  ///@}
 
   // ---- state and appearance ----
+  /// Whether the control is shown (when its parent is); a windowed control
+  /// shows or hides its window.
+  ///@{
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  ///@}
+  /// Whether the control takes input.
+  ///@{
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
+  ///@}
+  /// The pointer shape over the control (crDefault: the window's own).
   TCursor Cursor() const { return FCursor; }
-  // While the pointer is over the control and nothing holds the capture, the
-  // new shape shows at once.
+  /// While the pointer is over the control and nothing holds the capture, the
+  /// new shape shows at once.
   void SetCursor(TCursor Value);
+  /// The font text is drawn with (never null). While ParentFont is set it
+  /// follows the parent's font; SetFont copies Value and clears ParentFont,
+  /// and so does any change made through Font().
+  ///@{
   TFont* Font() const { return FFont; }
-  void SetFont(TFont* Value);  // copies; clears ParentFont
+  void SetFont(TFont* Value);
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
+  ///@}
+  /// The background colour. While ParentColor is set it follows the parent's
+  /// colour; SetColor clears ParentColor.
+  ///@{
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value);  // clears ParentColor
+  void SetColor(TColor Value);
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
+  ///@}
 
+  /// The hint text, and whether it is shown (ShowHint follows the parent's
+  /// while ParentShowHint is set). Kept for definitions; no hint window shows
+  /// it yet.
+  ///@{
   const AnsiString& Hint() const { return FHint; }
   void SetHint(const AnsiString& Value) { FHint = Value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
+  ///@}
+  /// With dmAutomatic a left press starts a drag (see BeginDrag).
+  ///@{
   TDragMode DragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  ///@}
+  /// Drag, help and reading-order settings a definition may carry; stored,
+  /// not acted on.
+  ///@{
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor Value) { FDragCursor = Value; }
   TDragKind DragKind() const { return FDragKind; }
@@ -108,68 +171,119 @@ class TControl : public TComponent {
   void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
   bool ParentBiDiMode() const { return FParentBiDiMode; }
   void SetParentBiDiMode(bool Value) { FParentBiDiMode = Value; }
-  // Kept for definitions that name them; nothing drives them yet.
+  ///@}
+  /// Kept for definitions that name them; nothing drives them yet.
+  ///@{
   TComponent* Action() const { return FAction; }
   void SetAction(TComponent* Value) { FAction = Value; }
   TComponent* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
+  ///@}
 
+  /// What the control does (csCaptureMouse, csClickEvents, csOpaque ...).
+  ///@{
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  ///@}
+  /// What the control is going through (csLButtonDown, csClicked ...).
+  ///@{
   TControlState ControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
+  ///@}
 
   // ---- messages and painting ----
-  // Sends a message straight to WndProc, with Result preset to 0; returns Result.
+  /// Sends a message straight to WndProc, with Result preset to 0; returns Result.
   LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
-  // The first stop of every message: hint tracking for pointer moves, the
-  // automatic drag for a left press with dmAutomatic (which then skips
-  // Dispatch), then Dispatch.
+  /// The first stop of every message: hint tracking for pointer moves, the
+  /// automatic drag for a left press with dmAutomatic (which then skips
+  /// Dispatch), then Dispatch.
   virtual void WndProc(TMessage& Message);
+  /// Asks for a repaint of the control's area at the next paint (with the
+  /// erase step unless csOpaque).
   virtual void Invalidate();
+  /// Paints what is invalid now instead of at the next paint message.
   virtual void Update();
+  /// Invalidate, then Update.
+  ///@{
   virtual void Repaint();
   void Refresh() { Repaint(); }
+  ///@}
 
-  // Capture held by this control's window.
+  /// Capture held by this control's window.
+  ///@{
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
+  ///@}
 
-  // A minimal drag: OnStartDrag, then the pointer is followed until the left
-  // button is released, which fires OnEndDrag.
+  /// A minimal drag: OnStartDrag, then the pointer is followed until the left
+  /// button is released, which fires OnEndDrag.
+  ///@{
   void BeginDrag(bool Immediate, int Threshold = -1);
   void EndDrag(bool Drop);
+  ///@}
+  /// Whether a drag is under way.
   bool Dragging() const { return FDragging; }
 
   // ---- events ----
+  /// A left press and release inside the control (with csClickEvents).
+  ///@{
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+  ///@}
+  /// The second left press of a double click (with csClickEvents).
+  ///@{
   const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
   void SetOnDblClick(TNotifyEvent Value) { FOnDblClick = std::move(Value); }
+  ///@}
+  /// A button press, release or pointer move over the control, in client
+  /// coordinates (not with csNoStdEvents).
+  ///@{
   const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
   void SetOnMouseDown(TMouseEvent Value) { FOnMouseDown = std::move(Value); }
   const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
   void SetOnMouseUp(TMouseEvent Value) { FOnMouseUp = std::move(Value); }
   const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
   void SetOnMouseMove(TMouseMoveEvent Value) { FOnMouseMove = std::move(Value); }
+  ///@}
+  /// The right button was released: the place for a context menu.
+  ///@{
   const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
   void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
+  ///@}
+  /// The control's size changed.
+  ///@{
   const TNotifyEvent& OnResize() const { return FOnResize; }
   void SetOnResize(TNotifyEvent Value) { FOnResize = std::move(Value); }
+  ///@}
+  /// Drop and dock events a definition may bind; nothing fires them yet.
+  ///@{
   const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
   void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
   const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
   void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = std::move(Value); }
   const TEndDockEvent& OnEndDock() const { return FOnEndDock; }
   void SetOnEndDock(TEndDockEvent Value) { FOnEndDock = std::move(Value); }
+  ///@}
+  /// The end of a drag (EndDrag).
+  ///@{
   const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
   void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+  ///@}
+  /// A dock event a definition may bind; nothing fires it yet.
+  ///@{
   const TStartDockEvent& OnStartDock() const { return FOnStartDock; }
   void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = std::move(Value); }
+  ///@}
+  /// The start of a drag (BeginDrag).
+  ///@{
   const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
   void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = std::move(Value); }
+  ///@}
 
  protected:
+  /// Fire the matching events; a subclass overrides them to act first and
+  /// calls the base to keep the event.
+  ///@{
   virtual void Click();
   virtual void DblClick();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -177,28 +291,38 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void Resize();
   virtual void DoContextPopup(POINT MousePos, bool& Handled);
+  ///@}
 
-  // Change notifications (instead of the original's CM_* messages).
+  /// Change notifications (instead of the original's CM_* messages). The
+  /// base invalidates the control (CursorChanged does nothing).
+  ///@{
   virtual void FontChanged();
   virtual void ColorChanged();
   virtual void VisibleChanged();
   virtual void EnabledChanged();
   virtual void CursorChanged();
-  // The parent's font or colour changed: take them over where asked to.
+  ///@}
+  /// The parent's font or colour changed: take them over where asked to.
+  ///@{
   virtual void ParentFontChanged();
   virtual void ParentColorChanged();
+  ///@}
 
+  /// Takes the parent's font, colour and hint setting over where asked to.
   void Loaded() override;
-  // Asks the parent to lay out its aligned children again.
+  /// Asks the parent to lay out its aligned children again.
   void RequestAlign();
-  // Stores new bounds without touching any window (for re-layout and for
-  // windows that report their size).
+  /// Stores new bounds without touching any window (for re-layout and for
+  /// windows that report their size).
   void SetBoundsFields(int ALeft, int ATop, int AWidth, int AHeight);
-  // Constraints applied to a proposed size.
+  /// Constraints applied to a proposed size.
   void ConstrainSize(int& AWidth, int& AHeight) const;
+  /// The constraints changed: the bounds are applied again (not while a
+  /// definition is read).
   virtual void ConstraintsChanged();
 
-  // Standard handling of the mouse messages (declared in the metaclass).
+  /// Standard handling of the mouse messages (declared in the metaclass).
+  ///@{
   void WMLButtonDown(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
   void WMLButtonDblClk(TMessage& Message);
@@ -209,6 +333,7 @@ class TControl : public TComponent {
   void WMMButtonUp(TMessage& Message);
   void WMMButtonDblClk(TMessage& Message);
   void WMMouseMove(TMessage& Message);
+  ///@}
 
  private:
   friend class TWinControl;

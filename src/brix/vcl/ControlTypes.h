@@ -1,5 +1,6 @@
-// Value types shared by the controls: alignment, anchors, cursors, mouse and
-// shift state, control styles and the event signatures.
+/// @file
+/// Value types shared by the controls: alignment, anchors, cursors, mouse and
+/// shift state, control styles and the event signatures.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,19 @@
 #include <brix/classes/Properties.h>
 #include <brix/classes/Set.h>
 
+/// Which edge of the parent a control sticks to (TControl::Align).
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
+/// An edge of the parent a control keeps its distance to.
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+/// The anchors of a control; DefaultAnchors are left and top.
+///@{
 using TAnchors = TSet<TAnchorKind>;
 inline constexpr TAnchors DefaultAnchors{akLeft, akTop};
+///@}
 
-// Cursor identifiers: 0 is "the default of the window", negative values are
-// the built-in shapes.
+/// Cursor identifiers: 0 is "the default of the window", negative values are
+/// the built-in shapes.
 using TCursor = std::int16_t;
 inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crNone = -1;
@@ -42,31 +48,41 @@ inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 inline constexpr TCursor crSize = crSizeAll;
 
+/// A mouse button, as the mouse events report it.
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
+/// A modifier key or mouse button held, or the second press of a double click.
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+/// The modifiers and buttons held during a mouse event.
 using TShiftState = TSet<TShiftStateFlag>;
 
+/// Whether a left press starts a drag by itself (dmAutomatic).
 enum TDragMode { dmManual, dmAutomatic };
+/// Values of the published properties of the same names, stored for
+/// definitions.
+///@{
 enum TDragKind { dkDrag, dkDock };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum THelpType { htKeyword, htContext };
+///@}
 
+/// What a control does (TControl::ControlStyle); flags without a note are
+/// kept for definitions.
 enum TControlStyleFlag {
-  csAcceptsControls,  // children may be placed inside; the window clips them
-  csCaptureMouse,     // a left press captures the mouse until the release
+  csAcceptsControls,  ///< children may be placed inside; the window clips them
+  csCaptureMouse,     ///< a left press captures the mouse until the release
   csDesignInteractive,
-  csClickEvents,  // a press followed by a release inside fires OnClick
+  csClickEvents,  ///< a press followed by a release inside fires OnClick
   csFramed,
   csSetCaption,
-  csOpaque,        // paints its whole area: invalidation skips the erase step
-  csDoubleClicks,  // the second press of a double click stays a double click
+  csOpaque,        ///< paints its whole area: invalidation skips the erase step
+  csDoubleClicks,  ///< the second press of a double click stays a double click
   csFixedWidth,
   csFixedHeight,
   csNoDesignVisible,
   csReplicatable,
-  csNoStdEvents,  // no OnMouseDown/OnMouseMove/OnMouseUp
+  csNoStdEvents,  ///< no OnMouseDown/OnMouseMove/OnMouseUp
   csDisplayDragImage,
   csReflector,
   csActionClient,
@@ -76,11 +92,14 @@ enum TControlStyleFlag {
   csPannable,
   csGestures,
 };
+/// The set of style flags.
 using TControlStyle = TSet<TControlStyleFlag>;
 
+/// What a control is going through (TControl::ControlState); flags without
+/// a note are kept for definitions.
 enum TControlStateFlag {
-  csLButtonDown,  // a left press reached the control and no release yet
-  csClicked,      // the press was marked for OnClick
+  csLButtonDown,  ///< a left press reached the control and no release yet
+  csClicked,      ///< the press was marked for OnClick
   csPalette,
   csReadingState,
   csAlignmentNeeded,
@@ -91,11 +110,15 @@ enum TControlStateFlag {
   csDestroyingHandle,
   csDocking,
 };
+/// The set of state flags.
 using TControlState = TSet<TControlStateFlag>;
 
-// MK_* key flags of a mouse message as a shift state.
+/// MK_* key flags of a mouse message as a shift state.
 TShiftState KeysToShiftState(WPARAM Keys);
 
+/// The signatures of the published events: the control is Sender, X and Y
+/// are client coordinates.
+///@{
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -107,13 +130,16 @@ using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X
 using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
 using TEndDockEvent = TEndDragEvent;
 using TStartDockEvent = TStartDragEvent;
+///@}
 
-// Names of the enumerations above, for published properties.
+/// Names of the enumerations above, for published properties.
+///@{
 const TEnumInfo& AlignInfo();
 const TEnumInfo& AnchorKindInfo();
 const TEnumInfo& DragModeInfo();
 const TEnumInfo& DragKindInfo();
 const TEnumInfo& BiDiModeInfo();
 const TEnumInfo& HelpTypeInfo();
-// Cursor names ("crSizeNWSE") accepted by Cursor properties.
+///@}
+/// Cursor names ("crSizeNWSE") accepted by Cursor properties.
 const TIdentMap& CursorIdents();

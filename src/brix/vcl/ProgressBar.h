@@ -1,49 +1,69 @@
-// The standard progress bar: a control around the native progress window.
-// Before the window exists Position is a plain stored value, kept exactly as
-// written; once it exists the window holds (and clamps) the position, which
-// is read back into the stored value before the window is destroyed.
+/// @file
+/// The standard progress bar: a control around the native progress window.
+/// Before the window exists Position is a plain stored value, kept exactly as
+/// written; once it exists the window holds (and clamps) the position, which
+/// is read back into the stored value before the window is destroyed.
 #pragma once
 
 #include <brix/vcl/WinControl.h>
 
+/// Which way a progress bar fills.
 enum TProgressBarOrientation { pbHorizontal, pbVertical };
 
+/// Names of TProgressBarOrientation, for the published Orientation property.
 const TEnumInfo& ProgressBarOrientationInfo();
 
+/// A bar that shows how far a task has got, between Min and Max, drawn by
+/// the native progress window (ProgressWindow.h).
 class TProgressBar : public TWinControl {
  public:
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
-  // Min 0, Max 100, Position 0, Step 10, 150 x SM_CYVSCROLL pixels.
+  /// Min 0, Max 100, Position 0, Step 10, 150 x SM_CYVSCROLL pixels.
   explicit TProgressBar(TComponent* AOwner);
 
+  /// The range of Position. The setters raise EInvalidOperation
+  /// "TProgressBar property out of range" when Max would fall below Min.
+  ///@{
   int Min() const { return FMin; }
   int Max() const { return FMax; }
-  // Raise EInvalidOperation "TProgressBar property out of range" when Max
-  // would fall below Min.
   void SetMin(int Value);
   void SetMax(int Value);
-  // The window's position once it exists, else the stored value.
+  ///@}
+  /// The window's position once it exists, else the stored value.
   int Position();
-  // To the window (PBM_SETPOS) once it exists, else stored unchanged.
+  /// To the window (PBM_SETPOS) once it exists, else stored unchanged.
   void SetPosition(int Value);
+  /// How far StepIt advances.
+  ///@{
   int Step() const { return FStep; }
   void SetStep(int Value);
+  ///@}
+  /// Horizontal or vertical; the setter re-creates the window.
+  ///@{
   TProgressBarOrientation Orientation() const { return FOrientation; }
-  void SetOrientation(TProgressBarOrientation Value);  // re-creates the window
+  void SetOrientation(TProgressBarOrientation Value);
+  ///@}
+  /// A continuous bar instead of segments; the setter re-creates the window.
+  ///@{
   bool Smooth() const { return FSmooth; }
-  void SetSmooth(bool Value);  // re-creates the window
+  void SetSmooth(bool Value);
+  ///@}
 
-  // The native window's own step and delta operations (need the window).
+  /// The native window's own step and delta operations (need the window).
+  /// StepIt wraps to Min past Max.
+  ///@{
   void StepIt();
   void StepBy(int Delta);
+  ///@}
 
  protected:
+  /// A child window of the native progress class.
   void CreateParams(TCreateParams& Params) override;
-  // Passes range, step and then the stored position, in that order.
+  /// Passes range, step and then the stored position, in that order.
   void CreateWnd() override;
-  // Reads the position back before the window goes.
+  /// Reads the position back before the window goes.
   void DestroyWnd() override;
 
  private:

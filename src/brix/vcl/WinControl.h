@@ -1,127 +1,179 @@
-// A control with a window of its own: the window is created on first use
-// together with its parents', its messages reach Dispatch through one window
-// procedure, and it lays out its aligned and anchored children.
+/// @file
+/// A control with a window of its own: the window is created on first use
+/// together with its parents', its messages reach Dispatch through one window
+/// procedure, and it lays out its aligned and anchored children.
 #pragma once
 
 #include <vector>
 
 #include <brix/vcl/Control.h>
 
+/// What a control's window is created with; CreateParams fills it in and
+/// subclasses change what they need.
 struct TCreateParams {
-  AnsiString Caption;
-  DWORD Style = 0;
-  DWORD ExStyle = 0;
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-  HWND WndParent = nullptr;
-  void* Param = nullptr;
-  WNDCLASSA WindowClass;
-  // The name the window class is registered under (the control's class name).
+  AnsiString Caption;        ///< the window text
+  DWORD Style = 0;           ///< WS_* flags
+  DWORD ExStyle = 0;         ///< WS_EX_* flags
+  int X = 0;                 ///< left, in the parent's client coordinates
+  int Y = 0;                 ///< top
+  int Width = 0;             ///< outer width
+  int Height = 0;            ///< outer height
+  HWND WndParent = nullptr;  ///< the parent's window (null for a form)
+  void* Param = nullptr;     ///< lpCreateParams
+  WNDCLASSA WindowClass;     ///< the class settings (its procedure becomes DefWndProc)
+  /// The name the window class is registered under (the control's class name).
   AnsiString WinClassName;
 };
 
+/// A control with a window of its own, created on first use (Handle). Its
+/// messages reach WndProc and Dispatch through VclWindowProc; it holds
+/// child controls and lays them out by Align and Anchors.
 class TWinControl : public TControl {
  public:
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
+  /// A control without a window yet.
   explicit TWinControl(TComponent* AOwner);
-  // Destroys the window and the children first.
+  /// Destroys the window and frees the child controls first.
   ~TWinControl() override;
 
   // ---- the window ----
-  // Creates the window (and its parents' windows) when there is none yet.
-  // Raises EInvalidOperation "Control '<Name>' has no parent window" for a
-  // child control without a parent.
+  /// Creates the window (and its parents' windows) when there is none yet.
+  /// Raises EInvalidOperation "Control '<Name>' has no parent window" for a
+  /// child control without a parent.
   HWND Handle();
+  /// Whether the window exists (without creating it).
   bool HandleAllocated() const { return FHandle != nullptr; }
+  /// Handle without the result: makes sure the window exists.
   void HandleNeeded();
-  // Destroys the window and creates it again with the current CreateParams.
+  /// Destroys the window and creates it again with the current CreateParams.
   void RecreateWnd();
-  // Visible, and every parent visible and showing.
+  /// Visible, and every parent visible and showing.
   bool Showing() const { return FShowing; }
 
   // ---- children ----
+  /// The number of child controls.
   int ControlCount() const { return int(FControls.size()); }
-  // Asserts a valid index.
+  /// The child control at Index, in the order they joined. Asserts a valid
+  /// index.
   TControl* Controls(int Index) const;
+  /// Adds and removes a child control (TControl::SetParent calls these).
+  ///@{
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
+  ///@}
+  /// Whether Control lies inside this one, at any depth.
   bool ContainsControl(const TControl* Control) const;
 
-  // Lays out the aligned children (and the anchored ones) in the client area.
+  /// Lays out the aligned children (and the anchored ones) in the client area.
   void Realign();
+  /// A bracket around many changes: Realign waits for the last EnableAlign.
+  ///@{
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();
+  ///@}
 
+  /// Keyboard navigation settings a definition may carry; stored, not acted on.
+  ///@{
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int Value) { FTabOrder = Value; }
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value) { FTabStop = Value; }
+  ///@}
+  /// A margin inside the client area that aligned children keep free; a
+  /// negative value raises EInvalidOperation.
+  ///@{
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
+  ///@}
 
   // ---- TControl ----
+  /// Moves the window along into the new parent's window (or destroys it
+  /// when the new parent has none), then shows or hides it to match.
   void SetParent(TWinControl* AParent) override;
+  /// Moves the window, which reports the new bounds back (WM_MOVE, WM_SIZE).
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  /// The window's client area once it exists.
   RECT GetClientRect() const override;
+  /// Invalidates the whole window (erasing unless csOpaque).
   void Invalidate() override;
-  // UpdateWindow: paints what is invalid now.
+  /// UpdateWindow: paints what is invalid now.
   void Update() override;
-  // Invalidates the whole window and paints it before returning; no window:
-  // nothing.
+  /// Invalidates the whole window and paints it before returning; no window:
+  /// nothing.
   void Repaint() override;
-  // Hands the message to the window's default procedure (DefWindowProc, or
-  // the native class's procedure for a wrapped native control) and stores its
-  // answer in Result.
+  /// Hands the message to the window's default procedure (DefWindowProc, or
+  /// the native class's procedure for a wrapped native control) and stores its
+  /// answer in Result.
   void DefaultHandler(void* Message) override;
 
  protected:
+  /// Fills in what the window is created with: a child window (WS_CHILD,
+  /// WS_CLIPSIBLINGS, WS_CLIPCHILDREN with csAcceptsControls) at the
+  /// control's bounds in the parent's window, of a class named after the
+  /// control's class. Subclasses change what they need.
   virtual void CreateParams(TCreateParams& Params);
-  // Wraps a native window class: its procedure becomes the default procedure
-  // and its class settings are taken over.
+  /// Wraps a native window class: its procedure becomes the default procedure
+  /// and its class settings are taken over.
   void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
+  /// Registers the window class (with VclWindowProc as its procedure) and
+  /// creates the window from CreateParams; raises EOSError when the window
+  /// system refuses.
   virtual void CreateWnd();
+  /// The CreateWindowExA call itself.
   virtual void CreateWindowHandle(const TCreateParams& Params);
-  // Runs before the window goes: the place to read state back from it.
+  /// Runs before the window goes: the place to read state back from it.
   virtual void DestroyWnd();
+  /// The DestroyWindow call itself.
   virtual void DestroyWindowHandle();
-  // Creates this window (the parent's first); children follow in UpdateShowing.
+  /// Creates this window (the parent's first); children follow in UpdateShowing.
   virtual void CreateHandle();
-  // Destroys the children's windows, then this one (through DestroyWnd).
+  /// Destroys the children's windows, then this one (through DestroyWnd).
   void DestroyHandle();
-  // Creates the windows of everything that should be showing now and shows
-  // or hides this window to match Visible.
+  /// Creates the windows of everything that should be showing now and shows
+  /// or hides this window to match Visible.
   virtual void UpdateShowing();
-  // Reads the window's rectangle back into Left, Top, Width and Height.
+  /// Reads the window's rectangle back into Left, Top, Width and Height.
   void UpdateBounds();
-  // Lays out the children inside Rect (client coordinates).
+  /// Lays out the children inside Rect (client coordinates).
   virtual void AlignControls(TControl* AControl, RECT& Rect);
+  /// Showing changed (nothing in the base).
   virtual void ShowingChanged() {}
-  // Whether the control should be showing now: visible inside a showing parent.
+  /// Whether the control should be showing now: visible inside a showing parent.
   virtual bool ShouldShow() const;
-  // Makes the window visible or hidden once Showing changed.
+  /// Makes the window visible or hidden once Showing changed.
   virtual void ShowHandle(bool Show);
-  // The window got WM_DESTROY (by DestroyHandle or by the window system).
+  /// The window got WM_DESTROY (by DestroyHandle or by the window system).
   virtual void WindowDestroying() {}
 
+  /// The window follows: shown or hidden, enabled or disabled, repainted;
+  /// children take a new font or colour over where they follow the parent.
+  ///@{
   void VisibleChanged() override;
   void EnabledChanged() override;
   void FontChanged() override;
   void ColorChanged() override;
   void CursorChanged() override;
+  ///@}
+  /// Reads the client size and lays the children out once the definition is
+  /// read.
   void Loaded() override;
 
-  // Standard handling (declared in the metaclass).
-  void WMEraseBkgnd(TMessage& Message);  // fills with Color, answers 1
+  /// Standard handling (declared in the metaclass): WM_ERASEBKGND fills with
+  /// Color and answers 1; WM_SIZE and WM_MOVE read the bounds back (WM_SIZE
+  /// also re-aligns the children and fires OnResize); WM_SETCURSOR shows
+  /// Cursor over the client area.
+  ///@{
+  void WMEraseBkgnd(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
   void WMSetCursor(TMessage& Message);
+  ///@}
 
-  // Fills the client area of DC with the control's colour.
+  /// Fills the client area of DC with the control's colour.
   void FillBackground(HDC DC);
+  /// The procedure DefaultHandler passes messages to.
   WNDPROC DefWndProc() const { return FDefWndProc; }
 
  private:
@@ -139,13 +191,16 @@ class TWinControl : public TControl {
   int FAlignLevel = 0;
   bool FAligning = false;
   bool FShowing = false;
-  SIZE FLastClientSize;  // the client size the anchored children were last placed for
+  SIZE FLastClientSize;  ///< the client size the anchored children were last placed for
   int FTabOrder = -1;
   bool FTabStop = false;
   int FBorderWidth = 0;
 };
 
-// The procedure every control window class is registered with.
+/// The procedure every control window class is registered with: it binds a
+/// window being created to its control, then turns every message into a
+/// TMessage for the control's WndProc (an exception that escapes goes to
+/// TApplication::HandleException).
 LRESULT VclWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// The control a window belongs to, or null.
+/// The control a window belongs to, or null.
 TWinControl* FindControl(HWND Handle);
