@@ -1,8 +1,9 @@
-// A status bar drawn entirely from images: a background stretched over the
-// whole control, a row of panels (picture and one line of text each),
-// alpha-blended separators between them and a size grip in the bottom-right
-// corner whose press resizes the parent window. Erase requests are dropped,
-// so the bar's pixels come from Paint alone.
+/// @file
+/// A status bar drawn entirely from images: a background stretched over the
+/// whole control, a row of panels (picture and one line of text each),
+/// alpha-blended separators between them and a size grip in the bottom-right
+/// corner whose press resizes the parent window. Erase requests are dropped,
+/// so the bar's pixels come from Paint alone.
 #pragma once
 
 #include <brix/components/BrixStatusPanels.h>
@@ -10,47 +11,73 @@
 
 class TBitmap;
 
+/// The image-drawn status bar (see the file description). Put it in a form
+/// with Align alBottom, give it its images and panels, and write the panels'
+/// texts; a press on the grip resizes the form from its bottom-right corner.
 class TBrixStatusBar : public TCustomControl {
  public:
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
-  // Routes erase (dropped), pointer move and left press to the grip; every
-  // other message goes to the inherited dispatcher.
+  /// Routes erase (dropped), pointer move and left press to the grip; every
+  /// other message goes to the inherited dispatcher.
   void Dispatch(void* Message) override;
 
-  // No panels, empty images, SizeGrip true, IconY 0. Neither paints nor sizes.
+  /// No panels, empty images, SizeGrip true, IconY 0. Neither paints nor sizes.
   explicit TBrixStatusBar(TComponent* AOwner);
+  /// Frees the panels and the images.
   ~TBrixStatusBar() override;
 
-  // The owned objects themselves (never null). Loading an image through them
-  // shows at the next paint; the setters below copy and paint at once.
+  /// The owned objects themselves (never null). Loading an image through them
+  /// shows at the next paint; the setters below copy and paint at once.
+  /// The background stretched over the whole bar, the separator blended
+  /// between panels (bottom-aligned, its left edge 2 pixels before the next
+  /// panel), the grip blended into the bottom-right corner, and the panels.
+  ///@{
   TBitmap* MainBitmap() const { return FMainBitmap; }
   TBitmap* SeparatorBitmap() const { return FSeparatorBitmap; }
   TBitmap* GripBitmap() const { return FGripBitmap; }
   TBrixStatusPanels* Panels() const { return FPanels; }
+  ///@}
 
-  // Copies Value; the control takes the image's height; paints.
+  /// Copies Value; the control takes the image's height; paints.
   void SetMainBitmap(TBitmap* Value);
+  /// Copy Value and paint.
+  ///@{
   void SetSeparatorBitmap(TBitmap* Value);
   void SetGripBitmap(TBitmap* Value);
-  // Copies Value's panels; the collection repaints once. Null raises
-  // EConvertError and leaves the panels alone.
+  ///@}
+  /// Copies Value's panels; the collection repaints once. Null raises
+  /// EConvertError and leaves the panels alone.
   void SetPanels(TBrixStatusPanels* Value);
 
+  /// Whether the grip is drawn and a press on it resizes the parent (true by
+  /// default). Turning it off while the pointer is over the grip puts the
+  /// default cursor back.
   bool SizeGrip() const { return FSizeGrip; }
-  // Paints unless the bar is being read from a definition.
+  /// Paints unless the bar is being read from a definition.
   void SetSizeGrip(bool Value);
+  /// The top of every panel's picture, in bar coordinates (0 by default);
+  /// the setter paints unless the bar is being read from a definition.
+  ///@{
   int IconY() const { return FIconY; }
   void SetIconY(int Value);
+  ///@}
 
-  // Whether the pointer was over the grip at the last pointer move.
+  /// Whether the pointer was over the grip at the last pointer move.
   bool OverGrip() const { return FOverGrip; }
 
  protected:
+  /// Draws the background, then each panel (picture, text in the bar's font,
+  /// separator), then the grip, onto Canvas.
   void Paint() override;
 
+  /// WM_MOUSEMOVE: tracks whether the pointer is over the grip and shows the
+  /// diagonal sizing cursor there.
   void StatusMouseMove(TMessage* Message);
+  /// WM_LBUTTONDOWN: a press over the grip of a parent that is not
+  /// maximised releases the capture and sends the parent
+  /// WM_SYSCOMMAND SC_SIZE + WMSZ_BOTTOMRIGHT, which runs the resize.
   void StatusLButtonDown();
 
  private:
@@ -67,15 +94,17 @@ class TBrixStatusBar : public TCustomControl {
   TBitmap* FGripBitmap;
 };
 
+/// The status bar's unit: its registration, and the layout and grip
+/// decisions the control carries out (BrixStatusLayout.h).
 namespace Brixstatusbar {
 
-// Places TBrixStatusBar on the palette page "Samples".
+/// Places TBrixStatusBar on the palette page "Samples".
 void Register();
 
-// Registers the unit's classes with the class registry so that definitions
-// can name them. Runs at start-up in every program
-// linked through the Brix::Components target or the brix-components
-// pkg-config file; calling it again is harmless.
+/// Registers the unit's classes with the class registry so that definitions
+/// can name them. Runs at start-up in every program
+/// linked through the Brix::Components target or the brix-components
+/// pkg-config file; calling it again is harmless.
 void RegisterUnitClasses();
 
 }  // namespace Brixstatusbar

@@ -18,8 +18,8 @@ inline constexpr UINT PBM_SETRANGE =
 inline constexpr UINT PBM_SETPOS = WM_USER + 2;    ///< returns the old position
 inline constexpr UINT PBM_DELTAPOS = WM_USER + 3;  ///< returns the old position
 inline constexpr UINT PBM_SETSTEP = WM_USER + 4;   ///< returns the old step
-inline constexpr UINT PBM_STEPIT =
-    WM_USER + 5;  ///< wraps to min past max; returns the old position
+/// Wraps to min past max; returns the old position.
+inline constexpr UINT PBM_STEPIT = WM_USER + 5;
 inline constexpr UINT PBM_SETRANGE32 = WM_USER + 6;  ///< wParam min, lParam max
 inline constexpr UINT PBM_GETRANGE =
     WM_USER + 7;  ///< wParam TRUE: min, else max; lParam PBRANGE* or 0
