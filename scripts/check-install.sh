@@ -31,7 +31,7 @@ cp -r examples "$work/examples"
 for example in status_bar_in_code form_from_file; do
   cmake -S "$work/examples/$example" -B "$work/cmake-$example" -G Ninja \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-  ninja -C "$work/cmake-$example" >/dev/null
+  ninja --quiet -C "$work/cmake-$example"
 done
 PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name brix-components.pc)")" \
   make -s -C "$work/examples/status_bar_in_code" >/dev/null
@@ -46,7 +46,7 @@ add_subdirectory("$PWD" brix)
 add_subdirectory("$work/examples/status_bar_in_code" example)
 CMAKE
 cmake -S "$work/subproject" -B "$work/subproject-build" -G Ninja >/dev/null
-ninja -C "$work/subproject-build" -j "$(nproc)" >/dev/null
+ninja --quiet -C "$work/subproject-build" -j "$(nproc)"
 [ ! -e "$work/subproject-build/brix/tests" ] || { echo "A subproject build made our tests" >&2; exit 1; }
 ninja -C "$work/subproject-build" -t commands status_bar_in_code >"$work/commands.txt"
 if grep -q -- -Werror "$work/commands.txt"; then
