@@ -11,9 +11,10 @@
 
 class TBitmap;
 
-/// The image-drawn status bar (see the file description). Put it in a form
-/// with Align alBottom, give it its images and panels, and write the panels'
-/// texts; a press on the grip resizes the form from its bottom-right corner.
+/// A status bar drawn from images: the background, a row of panels, the
+/// separators and the size grip. Put it in a form with Align alBottom, give
+/// it its images and panels, and write the panels' texts; a press on the grip
+/// resizes the form from its bottom-right corner.
 class TBrixStatusBar : public TCustomControl {
  public:
   static const TMetaClass* StaticClass();

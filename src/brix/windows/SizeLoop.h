@@ -10,7 +10,7 @@
 
 namespace win {
 
-/// The modal resize loop (see the file description).
+/// The interactive resize of a top-level window, from one edge or corner.
 class SizeLoop {
  public:
   /// Resizes top-level window w from `edge` (WMSZ_*) until the button is
