@@ -15,10 +15,12 @@ AnsiString Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 /// TApplication::ShowException shows when the exception escapes a handler.
 class Exception : public std::exception {
  public:
+  /// An exception with that message (every exception class takes the same).
   explicit Exception(AnsiString message) : FMessage(std::move(message)) {}
   /// The text of the exception; ShowException adds the final full stop (see
   /// ExceptionMessageText).
   const AnsiString& Message() const noexcept { return FMessage; }
+  /// Replaces the message (to add context before raising it again).
   void SetMessage(AnsiString message) { FMessage = std::move(message); }
   /// The message, for code that catches std::exception.
   const char* what() const noexcept override { return FMessage.c_str(); }

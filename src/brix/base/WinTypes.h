@@ -44,8 +44,12 @@ struct RECT {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  /// The size: right - left and bottom - top.
+  ///@{
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  ///@}
+  /// Whether the rectangle holds no pixel.
   bool IsEmpty() const { return right <= left || bottom <= top; }
   friend bool operator==(const RECT&, const RECT&) = default;
 };

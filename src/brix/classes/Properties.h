@@ -211,6 +211,7 @@ class TBinaryPropInfo : public TPropInfo {
 /// writer can store the event.
 template <class Signature>
 struct TBoundMethod;
+/// TBoundMethod for a method of that signature.
 template <class R, class... Args>
 struct TBoundMethod<R(Args...)> {
   AnsiString Name;                 ///< the published method's name
