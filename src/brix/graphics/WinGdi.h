@@ -20,7 +20,7 @@ inline constexpr int OPAQUE = 2;       ///< text fills its background with the b
 inline constexpr BYTE AC_SRC_OVER = 0x00;   ///< the source over the destination
 inline constexpr BYTE AC_SRC_ALPHA = 0x01;  ///< the source has premultiplied per-pixel alpha
 
-/// How GdiAlphaBlend blends; laid out as the original record (4 bytes).
+/// How GdiAlphaBlend blends: four bytes, in this order.
 struct BLENDFUNCTION {
   BYTE BlendOp = AC_SRC_OVER;      ///< AC_SRC_OVER, the only operation
   BYTE BlendFlags = 0;             ///< 0

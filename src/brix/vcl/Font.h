@@ -33,8 +33,8 @@ class TFont : public TPersistent {
   /// DEFAULT_CHARSET, fpDefault.
   TFont();
 
-  /// The family name ("Segoe UI"); families of the other platform are matched
-  /// to Noto Sans or DejaVu Sans.
+  /// The family name; names such as "Segoe UI" and "MS Sans Serif" are
+  /// matched to Noto Sans or DejaVu Sans.
   ///@{
   const AnsiString& Name() const { return FRequest.name; }
   void SetName(const AnsiString& Value);
