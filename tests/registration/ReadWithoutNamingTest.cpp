@@ -1,6 +1,8 @@
 // A program that links the components' archive but never mentions a component
 // in its code still reads definitions that name them: the library's link
-// interface keeps their registration.
+// interface keeps their registration. The registration runs while the
+// program starts, so everything it reaches must be ready by then (the font's
+// style and pitch names included).
 #include <gtest/gtest.h>
 
 #include <brix/classes/ClassRegistry.h>
@@ -16,6 +18,8 @@ TEST(Registration, ComponentsAreKnownByNameWithoutBeingNamedInCode) {
   TForm root(nullptr, 0);
   ReadComponentDefinition(&root, R"(object Root: TForm
   object Bar: TBrixStatusBar
+    Font.Style = [fsBold, fsItalic]
+    Font.Pitch = fpFixed
     Panels = <
       item
         Text = 'One'

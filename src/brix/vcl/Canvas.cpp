@@ -9,7 +9,12 @@
 
 namespace {
 
-const TEnumInfo kBrushStyleInfo{"TBrushStyle", {"bsSolid", "bsClear"}};
+// Built on first use: class tables may be built by another file's start-up
+// code, before this file's own globals exist.
+const TEnumInfo& BrushStyleInfo() {
+  static const TEnumInfo info{"TBrushStyle", {"bsSolid", "bsClear"}};
+  return info;
+}
 
 const bool kRegistered =
     (RegisterClasses({TBrush::StaticClass(), TPen::StaticClass(), TCanvas::StaticClass()}), true);
@@ -27,7 +32,7 @@ const TMetaClass* TBrush::StaticClass() {
       TMetaClassBuilder<TBrush, TPersistent>("TBrush")
           .Color("Color", &TBrush::Color, &TBrush::SetColor)
           .Default(clWhite)
-          .Enum("Style", &TBrush::Style, &TBrush::SetStyle, kBrushStyleInfo)
+          .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyleInfo())
           .Default(bsSolid);
   return &Meta;
 }

@@ -5,8 +5,17 @@
 
 namespace {
 
-const TEnumInfo kStyleInfo{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
-const TEnumInfo kPitchInfo{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
+// Built on first use: class tables may be built by another file's start-up
+// code (a component registration), before this file's own globals exist.
+const TEnumInfo& StyleInfo() {
+  static const TEnumInfo info{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+  return info;
+}
+
+const TEnumInfo& PitchInfo() {
+  static const TEnumInfo info{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
+  return info;
+}
 
 const bool kRegistered = (RegisterClass(TFont::StaticClass()), true);
 
@@ -53,12 +62,12 @@ const TMetaClass* TFont::StaticClass() {
           .Color("Color", &TFont::Color, &TFont::SetColor)
           .Integer("Height", &TFont::Height, &TFont::SetHeight)
           .String("Name", &TFont::Name, &TFont::SetName)
-          .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, kPitchInfo)
+          .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, PitchInfo())
           .Default(fpDefault)
           // Height says the same and is what definitions keep.
           .Integer("Size", &TFont::Size, &TFont::SetSize)
           .Stored(false)
-          .Set("Style", &TFont::Style, &TFont::SetStyle, kStyleInfo);
+          .Set("Style", &TFont::Style, &TFont::SetStyle, StyleInfo());
   return &Meta;
 }
 
