@@ -94,7 +94,7 @@ check_bar() {
     echo "$program: the bar's column $x shows" $got "instead of the background" $expected >&2
     return 1
   fi
-  echo "$program: bar drawn from the installed skin"
+  echo "$program: bar drawn from the skin"
 }
 
 export -f check_bar column_of
