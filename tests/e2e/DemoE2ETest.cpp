@@ -1,7 +1,9 @@
 // The real BrixDemo on an X server without a window manager: where its window
 // opens, the status bar's pixels, the clock and the progress bar moving on,
-// the size grip's drag and the exit status after the window is closed.
+// the size grip's drag, the size hints and the exit status after the window
+// is closed, destroyed by another client or left without its X server.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -9,6 +11,7 @@
 #include <brix/windows/WindowSystem.h>
 
 #include "DemoWindow.h"
+#include "PrivateServer.h"
 
 namespace {
 
@@ -168,6 +171,51 @@ TEST_F(DemoE2E, ClosingTheWindowEndsTheProgramWithStatusZero) {
   const std::optional<int> status = Demo->WaitForExit(5000);
   ASSERT_TRUE(status.has_value()) << "still running";
   EXPECT_EQ(*status, 0);
+}
+
+// The window manager may make the window as large as it likes (a maximised
+// or fullscreen window fills any screen), but no smaller than the bar.
+TEST_F(DemoE2E, SizeHintsHoldTheMinimumAndSetNoMaximum) {
+  const DemoSizeHints hints = Demo->NormalHints();
+  EXPECT_TRUE(hints.HasMin);
+  EXPECT_EQ(hints.Min, (SIZE{136 - 8, kBarHeight})) << "outer 136 x 56 less the frame";
+  EXPECT_FALSE(hints.HasMax) << "maximum " << hints.Max.cx << " x " << hints.Max.cy;
+}
+
+TEST_F(DemoE2E, WindowDestroyedByAnotherClientEndsTheProgramWithStatusZero) {
+  Demo->DestroyFromOutside();
+  const std::optional<int> status = Demo->WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "still running without its window";
+  EXPECT_EQ(*status, 0);
+}
+
+// A report on a standard error whose reader has gone cannot be written: the
+// program still ends with the status it promises, rather than being killed
+// by SIGPIPE (141).
+TEST(DemoBrokenStandardError, NoDisplayAtAllEndsWithStatusOne) {
+  const int brokenStderr = BrokenPipe();
+  ASSERT_GE(brokenStderr, 0);
+  const pid_t demo = SpawnOnDisplay({BRIX_DEMO_PROGRAM}, "", -1, brokenStderr);
+  close(brokenStderr);
+  ASSERT_NE(demo, 0);
+  const std::optional<int> status = WaitForStatus(demo, 10000);
+  ASSERT_TRUE(status.has_value()) << "still running without a display";
+  EXPECT_EQ(*status, 1);
+}
+
+TEST(DemoBrokenStandardError, LosingTheDisplayEndsWithStatusOne) {
+  PrivateServer server;
+  ASSERT_FALSE(server.Number().empty()) << "Xvfb did not start";
+  const int brokenStderr = BrokenPipe();
+  ASSERT_GE(brokenStderr, 0);
+  auto demo = DemoWindow::Start(BRIX_DEMO_PROGRAM, kTitle, 10000, {server.Name(), brokenStderr});
+  close(brokenStderr);
+  ASSERT_TRUE(demo) << "no window on the private server";
+  demo->Disconnect();
+  server.Kill();
+  const std::optional<int> status = demo->WaitForExit(10000);
+  ASSERT_TRUE(status.has_value()) << "still running without its display";
+  EXPECT_EQ(*status, 1);
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 #include "DemoWindow.h"
 
+#include "PrivateServer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -73,16 +72,15 @@ bool Xdotool(const std::string& Arguments) {
 }
 
 std::unique_ptr<DemoWindow> DemoWindow::Start(const std::string& Program, const std::string& Title,
-                                              int TimeoutMs) {
-  ::Display* dpy = XOpenDisplay(nullptr);
+                                              int TimeoutMs, const DemoLaunch& Launch) {
+  ::Display* dpy = XOpenDisplay(Launch.Display.empty() ? nullptr : Launch.Display.c_str());
   if (!dpy) {
     std::fprintf(stderr, "cannot open the X display\n");
     return nullptr;
   }
   XSetErrorHandler(&IgnoreErrors);
-  pid_t child = 0;
-  char* argv[] = {const_cast<char*>(Program.c_str()), nullptr};
-  if (posix_spawn(&child, Program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+  const pid_t child = SpawnOnDisplay({Program}, DisplayString(dpy), -1, Launch.StderrFd);
+  if (!child) {
     std::fprintf(stderr, "cannot start %s\n", Program.c_str());
     XCloseDisplay(dpy);
     return nullptr;
@@ -98,7 +96,12 @@ DemoWindow::~DemoWindow() {
     kill(FChild, SIGKILL);
     waitpid(FChild, nullptr, 0);
   }
-  XCloseDisplay(D(FDpy));
+  Disconnect();
+}
+
+void DemoWindow::Disconnect() {
+  if (FDpy) XCloseDisplay(D(FDpy));
+  FDpy = nullptr;
 }
 
 unsigned long DemoWindow::FindMapped(const std::string& Title) {
@@ -142,6 +145,21 @@ DemoImage DemoWindow::Capture() {
   return image;
 }
 
+DemoSizeHints DemoWindow::NormalHints() {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(D(FDpy), FXid, &hints, &supplied)) return {};
+  return {(hints.flags & PMinSize) != 0,
+          {hints.min_width, hints.min_height},
+          (hints.flags & PMaxSize) != 0,
+          {hints.max_width, hints.max_height}};
+}
+
+void DemoWindow::DestroyFromOutside() {
+  XDestroyWindow(D(FDpy), FXid);
+  XSync(D(FDpy), False);
+}
+
 void DemoWindow::RequestClose() {
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -155,10 +173,7 @@ void DemoWindow::RequestClose() {
 }
 
 std::optional<int> DemoWindow::WaitForExit(int TimeoutMs) {
-  int status = 0;
-  const bool ended =
-      PollUntil(TimeoutMs, [&] { return waitpid(FChild, &status, WNOHANG) == FChild; });
-  if (!ended) return std::nullopt;
-  FReaped = true;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::optional<int> status = WaitForStatus(FChild, TimeoutMs);
+  FReaped = status.has_value();
+  return status;
 }

@@ -23,12 +23,27 @@ struct DemoImage {
   std::uint32_t At(int X, int Y) const { return Pixels[std::size_t(Y) * Width + X]; }
 };
 
+// WM_NORMAL_HINTS as the window manager reads them.
+struct DemoSizeHints {
+  bool HasMin = false;  // PMinSize
+  SIZE Min;
+  bool HasMax = false;  // PMaxSize
+  SIZE Max;
+};
+
+// Where the child runs: its display (empty: DISPLAY) and its standard error
+// (-1: the test's own).
+struct DemoLaunch {
+  std::string Display;
+  int StderrFd = -1;
+};
+
 class DemoWindow {
  public:
   // Starts Program and waits up to TimeoutMs for its top-level window with
   // this title to be mapped. Null (with the child stopped) when none came.
   static std::unique_ptr<DemoWindow> Start(const std::string& Program, const std::string& Title,
-                                           int TimeoutMs);
+                                           int TimeoutMs, const DemoLaunch& Launch = {});
   // Kills the child if it still runs.
   ~DemoWindow();
 
@@ -39,10 +54,16 @@ class DemoWindow {
   RECT Geometry();
   SIZE ScreenSize();
   DemoImage Capture();
+  DemoSizeHints NormalHints();
   // What the window manager's close button does: WM_DELETE_WINDOW.
   void RequestClose();
-  // The child's exit status once it has ended within TimeoutMs; -1 when it
-  // was killed by a signal.
+  // What another client may do: destroys the window under the program.
+  void DestroyFromOutside();
+  // Closes the test's own connection, before the server goes away under it
+  // (Xlib would end the test on the next call).
+  void Disconnect();
+  // The child's exit status once it has ended within TimeoutMs, as a shell
+  // reports it (128 + the signal when one killed it).
   std::optional<int> WaitForExit(int TimeoutMs);
 
  private:

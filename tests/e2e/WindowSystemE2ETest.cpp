@@ -1,8 +1,8 @@
 // The window system on a real X server: mapping, properties, pixels, a real
 // pointer drag through the size command, the message box and display loss.
 // Run under scripts/with-display.sh (a private Xvfb without window manager).
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include <brix/windows/WinUser.h>
 #include <brix/windows/WindowSystem.h>
 
+#include "PrivateServer.h"
 #include "X11Probe.h"
 
 namespace {
@@ -257,6 +258,55 @@ TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
       << "the X window is " << probe->Geometry(xid).Height() << " high";
 }
 
+// The hints follow what WM_GETMINMAXINFO says: a maximum only where the
+// window sets one (a side without one is left free), and again whenever the
+// window says its limits changed (SWP_FRAMECHANGED).
+TEST_F(E2E, SizeHintsFollowTheLimitsTheWindowAsksFor) {
+  constexpr int kFree = 32767;  // the largest size X has: no limit on that side
+  struct Case {
+    const char* title;
+    POINT maxTrack;  // outer; 0: left as the system has it
+    bool hasMax;
+    SIZE maxClient;
+  };
+  POINT maxTrack{0, 0};
+  Hook() = [&](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg != WM_GETMINMAXINFO) return std::nullopt;
+    auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+    info->ptMinTrackSize.y = 56;
+    if (maxTrack.x > 0) info->ptMaxTrackSize.x = maxTrack.x;
+    if (maxTrack.y > 0) info->ptMaxTrackSize.y = maxTrack.y;
+    return 0;
+  };
+  for (const Case& c :
+       {Case{"No maximum", {0, 0}, false, {}}, Case{"Both sides", {600, 300}, true, {592, 266}},
+        Case{"Width only", {600, 0}, true, {592, kFree}},
+        Case{"Height only", {0, 300}, true, {kFree, 266}}}) {
+    SCOPED_TRACE(c.title);
+    maxTrack = c.maxTrack;
+    ShowCentred(c.title);
+    const ProbedSizeHints hints = probe->NormalHints(xid);
+    EXPECT_TRUE(hints.HasMin);
+    EXPECT_EQ(hints.Min, (SIZE{136 - 8, 56 - 34}));
+    EXPECT_EQ(hints.HasMax, c.hasMax);
+    if (c.hasMax) {
+      EXPECT_EQ(hints.Max, c.maxClient);
+    }
+  }
+
+  HWND w = made.front();  // "No maximum": its limits change while it is shown
+  const unsigned long first = probe->FindByTitle("No maximum");
+  maxTrack = {600, 300};
+  SetWindowPos(w, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  EXPECT_TRUE(PumpUntil([&] { return probe->NormalHints(first).HasMax; }));
+  EXPECT_EQ(probe->NormalHints(first).Max, (SIZE{592, 266}));
+  maxTrack = {0, 0};
+  SetWindowPos(w, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  EXPECT_TRUE(PumpUntil([&] { return !probe->NormalHints(first).HasMax; }));
+}
+
 // The box runs its own message loop: a timer of the owner watches for the box
 // to be on the screen with the keyboard focus, and only then is Return typed.
 TEST_F(E2E, MessageBoxClosesOnAKeyPress) {
@@ -287,81 +337,48 @@ TEST_F(E2E, MessageBoxClosesOnAKeyPress) {
   EXPECT_TRUE(IsWindowEnabled(main));
 }
 
-// An Xvfb of the test's own. The server picks a free display number and
-// writes it to a pipe (-displayfd) once it accepts connections, so runs at the
-// same time never meet on one number. Killed, it leaves its socket and lock
-// file behind: they are removed here.
-class PrivateServer {
- public:
-  PrivateServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    FPid = fork();
-    if (FPid == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    FNumber = ReadLine(fds[0], 20000);
-    close(fds[0]);
-  }
-  ~PrivateServer() { Kill(); }
-  // Empty when the server did not start in time.
-  const std::string& Number() const { return FNumber; }
-  void Kill() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-    FPid = 0;
-    if (FNumber.empty()) return;
-    std::remove(("/tmp/.X11-unix/X" + FNumber).c_str());
-    std::remove(("/tmp/.X" + FNumber + "-lock").c_str());
-  }
-
-  // The first line from `fd` without its newline; empty on timeout or end.
-  static std::string ReadLine(int fd, int timeoutMs) {
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    char c = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd pfd{fd, POLLIN, 0};
-      if (poll(&pfd, 1, int(std::max<long long>(1, left.count()))) <= 0) continue;
-      if (read(fd, &c, 1) != 1) return {};
-      if (c == '\n') return line;
-      line += c;
-    }
-    return {};
-  }
-
- private:
-  pid_t FPid = 0;
-  std::string FNumber;
-};
-
-// Runs a child program on a private X server and kills the server under it.
-TEST_F(E2E, LosingTheDisplayEndsTheProgramWithStatusOne) {
+// Runs the child program on a private X server with the given standard error
+// and kills the server under it once its window is up; its exit status as a
+// shell reports it, nothing when it did not end.
+std::optional<int> StatusAfterLosingTheDisplay(int StderrFd) {
   PrivateServer server;
-  ASSERT_FALSE(server.Number().empty()) << "Xvfb did not start";
-  std::string errFile = "/tmp/brix-e2e-child-" + std::to_string(getpid()) + ".err";
-  std::string command =
-      "DISPLAY=:" + server.Number() + " " + BRIX_DISPLAY_LOSS_CHILD + " 2>" + errFile;
-  FILE* child = popen(command.c_str(), "r");
-  ASSERT_NE(child, nullptr);
-  std::string line = PrivateServer::ReadLine(fileno(child), 20000);
-  EXPECT_EQ(line, "ready") << "the child never showed its window";
+  EXPECT_FALSE(server.Number().empty()) << "Xvfb did not start";
+  int out[2];
+  if (server.Number().empty() || pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t child = SpawnOnDisplay({BRIX_DISPLAY_LOSS_CHILD}, server.Name(), out[1], StderrFd);
+  close(out[1]);
+  EXPECT_NE(child, 0);
+  if (!child) return std::nullopt;
+  EXPECT_EQ(PrivateServer::ReadLine(out[0], 20000), "ready") << "the child never showed its window";
+  close(out[0]);
   server.Kill();
-  int status = pclose(child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream err(errFile);
-  std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  std::optional<int> status = WaitForStatus(child, 20000);
+  if (!status) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return status;
+}
+
+TEST_F(E2E, LosingTheDisplayEndsTheProgramWithStatusOne) {
+  std::string errFile = "/tmp/brix-e2e-child-" + std::to_string(getpid()) + ".err";
+  const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(err, 0);
+  EXPECT_EQ(StatusAfterLosingTheDisplay(err), 1);
+  close(err);
+  std::ifstream in(errFile);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Lost the connection to the X display"), std::string::npos) << text;
   std::remove(errFile.c_str());
+}
+
+// The report cannot be written when nobody reads standard error any more; the
+// program ends all the same, not by SIGPIPE (141).
+TEST_F(E2E, LosingTheDisplayWithABrokenStandardErrorEndsWithStatusOne) {
+  const int broken = BrokenPipe();
+  ASSERT_GE(broken, 0);
+  EXPECT_EQ(StatusAfterLosingTheDisplay(broken), 1);
+  close(broken);
 }
 
 // Without any display the message still reaches the user, on standard error.

@@ -125,6 +125,16 @@ long X11Probe::NormalHintFlags(unsigned long xid) {
   return hints.flags;
 }
 
+ProbedSizeHints X11Probe::NormalHints(unsigned long xid) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(D(FDpy), xid, &hints, &supplied)) return {};
+  return {(hints.flags & PMinSize) != 0,
+          {hints.min_width, hints.min_height},
+          (hints.flags & PMaxSize) != 0,
+          {hints.max_width, hints.max_height}};
+}
+
 bool X11Probe::IsMapped(unsigned long xid) {
   XWindowAttributes a{};
   return XGetWindowAttributes(D(FDpy), xid, &a) && a.map_state == IsViewable;

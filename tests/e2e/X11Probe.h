@@ -9,6 +9,14 @@
 
 #include <brix/base/WinTypes.h>
 
+// WM_NORMAL_HINTS as a window manager reads them.
+struct ProbedSizeHints {
+  bool HasMin = false;  // PMinSize
+  SIZE Min;
+  bool HasMax = false;  // PMaxSize
+  SIZE Max;
+};
+
 class X11Probe {
  public:
   // Null when no X display can be opened.
@@ -23,6 +31,7 @@ class X11Probe {
   std::vector<std::string> AtomNames(unsigned long xid, const char* name);
   std::pair<std::string, std::string> ClassHint(unsigned long xid);
   long NormalHintFlags(unsigned long xid);
+  ProbedSizeHints NormalHints(unsigned long xid);
   bool IsMapped(unsigned long xid);
   RECT Geometry(unsigned long xid);                      // root coordinates
   std::uint32_t Pixel(unsigned long xid, int x, int y);  // 0x00RRGGBB

@@ -7,6 +7,7 @@
 #include <brix/classes/Resources.h>
 #include <brix/vcl/ProgressBar.h>
 #include <brix/vcl/SizeConstraints.h>
+#include <brix/windows/Window.h>
 
 #include "VclFixture.h"
 
@@ -78,6 +79,47 @@ TEST_F(FormTest, MinHeightLimitsTheOuterHeight) {
   EXPECT_EQ(info.ptMinTrackSize.x, 10);
   form->SetHeight(20);
   EXPECT_EQ(form->Height(), 56);
+}
+
+// Constraints reach the display as client sizes, also when they change on a
+// form already shown; a side without a maximum is left free (0).
+TEST_F(FormTest, ConstraintsReachTheDisplayAsClientSizeLimits) {
+  struct Case {
+    int maxWidth, maxHeight;
+    SIZE maxClient;
+  };
+  std::unique_ptr<TForm> form(NewForm());
+  form->Constraints()->SetMinHeight(56);
+  form->Show();
+  auto limits = [&] { return Display->Find(form->Handle()->surface); };
+  ASSERT_NE(limits(), nullptr);
+  EXPECT_EQ(limits()->minClient, (SIZE{136 - 8, 56 - 34}));
+  EXPECT_EQ(limits()->maxClient, (SIZE{0, 0}));
+  for (const Case& c : {Case{600, 300, {592, 266}}, Case{600, 0, {592, 0}}, Case{0, 300, {0, 266}},
+                        Case{0, 0, {0, 0}}}) {
+    SCOPED_TRACE(::testing::Message() << c.maxWidth << " x " << c.maxHeight);
+    form->Constraints()->SetMaxWidth(c.maxWidth);
+    form->Constraints()->SetMaxHeight(c.maxHeight);
+    EXPECT_EQ(limits()->maxClient, c.maxClient);
+    EXPECT_EQ(limits()->minClient, (SIZE{136 - 8, 56 - 34}));
+  }
+}
+
+TEST_F(FormTest, MainFormDestroyedFromOutsideEndsTheLoop) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  Display->DestroyFromOutside(form->Handle()->surface);
+  // A loop left waiting with nothing to wait for reports it in a box: the
+  // test then fails instead of hanging.
+  Application->SetMessageBoxHandler(
+      [this](const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        Application->Terminate();
+        return IDOK;
+      });
+  Application->Run();
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front().Text;
+  EXPECT_FALSE(form->HandleAllocated());
 }
 
 TEST_F(FormTest, ClosingTheMainFormEndsTheLoop) {

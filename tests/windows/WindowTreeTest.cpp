@@ -171,6 +171,57 @@ TEST_F(WindowTreeTest, CloseRequestFromTheDisplayDestroysByDefault) {
   EXPECT_EQ(display->Find(1), nullptr);
 }
 
+// Another program may destroy the surface: the window goes with it, as if
+// destroyed here, and nothing is asked of the display for a surface it has
+// forgotten.
+TEST_F(WindowTreeTest, SurfaceDestroyedFromOutsideDestroysTheWindow) {
+  HWND w = TopLevel();
+  HWND child = Child(w, {10, 10, 50, 30});
+  ShowWindow(w, SW_SHOW);
+  const win::SurfaceId surface = SurfaceOf(w);
+  display->DestroyFromOutside(surface);
+  Pump();
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(MessagesTo(w, {WM_DESTROY, WM_NCDESTROY}),
+            (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+  EXPECT_EQ(MessagesTo(child, {WM_DESTROY}), (std::vector<UINT>{WM_DESTROY}));
+  EXPECT_EQ(display->Find(surface), nullptr);
+}
+
+// The display gets a maximum only where WM_GETMINMAXINFO sets one below what
+// the system offers (0: free), as client sizes, and again on SWP_FRAMECHANGED.
+TEST_F(WindowTreeTest, SizeLimitsGiveAMaximumOnlyWhereTheWindowSetsOne) {
+  struct Case {
+    POINT maxTrack;  // outer; 0: as the system has it
+    SIZE maxClient;
+  };
+  POINT maxTrack{0, 0};
+  CurrentHook() = [&](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg != WM_GETMINMAXINFO) return std::nullopt;
+    auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+    info->ptMinTrackSize.y = 56;
+    if (maxTrack.x > 0) info->ptMaxTrackSize.x = maxTrack.x;
+    if (maxTrack.y > 0) info->ptMaxTrackSize.y = maxTrack.y;
+    return 0;
+  };
+  HWND shown = TopLevel();
+  ShowWindow(shown, SW_SHOW);
+  for (const Case& c : {Case{{0, 0}, {0, 0}}, Case{{600, 300}, {592, 266}},
+                        Case{{600, 0}, {592, 0}}, Case{{0, 300}, {0, 266}}}) {
+    SCOPED_TRACE(::testing::Message() << c.maxTrack.x << " x " << c.maxTrack.y);
+    maxTrack = c.maxTrack;
+    HWND w = TopLevel();
+    ShowWindow(w, SW_SHOW);
+    EXPECT_EQ(Screen(w).minClient, (SIZE{136 - 8, 56 - 34}));
+    EXPECT_EQ(Screen(w).maxClient, c.maxClient);
+    // A window shown before: its limits follow once it says they changed.
+    SetWindowPos(shown, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    EXPECT_EQ(Screen(shown).maxClient, c.maxClient);
+  }
+}
+
 TEST_F(WindowTreeTest, LocalTimeFollowsTheHeadlessClock) {
   display->SetLocalTime({2024, 5, 17, 5, 9, 5, 3, 0});
   SYSTEMTIME t;

@@ -1,5 +1,7 @@
 #include <brix/vcl/AppEntry.h>
 
+#include <signal.h>
+
 #include <cstdio>
 
 #include <brix/vcl/Application.h>
@@ -17,12 +19,32 @@ bool DisplayAvailable() {
   }
 }
 
-// Without any display the report cannot be a message box.
+// SIGPIPE ignored while it lives, then as it was. A program's own choice of
+// disposition is left alone outside the writes made here.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &FOld);
+  }
+  ~SigpipeIgnored() { sigaction(SIGPIPE, &FOld, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction FOld {};
+};
+
+// Without any display the report cannot be a message box. Standard error may
+// be a pipe whose reader has gone: the program still ends with status 1, not
+// killed by SIGPIPE.
 void Report(const Exception& E) {
   if (DisplayAvailable()) {
     Application->ShowException(&E);
     return;
   }
+  SigpipeIgnored whileReporting;
   std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(),
                ExceptionMessageText(E.Message()).c_str());
 }

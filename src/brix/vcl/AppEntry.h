@@ -8,7 +8,9 @@
 /// Runs Body (typically Initialize, CreateForm, Run). An Exception that
 /// escapes is shown with Application->ShowException; anything else thrown is
 /// shown as an Exception with an empty message. When no display can be opened
-/// at all, the message goes to standard error instead. Afterwards the
+/// at all, the message goes to standard error instead, with SIGPIPE ignored
+/// for that write only (a standard error nobody reads any more does not
+/// change the status; the program's own disposition is restored). Afterwards the
 /// application's forms are destroyed.
 /// Returns 0 after a normal run and 1 after a failure (unlike the original
 /// entry, a failure is not reported as success).

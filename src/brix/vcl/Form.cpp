@@ -40,7 +40,8 @@ const TEnumInfo& BorderIconInfo() {
 const TMetaClass* TCustomForm::StaticClass() {
   static const TMetaClass Meta = TMetaClassBuilder<TCustomForm, TWinControl>("TCustomForm")
                                      .Message(WM_CLOSE, &TCustomForm::WMClose)
-                                     .Message(WM_GETMINMAXINFO, &TCustomForm::WMGetMinMaxInfo);
+                                     .Message(WM_GETMINMAXINFO, &TCustomForm::WMGetMinMaxInfo)
+                                     .Message(WM_DESTROY, &TCustomForm::WMDestroy);
   return &Meta;
 }
 
@@ -315,6 +316,12 @@ void TCustomForm::Close() {
 
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
+void TCustomForm::WMDestroy(TMessage& Message) {
+  DefaultHandler(&Message);
+  if (!FDestroyingHandle && Application && Application->MainForm() == this)
+    Application->Terminate();
+}
+
 // The outer size limits come from Constraints.
 void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
   DefaultHandler(&Message);
@@ -326,4 +333,19 @@ void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
   if (c->MaxWidth() > 0) info->ptMaxTrackSize.x = c->MaxWidth();
   if (c->MaxHeight() > 0) info->ptMaxTrackSize.y = c->MaxHeight();
   Message.Result = 0;
+}
+
+// ---- window lifetime and limits ----
+
+void TCustomForm::DestroyWindowHandle() {
+  FDestroyingHandle = true;
+  TWinControl::DestroyWindowHandle();
+  FDestroyingHandle = false;
+}
+
+void TCustomForm::ConstraintsChanged() {
+  TWinControl::ConstraintsChanged();
+  if (HandleAllocated())
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

@@ -140,11 +140,19 @@ class TCustomForm : public TWinControl {
   /// Places the form on its first show (Position), then shows it in its
   /// WindowState.
   void ShowHandle(bool Show) override;
+  /// The window system asks WM_GETMINMAXINFO again: new limits reach the
+  /// window manager at once.
+  void ConstraintsChanged() override;
+  /// Marks the window's end as the form's own doing (see WMDestroy).
+  void DestroyWindowHandle() override;
 
   /// WM_CLOSE: Close.
   void WMClose(TMessage& Message);
   /// WM_GETMINMAXINFO: the track sizes from Constraints.
   void WMGetMinMaxInfo(TMessage& Message);
+  /// WM_DESTROY: a main form whose window goes without its asking (another
+  /// program destroyed it) ends the application, as closing it does.
+  void WMDestroy(TMessage& Message);
 
  private:
   void PlaceOnFirstShow();
@@ -163,6 +171,7 @@ class TCustomForm : public TWinControl {
   int FTextHeight = 13;
   bool FOldCreateOrder = false;
   bool FPlaced = false;
+  bool FDestroyingHandle = false;
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;
 };

@@ -58,6 +58,7 @@ struct DisplayEvent {
     KeyDown,         ///< vk, ch
     KeyUp,           ///< vk
     CloseRequested,  ///< the user asked to close the window
+    Destroyed,       ///< another program destroyed the surface; the display has forgotten it
   };
   Kind kind = Kind::Nothing;                       ///< what happened
   SurfaceId surface = 0;                           ///< the surface it happened to, 0 when none

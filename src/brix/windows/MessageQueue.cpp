@@ -75,6 +75,14 @@ void MessageQueue::Handle(const DisplayEvent& event) {
       if (w && w->IsEnabled())
         Post({w, WM_SYSCOMMAND, SC_CLOSE, 0, DWORD(event.time), event.screen});
       break;
+    case K::Destroyed:
+      // The window cannot live on without its surface: it goes as if
+      // destroyed here, asking nothing more of the display for it.
+      if (w) {
+        w->surface = 0;
+        WindowTree::Destroy(w);
+      }
+      break;
     case K::Nothing:
       break;
     default:

@@ -162,6 +162,8 @@ bool WindowTree::SetPos(Window* w, Window* insertAfter, RECT r, UINT flags, bool
       System::Get().display().SetBounds(w->surface, w->ClientRectInParent());
   }
   if ((moved || sized) && !(flags & SWP_NOREDRAW)) InvalidateAfterMove(w, old, oldClient);
+  // The window says its limits may have changed (a form's Constraints did).
+  if ((flags & SWP_FRAMECHANGED) && w->IsTopLevel()) PushSizeLimits(w);
   if (flags & SWP_SHOWWINDOW) Reveal(w);
   if (flags & SWP_HIDEWINDOW) Conceal(w);
   if (moved || sized)
@@ -268,7 +270,10 @@ Window* WindowTree::SetParent(Window* w, Window* newParent) {
   return old;
 }
 
-MINMAXINFO WindowTree::QueryMinMax(Window* w) {
+namespace {
+
+// The limits before the window has its say: from the screen as it is now.
+MINMAXINFO SystemMinMax(const Window* w) {
   SIZE screen = System::Get().display().ScreenSize();
   RECT in = w->Insets();
   int fx = in.left, fy = in.bottom;
@@ -277,17 +282,36 @@ MINMAXINFO WindowTree::QueryMinMax(Window* w) {
   m.ptMaxPosition = {-fx, -fy};
   m.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   m.ptMaxTrackSize = {screen.cx + 2 * fx + 12, screen.cy + 2 * fy + 12};
+  return m;
+}
+
+// A client-size limit from an outer one; 0 (none) where the window kept what
+// the system offered.
+int MaxClientSide(int asked, int offered, int frame) {
+  return asked == offered ? 0 : asked - frame;
+}
+
+}  // namespace
+
+MINMAXINFO WindowTree::QueryMinMax(Window* w) {
+  MINMAXINFO m = SystemMinMax(w);
   Deliver(w, WM_GETMINMAXINFO, 0, LPARAM(&m));
   return m;
 }
 
+// The system's maximum follows the screen of the moment; handed to the window
+// manager it would go stale when the screen changes and stop a maximised or
+// fullscreen window short. So only the window's own maximum goes out.
 void WindowTree::PushSizeLimits(Window* w) {
   if (!w->surface) return;
+  const POINT offered = SystemMinMax(w).ptMaxTrackSize;
   MINMAXINFO m = QueryMinMax(w);
+  if (!System::Get().IsLive(w) || !w->surface) return;
   RECT in = w->Insets();
   int dx = in.left + in.right, dy = in.top + in.bottom;
   SIZE minClient{std::max(1, m.ptMinTrackSize.x - dx), std::max(1, m.ptMinTrackSize.y - dy)};
-  SIZE maxClient{m.ptMaxTrackSize.x - dx, m.ptMaxTrackSize.y - dy};
+  SIZE maxClient{MaxClientSide(m.ptMaxTrackSize.x, offered.x, dx),
+                 MaxClientSide(m.ptMaxTrackSize.y, offered.y, dy)};
   System::Get().display().SetSizeLimits(w->surface, minClient, maxClient);
 }
 

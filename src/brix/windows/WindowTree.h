@@ -28,7 +28,8 @@ class WindowTree {
   static MINMAXINFO QueryMinMax(Window* w);
   /// Applies a maximise/minimise/restore that the window manager did.
   static void ApplyDisplayState(Window* w, ShowState state);
-  /// Tells the display the window's size limits from WM_GETMINMAXINFO.
+  /// Tells the display the window's size limits from WM_GETMINMAXINFO; a
+  /// maximum only where the window set one.
   static void PushSizeLimits(Window* w);
 
  private:

@@ -81,6 +81,13 @@ void HeadlessDisplay::RequestClose(SurfaceId id) {
   Queue(e);
 }
 
+void HeadlessDisplay::DestroyFromOutside(SurfaceId id) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::Destroyed;
+  e.surface = id;
+  Queue(e);
+}
+
 void HeadlessDisplay::InjectDelay(std::uint64_t ms) { FQueue.push_back({DisplayEvent{}, ms}); }
 
 void HeadlessDisplay::SetLocalTime(const WallClock& time) {
@@ -146,6 +153,7 @@ void HeadlessDisplay::Deliver(DisplayEvent& event) {
     event.surface = FStacking.empty() ? 0 : FStacking.back();
   ResolvePointerTarget(event);
   event.time = FNowMs;
+  if (event.kind == K::Destroyed) DestroySurface(event.surface);
 }
 
 // ---- surfaces ----

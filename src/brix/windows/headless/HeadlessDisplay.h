@@ -52,6 +52,9 @@ class HeadlessDisplay : public Display {
   void TypeKey(UINT vk, char32_t ch = 0);  ///< press and release
   /// Queues the user's request to close the surface's window.
   void RequestClose(SurfaceId id);
+  /// Queues another program's destruction of the surface: it is gone once
+  /// the loop reads the event.
+  void DestroyFromOutside(SurfaceId id);
   /// Queued between input events: what follows arrives `ms` later, once the
   /// loop waits (the clock moves on as it waits).
   void InjectDelay(std::uint64_t ms);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -54,13 +55,18 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMa
                             ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
                             PropertyChangeMask;
 constexpr std::size_t kRequestedKept = 16;
+constexpr int kLargestSize = 32767;  // the largest window X coordinates can hold
 
 // A protocol error (a window already gone, a refused request) is not fatal.
 int OnXError(::Display*, XErrorEvent*) { return 0; }
 
 // The connection is gone: nothing can be shown any more, so the program ends
-// here rather than failing later in every call.
+// here rather than failing later in every call. Standard error may be a pipe
+// nobody reads any more (the session that started us went with the server):
+// SIGPIPE is ignored for this last write so that the status stays 1. The
+// process ends right after, so nobody else sees the changed disposition.
 int OnXIOError(::Display*) {
+  std::signal(SIGPIPE, SIG_IGN);
   std::fputs("Lost the connection to the X display; the program ends.\n", stderr);
   std::fflush(stderr);
   _exit(1);
@@ -218,10 +224,12 @@ void X11Display::WriteSizeHints(const Surface& s, bool position) {
     h->min_width = std::max(1, s.minClient.cx);
     h->min_height = std::max(1, s.minClient.cy);
   }
-  if (s.maxClient.cx > 0 && s.maxClient.cy > 0) {
+  // The hint holds both sides or neither: a side without a limit gets the
+  // largest size X has.
+  if (s.maxClient.cx > 0 || s.maxClient.cy > 0) {
     h->flags |= PMaxSize;
-    h->max_width = s.maxClient.cx;
-    h->max_height = s.maxClient.cy;
+    h->max_width = s.maxClient.cx > 0 ? s.maxClient.cx : kLargestSize;
+    h->max_height = s.maxClient.cy > 0 ? s.maxClient.cy : kLargestSize;
   }
   XSetWMNormalHints(FDpy, s.xid, h);
   XFree(h);
@@ -460,6 +468,12 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
       return true;
     case ConfigureNotify:
       return TranslateConfigure(xe.xconfigure, id, out);
+    case DestroyNotify:
+      // Another client destroyed it (ours are forgotten before they go).
+      if (xe.xdestroywindow.window != xe.xdestroywindow.event) return false;
+      FSurfaces.erase(id);
+      out.kind = K::Destroyed;
+      return true;
     case MapNotify:
       // A shown window takes the keyboard, as activation does; without a
       // window manager nobody else would give it the focus.
