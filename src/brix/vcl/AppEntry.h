@@ -12,6 +12,6 @@
 /// for that write only (a standard error nobody reads any more does not
 /// change the status; the program's own disposition is restored). Afterwards the
 /// application's forms are destroyed.
-/// Returns 0 after a normal run and 1 after a failure (unlike the original
-/// entry, a failure is not reported as success).
+/// Returns 0 after a normal run and 1 after a failure: a failure is never
+/// reported as success.
 int RunGuarded(const std::function<void()>& Body);
