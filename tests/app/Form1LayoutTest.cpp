@@ -1,5 +1,12 @@
 // The main window's layout: at its designed size, after a resize, and under
-// a drag of the status bar's size grip down to the minimum height.
+// a drag of the status bar's size grip down to the minimum height; and the
+// colour of the bar's text.
+#include <algorithm>
+#include <cstdint>
+
+#include <brix/vcl/Font.h>
+#include <brix/windows/Window.h>
+
 #include "DemoFixture.h"
 
 namespace {
@@ -78,3 +85,31 @@ TEST_F(Form1LayoutTest, GripDragResizesFromTheBottomRightCorner) {
 }
 
 }  // namespace
+
+// The panels' text is drawn in the bar's own font colour, RGB(36, 58, 100),
+// not the form's RGB(20, 46, 88). Over the bar's lighter background, a
+// glyph's darkest pixels are its text colour (or just above it where no
+// pixel is fully covered), and nothing is darker.
+TEST_F(Form1LayoutTest, PanelTextUsesTheBarsFontColour) {
+  CreateAndShow();
+  ASSERT_EQ(Form1->BrixStatusBar1->Font()->Color(), TColor(RGB(36, 58, 100)));
+  ASSERT_EQ(Form1->Font()->Color(), TColor(RGB(20, 46, 88)));
+  const gfx::Surface& screen = Display->Find(Form1->Handle()->surface)->presented;
+  const int text[3] = {36, 58, 100};
+  // Panel 0's text "Panel1" and the clock text in panel 3.
+  for (const RECT& area : {RECT{20, 145, 80, 167}, RECT{270, 145, 372, 167}}) {
+    int darkest[3] = {255, 255, 255};
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        const std::uint32_t p = screen.Pixel(x, y);
+        const int rgb[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+        if (rgb[0] + rgb[1] + rgb[2] < darkest[0] + darkest[1] + darkest[2])
+          std::copy(rgb, rgb + 3, darkest);
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GE(darkest[c], text[c]) << "darker than the bar's text colour at x " << area.left;
+      EXPECT_LE(darkest[c], text[c] + 8) << "no glyph in the bar's text colour at x " << area.left;
+    }
+  }
+}
