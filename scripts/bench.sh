@@ -12,14 +12,12 @@ programs=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do programs+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
 
-# Warnings stay on but are not errors here: GCC 12 at -O3 reports false
-# -Wrestrict hits inside std::string; the normal build is the warning gate.
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBRIX_WERROR=OFF >/dev/null
+# Warnings stay on but are not errors here; the normal build is the warning gate.
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIX_WERROR=OFF >/dev/null
 if [ ${#programs[@]} -eq 0 ]; then
   for src in bench/*.cpp; do
     name=$(basename "$src" .cpp)
-    ninja -C build-bench -t targets all | grep -q "^$name:" && programs+=("$name")
+    programs+=("$name")  # every benchmark source is a program; a missing one fails the build
   done
 fi
 ninja -C build-bench -j "$(nproc)" "${programs[@]}"
