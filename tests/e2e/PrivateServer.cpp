@@ -15,15 +15,21 @@
 
 extern char** environ;
 
-PrivateServer::PrivateServer() {
+PrivateServer::PrivateServer(const std::string& ScreenSpec,
+                             const std::vector<std::string>& Options) {
   int fds[2];
   if (pipe(fds) != 0) return;
+  const std::string fd = std::to_string(fds[1]);
+  std::vector<std::string> args{"Xvfb", "-displayfd", fd,          "-screen",
+                                "0",    ScreenSpec,   "-nolisten", "tcp"};
+  args.insert(args.end(), Options.begin(), Options.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   FPid = fork();
   if (FPid == 0) {
     close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);

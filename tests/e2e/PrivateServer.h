@@ -13,7 +13,10 @@
 
 class PrivateServer {
  public:
-  PrivateServer();
+  // ScreenSpec is Xvfb's "WxHxD" of screen 0; Options go on its command line
+  // ("-extension", "MIT-SHM" to turn shared memory off, say).
+  explicit PrivateServer(const std::string& ScreenSpec = "640x480x24",
+                         const std::vector<std::string>& Options = {});
   ~PrivateServer() { Kill(); }
   PrivateServer(const PrivateServer&) = delete;
   PrivateServer& operator=(const PrivateServer&) = delete;

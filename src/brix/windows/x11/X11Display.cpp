@@ -95,7 +95,12 @@ std::unique_ptr<Display> OpenX11Display() {
   if (!dpy) throw EOSError("Cannot open the X display (is DISPLAY set?)");
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnXIOError);
-  return std::make_unique<X11Display>(dpy);
+  try {
+    return std::make_unique<X11Display>(dpy);
+  } catch (...) {
+    XCloseDisplay(dpy);  // a screen we cannot draw on
+    throw;
+  }
 }
 
 X11Display::X11Display(::Display* dpy)
@@ -104,12 +109,9 @@ X11Display::X11Display(::Display* dpy)
       FRoot(RootWindow(dpy, FScreen)),
       FGc(DefaultGC(dpy, FScreen)),
       FAtoms(std::make_unique<Atoms>(dpy)) {
-  Visual* visual = DefaultVisual(dpy, FScreen);
-  int depth = DefaultDepth(dpy, FScreen);
-  if ((depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
-      visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
-    throw EOSError(Format("Unsupported X visual: depth %d; 24-bit true colour is needed", depth));
-  FPresenter = std::make_unique<X11Presenter>(dpy, visual, depth);
+  // Any true colour visual: the presenter converts to its layout.
+  FPresenter =
+      std::make_unique<X11Presenter>(dpy, DefaultVisual(dpy, FScreen), DefaultDepth(dpy, FScreen));
   // The screen's size as the connection reported it, kept up to date from
   // the root window's own notifications rather than asked for each time.
   FScreenSize = {DisplayWidth(dpy, FScreen), DisplayHeight(dpy, FScreen)};

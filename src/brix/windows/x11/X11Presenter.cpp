@@ -7,7 +7,11 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include <brix/base/SysUtils.h>
+#include <brix/windows/BackBuffer.h>
 
 namespace win {
 
@@ -21,10 +25,46 @@ int TrapError(::Display*, XErrorEvent* e) {
   return 0;
 }
 
+const char* ClassName(int c) {
+  switch (c) {
+    case StaticGray:
+      return "static grey";
+    case GrayScale:
+      return "grey scale";
+    case StaticColor:
+      return "static colour";
+    case PseudoColor:
+      return "pseudo colour";
+    case TrueColor:
+      return "true colour";
+    case DirectColor:
+      return "direct colour";
+    default:
+      return "unknown";
+  }
+}
+
+// The layout Xlib gives the images it makes for this visual: the bits per
+// pixel of the depth's pixmap format and the server's byte order.
+PixelLayout LayoutOf(::Display* dpy, Visual* visual, int depth) {
+  if (visual->c_class != TrueColor)
+    throw EOSError(
+        Format("Unsupported X visual: depth %d, %s; a true colour visual is needed "
+               "(depth 15, 16, 24 or 30)",
+               depth, ClassName(visual->c_class)));
+  XImage* probe = XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  if (!probe) throw EOSError(Format("Unsupported X visual: no images of depth %d", depth));
+  const int bits = probe->bits_per_pixel;
+  const bool msbFirst = probe->byte_order == MSBFirst;
+  XDestroyImage(probe);
+  return PixelLayout(std::uint32_t(visual->red_mask), std::uint32_t(visual->green_mask),
+                     std::uint32_t(visual->blue_mask), bits, msbFirst);
+}
+
 }  // namespace
 
 X11Presenter::X11Presenter(::Display* dpy, Visual* visual, int depth)
-    : FDpy(dpy), FVisual(visual), FDepth(depth) {}
+    : FDpy(dpy), FVisual(visual), FDepth(depth), FLayout(LayoutOf(dpy, visual, depth)) {}
 
 X11Presenter::~X11Presenter() { FreeShmImage(); }
 
@@ -33,38 +73,31 @@ void X11Presenter::FreeShmImage() {
   if (FShmImage) {
     XShmDetach(FDpy, info);
     XSync(FDpy, False);
+    FShmImage->data = nullptr;
     XDestroyImage(FShmImage);
     shmdt(info->shmaddr);
   }
   delete info;
   FShmImage = nullptr;
   FShmInfo = nullptr;
+  FShmBytes = 0;
 }
 
-bool X11Presenter::EnsureShmImage(int width, int height) {
-  if (FShmImage && FShmImage->width >= width && FShmImage->height >= height) return true;
-  width = std::max(width, FShmImage ? FShmImage->width : 0);
-  height = std::max(height, FShmImage ? FShmImage->height : 0);
-  FreeShmImage();
+// A new segment of `bytes`, attached on both sides; false when the system or
+// the server refuses it.
+bool X11Presenter::AttachSegment(std::size_t bytes) {
   auto* info = new XShmSegmentInfo{};
   FShmInfo = info;
-  XImage* image = XShmCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, nullptr, info,
-                                  unsigned(width), unsigned(height));
-  if (!image) return false;
-  info->shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * height, IPC_CREAT | 0600);
-  if (info->shmid < 0) {
-    XDestroyImage(image);
-    return false;
-  }
+  info->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (info->shmid < 0) return false;
   void* segment = shmat(info->shmid, nullptr, 0);
   if (segment == reinterpret_cast<void*>(-1)) {
     shmctl(info->shmid, IPC_RMID, nullptr);
-    XDestroyImage(image);
     return false;
   }
-  info->shmaddr = image->data = static_cast<char*>(segment);
+  info->shmaddr = static_cast<char*>(segment);
   // Every page is written by the first present: have them all at once.
-  madvise(info->shmaddr, std::size_t(image->bytes_per_line) * height, MADV_POPULATE_WRITE);
+  madvise(info->shmaddr, bytes, MADV_POPULATE_WRITE);
   info->readOnly = False;
   // A server on another machine cannot map the segment: trap its refusal.
   XSync(FDpy, False);
@@ -76,10 +109,37 @@ bool X11Presenter::EnsureShmImage(int width, int height) {
   shmctl(info->shmid, IPC_RMID, nullptr);  // freed once both sides detach
   if (gTrappedError) {
     shmdt(info->shmaddr);
-    image->data = nullptr;
-    XDestroyImage(image);
     return false;
   }
+  FShmBytes = bytes;
+  return true;
+}
+
+// The image describes the back buffer's size over the start of the segment.
+// The segment follows the size with the slack of BufferCapacity, so that a
+// drag of the window's edge does not make a new one at every step and a
+// window that shrank a lot gives its memory back.
+bool X11Presenter::EnsureShmImage(int width, int height) {
+  if (FShmImage && FShmImage->width == width && FShmImage->height == height) return true;
+  XImage* image = XShmCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, nullptr, nullptr,
+                                  unsigned(width), unsigned(height));
+  if (!image) return false;
+  const std::size_t needed = std::size_t(image->bytes_per_line) * unsigned(height);
+  const std::size_t capacity = BufferCapacity(FShmBytes, needed);
+  if (!FShmImage || capacity != FShmBytes) {
+    FreeShmImage();
+    if (!AttachSegment(capacity)) {
+      XDestroyImage(image);
+      FreeShmImage();
+      return false;
+    }
+  } else {
+    FShmImage->data = nullptr;
+    XDestroyImage(FShmImage);
+  }
+  auto* info = static_cast<XShmSegmentInfo*>(FShmInfo);
+  image->obdata = reinterpret_cast<char*>(info);
+  image->data = info->shmaddr;
   FShmImage = image;
   return true;
 }
@@ -105,24 +165,43 @@ void X11Presenter::Put(::Window window, GC gc, const gfx::Surface& back, const R
     PutPlain(window, gc, back, r);
     return;
   }
+  const int bytes = FLayout.BytesPerPixel();
   for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(FShmImage->data + std::size_t(y) * FShmImage->bytes_per_line + r.left * 4,
-                back.Row(y) + r.left, std::size_t(r.Width()) * 4);
+    FLayout.ConvertRow(
+        back.Row(y) + r.left, r.Width(),
+        FShmImage->data + std::size_t(y) * FShmImage->bytes_per_line + std::size_t(r.left) * bytes);
   XShmPutImage(FDpy, window, gc, FShmImage, r.left, r.top, r.left, r.top, unsigned(r.Width()),
                unsigned(r.Height()), False);
   XSync(FDpy, False);  // the segment is reused for the next present
 }
 
 void X11Presenter::PutPlain(::Window window, GC gc, const gfx::Surface& back, const RECT& r) {
-  // The image borrows the back buffer's rows (32-bit pixels, no padding).
-  XImage* image =
-      XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0,
-                   reinterpret_cast<char*>(const_cast<std::uint32_t*>(back.Data())),
-                   unsigned(back.Width()), unsigned(back.Height()), 32, back.Width() * 4);
-  if (!image) return;
-  XPutImage(FDpy, window, gc, image, r.left, r.top, r.left, r.top, unsigned(r.Width()),
+  XImage* image = nullptr;
+  int x = r.left, y = r.top;
+  if (FLayout.Identity()) {
+    // The image borrows the back buffer's rows (32-bit pixels, no padding).
+    image = XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0,
+                         reinterpret_cast<char*>(const_cast<std::uint32_t*>(back.Data())),
+                         unsigned(back.Width()), unsigned(back.Height()), 32, back.Width() * 4);
+    if (!image) return;
+  } else {
+    // Only the rectangle, converted into an image of its own.
+    image = XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0, nullptr, unsigned(r.Width()),
+                         unsigned(r.Height()), 32, 0);
+    if (!image) return;
+    image->data = static_cast<char*>(std::malloc(std::size_t(image->bytes_per_line) * r.Height()));
+    if (!image->data) {
+      XDestroyImage(image);
+      return;
+    }
+    for (int row = 0; row < r.Height(); ++row)
+      FLayout.ConvertRow(back.Row(r.top + row) + r.left, r.Width(),
+                         image->data + std::size_t(row) * image->bytes_per_line);
+    x = y = 0;
+  }
+  XPutImage(FDpy, window, gc, image, x, y, r.left, r.top, unsigned(r.Width()),
             unsigned(r.Height()));
-  image->data = nullptr;
+  if (FLayout.Identity()) image->data = nullptr;
   XDestroyImage(image);
   // Flushing only hands the image to the socket: the server may still read
   // it after another client has looked at the window. Waiting for the reply
