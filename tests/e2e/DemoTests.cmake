@@ -4,7 +4,7 @@ if(NOT TARGET BrixDemo)
   return()
 endif()
 
-add_executable(test_e2e_demo DemoWindow.cpp DemoE2ETest.cpp PrivateServer.cpp)
+add_executable(test_e2e_demo DemoWindow.cpp DemoE2ETest.cpp DemoNoFontE2ETest.cpp PrivateServer.cpp)
 target_link_libraries(test_e2e_demo PRIVATE brix_windows PkgConfig::BRIX_X11 GTest::gtest
                       GTest::gtest_main)
 target_compile_definitions(test_e2e_demo PRIVATE BRIX_DEMO_PROGRAM="$<TARGET_FILE:BrixDemo>")

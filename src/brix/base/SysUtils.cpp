@@ -1,5 +1,7 @@
 #include <brix/base/SysUtils.h>
 
+#include <signal.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -20,3 +22,15 @@ AnsiString Format(const char* fmt, ...) {
 }
 
 void Abort() { throw EAbort(""); }
+
+void WriteErrorLine(const char* caption, const char* text) noexcept {
+  // SIGPIPE is ignored for the write alone; the program's own disposition
+  // comes back afterwards.
+  struct sigaction ignore {};
+  struct sigaction old {};
+  ignore.sa_handler = SIG_IGN;
+  const bool swapped = sigaction(SIGPIPE, &ignore, &old) == 0;
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+  std::fflush(stderr);
+  if (swapped) sigaction(SIGPIPE, &old, nullptr);
+}

@@ -100,3 +100,9 @@ class EOutOfMemory : public Exception {
 
 /// Throws EAbort with an empty message: the silent exception.
 [[noreturn]] void Abort();
+
+/// Writes "caption: text" and a newline to standard error, for a report that
+/// has nowhere else to go. Never fails: a closed or broken standard error
+/// (a pipe whose reader has gone) loses the line, without SIGPIPE ending the
+/// program.
+void WriteErrorLine(const char* caption, const char* text) noexcept;

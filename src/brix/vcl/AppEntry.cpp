@@ -1,7 +1,5 @@
 #include <brix/vcl/AppEntry.h>
 
-#include <signal.h>
-
 #include <cstdio>
 
 #include <brix/vcl/Application.h>
@@ -19,34 +17,29 @@ bool DisplayAvailable() {
   }
 }
 
-// SIGPIPE ignored while it lives, then as it was. A program's own choice of
-// disposition is left alone outside the writes made here.
-class SigpipeIgnored {
- public:
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &FOld);
+// Without any display the report cannot be a message box. Reporting never
+// fails: when even the box cannot be shown (or raises), the message goes to
+// standard error, which may itself be a pipe whose reader has gone.
+void Report(const Exception& E) noexcept {
+  const AnsiString text = [&]() noexcept {
+    try {
+      return ExceptionMessageText(E.Message());
+    } catch (...) {
+      return AnsiString();
+    }
+  }();
+  try {
+    if (DisplayAvailable()) {
+      Application->ShowException(&E);
+      return;
+    }
+  } catch (...) {
   }
-  ~SigpipeIgnored() { sigaction(SIGPIPE, &FOld, nullptr); }
-  SigpipeIgnored(const SigpipeIgnored&) = delete;
-  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-
- private:
-  struct sigaction FOld {};
-};
-
-// Without any display the report cannot be a message box. Standard error may
-// be a pipe whose reader has gone: the program still ends with status 1, not
-// killed by SIGPIPE.
-void Report(const Exception& E) {
-  if (DisplayAvailable()) {
-    Application->ShowException(&E);
-    return;
+  try {
+    WriteErrorLine(Application->Title().c_str(), text.c_str());
+  } catch (...) {
+    WriteErrorLine(nullptr, E.Message().c_str());
   }
-  SigpipeIgnored whileReporting;
-  std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(),
-               ExceptionMessageText(E.Message()).c_str());
 }
 
 }  // namespace
@@ -58,12 +51,11 @@ int RunGuarded(const std::function<void()>& Body) {
   } catch (const Exception& e) {
     Report(e);
     status = 1;
+  } catch (const std::exception& e) {
+    Report(Exception(e.what()));
+    status = 1;
   } catch (...) {
-    try {
-      throw Exception("");
-    } catch (const Exception& e) {
-      Report(e);
-    }
+    Report(Exception(""));
     status = 1;
   }
   Application->DestroyComponents();

@@ -11,6 +11,7 @@
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/classes/Resources.h>
 #include <brix/vcl/ControlCanvas.h>
+#include <brix/vcl/Font.h>
 #include <brix/vcl/Form.h>
 #include <brix/vcl/Icon.h>
 #include <brix/vcl/IconSurface.h>
@@ -92,6 +93,11 @@ void TApplication::ApplyStartupShowCommand() {
 void TApplication::Run() {
   if (!FMainForm) return;
   FTerminated = false;
+  try {
+    FMainForm->Font()->Face();
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic("No font can be found to draw text with (" + e.Message() + ")");
+  }
   ApplyStartupShowCommand();
   if (FShowMainForm) FMainForm->Show();
   while (!FTerminated) {

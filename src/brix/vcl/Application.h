@@ -49,7 +49,10 @@ class TApplication : public TComponent {
 
   /// Shows the main form (in the start-up show state) and handles messages
   /// until the quit message. An exception that escapes a message's handling
-  /// goes to HandleException and the loop goes on.
+  /// goes to HandleException and the loop goes on. Raises EInvalidGraphic,
+  /// before anything is shown, when not one font can be found for the main
+  /// form's text (no fonts installed, or no file descriptor left to read
+  /// them): every paint would fail.
   void Run();
   /// One message if there is one, else waits for the next.
   void HandleMessage();

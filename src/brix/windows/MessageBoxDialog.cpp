@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <optional>
 
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/WinGdi.h>
@@ -34,6 +34,15 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
   float t = Clamp01(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy));
   float cx = ax + t * dx - px, cy = ay + t * dy - py;
   return std::sqrt(cx * cx + cy * cy);
+}
+
+// Text drawn when a font can be had; without one the box goes on without it
+// (the constructor wrote the message to standard error).
+void DrawLabel(HDC dc, const char* text, RECT* r, UINT format) {
+  try {
+    DrawTextA(dc, text, -1, r, format);
+  } catch (const Exception&) {
+  }
 }
 
 }  // namespace
@@ -77,16 +86,25 @@ MessageBoxDialog::MessageBoxDialog(HWND owner, std::string text, std::string cap
       FText(std::move(text)),
       FCaption(std::move(caption)),
       FIcon((type & 0xF0) == MB_ICONERROR) {
-  FLayout = Arrange(MeasureText(), FIcon);
+  std::optional<SIZE> measured = MeasureText();
+  FTextShown = measured.has_value();
+  // Without a font the box shows its icon and OK alone; the text must still
+  // reach the user.
+  if (!FTextShown) WriteErrorLine(FCaption.c_str(), FText.c_str());
+  FLayout = Arrange(measured.value_or(SIZE{0, 0}), FIcon);
 }
 
-SIZE MessageBoxDialog::MeasureText() const {
-  if (FText.empty()) return {0, 0};
-  gfx::Surface scratch(1, 1);
-  gfx::DeviceContext dc(&scratch);
-  RECT r{0, 0, kMaxTextWidth, 0};
-  DrawTextA(&dc, FText.c_str(), -1, &r, kTextFormat | DT_CALCRECT);
-  return {r.Width(), r.Height()};
+std::optional<SIZE> MessageBoxDialog::MeasureText() const {
+  if (FText.empty()) return SIZE{0, 0};
+  try {
+    gfx::Surface scratch(1, 1);
+    gfx::DeviceContext dc(&scratch);
+    RECT r{0, 0, kMaxTextWidth, 0};
+    DrawTextA(&dc, FText.c_str(), -1, &r, kTextFormat | DT_CALCRECT);
+    return SIZE{r.Width(), r.Height()};
+  } catch (const Exception&) {
+    return std::nullopt;  // no font can be had (none installed, no file descriptor left)
+  }
 }
 
 POINT MessageBoxDialog::Placement(SIZE outer) const {
@@ -151,10 +169,12 @@ void MessageBoxDialog::Paint(HWND hwnd) {
     FillSolidRect(dc, &all, kFace);
   }
   if (FIcon) DrawSurfaceBlended(dc, FLayout.icon.x, FLayout.icon.y, StopIcon(kIconSize));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  RECT text = FLayout.text;
-  DrawTextA(dc, FText.c_str(), -1, &text, kTextFormat);
+  if (FTextShown) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    RECT text = FLayout.text;
+    DrawLabel(dc, FText.c_str(), &text, kTextFormat);
+  }
   EndPaint(hwnd, &ps);
 }
 
@@ -189,7 +209,7 @@ void MessageBoxDialog::PaintButton(HWND hwnd, bool pressed) {
   FrameSolidRect(dc, &r, RGB(0, 120, 215));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
-  DrawTextA(dc, "OK", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawLabel(dc, "OK", &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   EndPaint(hwnd, &ps);
 }
 
@@ -229,7 +249,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     win::CurrentDisplay();
   } catch (const EOSError&) {
     // Nowhere to show it: the message still reaches the user on standard error.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    WriteErrorLine(caption ? caption : "Error", text);
     return IDOK;
   }
   win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);

@@ -1,9 +1,12 @@
 /// @file
 /// The modal message box behind MessageBoxA: the text, a stop icon for
 /// MB_ICONERROR and one OK button; it runs its own loop (timers and paints
-/// go on meanwhile) until OK, Enter, Escape or the close box ends it.
+/// go on meanwhile) until OK, Enter, Escape or the close box ends it. With no
+/// font to be had, the box shows the icon and OK alone and writes
+/// "caption: text" to standard error instead.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <brix/graphics/Surface.h>
@@ -39,13 +42,15 @@ class MessageBoxDialog {
   static void RegisterClasses();
   static void PaintButton(HWND hwnd, bool pressed);
   void Paint(HWND hwnd);
-  SIZE MeasureText() const;
+  /// The text's size, or nothing when no font can be had.
+  std::optional<SIZE> MeasureText() const;
   POINT Placement(SIZE outer) const;
 
   HWND FOwner;
   std::string FText;
   std::string FCaption;
   bool FIcon;
+  bool FTextShown = true;  ///< false: no font, the text went to standard error
   Layout FLayout;
   bool FDone = false;
 };
