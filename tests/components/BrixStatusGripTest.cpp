@@ -2,6 +2,10 @@
 // starts the interactive resize, and which mouse events still fire.
 #include <gtest/gtest.h>
 
+#include <brix/vcl/CustomControl.h>
+#include <brix/vcl/SizeConstraints.h>
+#include <brix/vcl/Timer.h>
+
 #include "StatusBarFixture.h"
 
 using namespace brixtest;
@@ -218,4 +222,106 @@ TEST_F(StatusBarTest, DragOnTheGripResizesTheParent) {
   const gfx::Surface shot = Snapshot();
   ASSERT_EQ(shot.Width(), bar->Width());
   EXPECT_EQ(ToRgb(shot.Pixel(bar->Width() - 4, 10)), (Rgb{64, 93, 131}));
+}
+
+namespace {
+
+// A container control that records the system commands it receives.
+class TRecordingPanel : public TCustomControl {
+ public:
+  explicit TRecordingPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+  }
+  std::vector<WPARAM> SysCommands;
+
+  void Dispatch(void* Message) override {
+    auto& message = *static_cast<TMessage*>(Message);
+    if (message.Msg == WM_SYSCOMMAND) SysCommands.push_back(message.WParam);
+    TCustomControl::Dispatch(Message);
+  }
+};
+
+// The bar at the bottom of a 300 x 110 panel at (10, 10) of the form: the
+// grip sizes the panel, within the form's client area.
+class StatusGripOnPanelTest : public StatusBarTest {
+ protected:
+  void SetUp() override {
+    StatusBarTest::SetUp();
+    panel = new TRecordingPanel(form);
+    panel->SetBounds(10, 10, 300, 110);
+    panel->SetParent(form);
+    bar->SetParent(panel);
+    DressAsDemo();
+    ShowForm();
+    formBounds = Bounds(form);
+  }
+
+  static RECT Bounds(const TControl* c) {
+    return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
+  }
+
+  // Presses the grip, moves the pointer by each step (with a pause after
+  // each), types EndKey if there is one and releases the button.
+  void Drag(std::initializer_list<POINT> Steps, UINT EndKey = 0) {
+    const POINT p = OnBar(bar->Width() - 5, 15);
+    display->MovePointer(p.x, p.y);
+    display->PressButton(win::PointerButton::Left);
+    for (POINT d : Steps) {
+      display->MovePointer(p.x + d.x, p.y + d.y);
+      display->InjectDelay(150);
+    }
+    if (EndKey) display->TypeKey(EndKey);
+    display->ReleaseButton(win::PointerButton::Left);
+    Pump();
+  }
+
+  // The bar still spans the panel's bottom.
+  void ExpectBarAtTheBottomOfThePanel() {
+    EXPECT_EQ(Bounds(bar),
+              (RECT{0, panel->ClientHeight() - 22, panel->ClientWidth(), panel->ClientHeight()}));
+  }
+
+  TRecordingPanel* panel = nullptr;
+  RECT formBounds;
+};
+
+}  // namespace
+
+TEST_F(StatusGripOnPanelTest, DragResizesThePanelNotTheForm) {
+  int ticksInDrag = 0;
+  TTimer timer(form);
+  timer.SetInterval(100);
+  timer.SetOnTimer([&](TObject*) { ticksInDrag += display->GrabbedSurface() != 0; });
+  bar->Paints = 0;
+  Drag({{30, 10}, {60, 40}});
+
+  EXPECT_EQ(panel->SysCommands, std::vector<WPARAM>{kSizeBottomRight});
+  EXPECT_TRUE(form->SysCommands.empty());
+  EXPECT_EQ(Bounds(panel), (RECT{10, 10, 370, 160}));
+  EXPECT_EQ(Bounds(form), formBounds);
+  ExpectBarAtTheBottomOfThePanel();
+  EXPECT_GT(ticksInDrag, 0);
+  EXPECT_GT(bar->Paints, 0);
+  // Repainted at the new width: the grip sits in the panel's new corner.
+  const gfx::Surface shot = Snapshot();
+  ASSERT_EQ(shot.Width(), 360);
+  EXPECT_EQ(ToRgb(shot.Pixel(bar->Width() - 4, 10)), (Rgb{64, 93, 131}));
+}
+
+TEST_F(StatusGripOnPanelTest, PanelConstraintsLimitTheDrag) {
+  panel->Constraints()->SetMinWidth(250);
+  panel->Constraints()->SetMaxHeight(130);
+  Drag({{-200, 100}});
+  EXPECT_EQ(Bounds(panel), (RECT{10, 10, 260, 140}));
+  ExpectBarAtTheBottomOfThePanel();
+}
+
+TEST_F(StatusGripOnPanelTest, EscapeRestoresThePanel) {
+  std::vector<SIZE> sizes;
+  panel->SetOnResize([&](TObject*) { sizes.push_back({panel->Width(), panel->Height()}); });
+  Drag({{60, 40}}, VK_ESCAPE);
+  EXPECT_EQ(sizes, (std::vector<SIZE>{{360, 150}, {300, 110}}));
+  EXPECT_EQ(Bounds(panel), (RECT{10, 10, 310, 120}));
+  ExpectBarAtTheBottomOfThePanel();
+  EXPECT_EQ(panel->SysCommands, std::vector<WPARAM>{kSizeBottomRight});
 }

@@ -6,6 +6,7 @@
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Application.h>
+#include <brix/vcl/SizeConstraints.h>
 #include <brix/vcl/VclColors.h>
 
 namespace {
@@ -30,7 +31,8 @@ const TMetaClass* TWinControl::StaticClass() {
                                      .Message(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
                                      .Message(WM_SIZE, &TWinControl::WMSize)
                                      .Message(WM_MOVE, &TWinControl::WMMove)
-                                     .Message(WM_SETCURSOR, &TWinControl::WMSetCursor);
+                                     .Message(WM_SETCURSOR, &TWinControl::WMSetCursor)
+                                     .Message(WM_GETMINMAXINFO, &TWinControl::WMGetMinMaxInfo);
   return &Meta;
 }
 
@@ -513,6 +515,18 @@ void TWinControl::WMSize(TMessage& Message) {
 void TWinControl::WMMove(TMessage& Message) {
   DefaultHandler(&Message);
   if (FHandle && !IsIconic(FHandle)) UpdateBounds();
+}
+
+void TWinControl::WMGetMinMaxInfo(TMessage& Message) {
+  DefaultHandler(&Message);
+  auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+  if (!info) return;
+  const TSizeConstraints* c = Constraints();
+  if (c->MinWidth() > 0) info->ptMinTrackSize.x = c->MinWidth();
+  if (c->MinHeight() > 0) info->ptMinTrackSize.y = c->MinHeight();
+  if (c->MaxWidth() > 0) info->ptMaxTrackSize.x = c->MaxWidth();
+  if (c->MaxHeight() > 0) info->ptMaxTrackSize.y = c->MaxHeight();
+  Message.Result = 0;
 }
 
 void TWinControl::WMSetCursor(TMessage& Message) {

@@ -163,12 +163,14 @@ class TWinControl : public TControl {
   /// Standard handling (declared in the metaclass): WM_ERASEBKGND fills with
   /// Color and answers 1; WM_SIZE and WM_MOVE read the bounds back (WM_SIZE
   /// also re-aligns the children and fires OnResize); WM_SETCURSOR shows
-  /// Cursor over the client area.
+  /// Cursor over the client area; WM_GETMINMAXINFO takes the tracking sizes
+  /// that Constraints sets, so a resize by the user keeps within them.
   ///@{
   void WMEraseBkgnd(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
   void WMSetCursor(TMessage& Message);
+  void WMGetMinMaxInfo(TMessage& Message);
   ///@}
 
   /// Fills the client area of DC with the control's colour.

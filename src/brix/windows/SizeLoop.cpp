@@ -25,6 +25,16 @@ bool MovesBottom(int edge) {
 
 int Limit(int v, int lo, int hi) { return std::max(lo, std::min(v, std::max(lo, hi))); }
 
+// Where the pointer counts as being, in the coordinates of w's rect: the
+// screen for a top-level window; for a child window its parent's client area,
+// to whose edges the pointer is held.
+POINT TrackPoint(const Window* w, POINT screen) {
+  if (w->IsTopLevel()) return screen;
+  POINT origin = w->parent->ClientOriginOnScreen();
+  SIZE area = w->parent->ClientSize();
+  return {Limit(screen.x - origin.x, 0, area.cx - 1), Limit(screen.y - origin.y, 0, area.cy - 1)};
+}
+
 constexpr UINT kTrackFlags = SWP_NOZORDER | SWP_NOACTIVATE;
 constexpr int kButtonPollMs = 15;
 
@@ -51,18 +61,24 @@ RECT SizeLoop::Track(const RECT& start, int edge, POINT delta, const MINMAXINFO&
 }
 
 void SizeLoop::Run(Window* w, int edge) {
-  if (!w->IsTopLevel() || w->IsMaximized() || w->IsMinimized() || edge < WMSZ_LEFT ||
-      edge > WMSZ_BOTTOMRIGHT || !w->surface)
+  System& sys = System::Get();
+  if (w->IsMaximized() || w->IsMinimized() || edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT ||
+      !w->Root()->surface || (w->IsChild() && !w->IsShowing()))
     return;
   ReleaseCapture();
   Deliver(w, WM_ENTERSIZEMOVE, 0, 0);
-  WindowTree::PushSizeLimits(w);
-  System& sys = System::Get();
-  if (sys.display().BeginSystemResize(w->surface, edge, sys.input.pointer))
-    RunDelegated(w);
-  else
+  if (!sys.IsLive(w)) return;
+  // A child window is sized within its parent, which no window manager knows of.
+  if (w->IsChild()) {
     RunOwn(w, edge);
-  Deliver(w, WM_EXITSIZEMOVE, 0, 0);
+  } else {
+    WindowTree::PushSizeLimits(w);
+    if (sys.IsLive(w) && sys.display().BeginSystemResize(w->surface, edge, sys.input.pointer))
+      RunDelegated(w);
+    else
+      RunOwn(w, edge);
+  }
+  if (sys.IsLive(w)) Deliver(w, WM_EXITSIZEMOVE, 0, 0);
 }
 
 // Handles one posted, paint or timer message; false when there was none.
@@ -76,9 +92,12 @@ bool SizeLoop::DispatchOne() {
 void SizeLoop::RunOwn(Window* w, int edge) {
   System& sys = System::Get();
   MINMAXINFO limits = WindowTree::QueryMinMax(w);
+  if (!sys.IsLive(w)) return;
   RECT start = w->rect;
-  POINT origin = sys.input.pointer;
-  sys.display().GrabPointer(w->surface);
+  POINT origin = TrackPoint(w, sys.input.pointer);
+  // The pointer is grabbed on the top-level's surface, a child's too: every
+  // move and the release come here wherever the pointer goes.
+  sys.display().GrabPointer(w->Root()->surface);
   bool done = false;
   sys.queue.PumpDisplay(0);
   while (!done && sys.IsLive(w)) {
@@ -87,7 +106,8 @@ void SizeLoop::RunOwn(Window* w, int edge) {
       using K = DisplayEvent::Kind;
       if (e.kind == K::PointerMove || e.kind == K::ButtonUp) sys.input.pointer = e.screen;
       if (e.kind == K::PointerMove) {
-        POINT d{e.screen.x - origin.x, e.screen.y - origin.y};
+        POINT at = TrackPoint(w, e.screen);
+        POINT d{at.x - origin.x, at.y - origin.y};
         WindowTree::SetPos(w, nullptr, Track(start, edge, d, limits), kTrackFlags, false);
       } else if (e.kind == K::ButtonUp) {
         sys.input.buttons = 0;

@@ -272,8 +272,26 @@ Window* WindowTree::SetParent(Window* w, Window* newParent) {
 
 namespace {
 
+// The largest side a window can have: what WM_SIZE and the display carry.
+constexpr int kLargestSide = 32767;
+
+// A child window's limits before it has its say come from its parent, not the
+// screen: maximised it would fill the parent's client area, it may shrink to
+// nothing and grow as far as the parent lets the pointer go.
+MINMAXINFO ChildMinMax(const Window* w) {
+  SIZE area = w->parent->ClientSize();
+  RECT in = w->Insets();
+  MINMAXINFO m;
+  m.ptMaxSize = {area.cx + in.left + in.right, area.cy + in.top + in.bottom};
+  m.ptMaxPosition = {-in.left, -in.top};
+  m.ptMinTrackSize = {in.left + in.right, in.top + in.bottom};
+  m.ptMaxTrackSize = {kLargestSide, kLargestSide};
+  return m;
+}
+
 // The limits before the window has its say: from the screen as it is now.
 MINMAXINFO SystemMinMax(const Window* w) {
+  if (w->IsChild()) return ChildMinMax(w);
   SIZE screen = System::Get().display().ScreenSize();
   RECT in = w->Insets();
   int fx = in.left, fy = in.bottom;

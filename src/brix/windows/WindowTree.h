@@ -23,8 +23,9 @@ class WindowTree {
   static bool Show(Window* w, int cmd);
   /// Moves a child window into another parent; returns the old parent.
   static Window* SetParent(Window* w, Window* newParent);
-  /// The window's size limits: the screen-based defaults as WM_GETMINMAXINFO
-  /// changed them.
+  /// The window's size limits as WM_GETMINMAXINFO changed them, from defaults
+  /// that a top-level window takes from the screen and a child window from its
+  /// parent's client area (no minimum, no maximum tracking size of its own).
   static MINMAXINFO QueryMinMax(Window* w);
   /// Applies a maximise/minimise/restore that the window manager did.
   static void ApplyDisplayState(Window* w, ShowState state);

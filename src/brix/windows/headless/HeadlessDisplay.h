@@ -78,6 +78,9 @@ class HeadlessDisplay : public Display {
   POINT Pointer() const { return FPointer; }
   /// The surface that grabbed the pointer, 0 when none.
   SurfaceId GrabbedSurface() const { return FGrab; }
+  /// How often the program asked to hand a resize to the window manager
+  /// (there is none here: each ask is refused).
+  int SystemResizeRequests() const { return FSystemResizeRequests; }
 
   // ---- Display ----
   SurfaceId CreateSurface(const SurfaceParams& params) override;
@@ -95,7 +98,10 @@ class HeadlessDisplay : public Display {
   bool NextEvent(DisplayEvent& event, int timeoutMs) override;
   void GrabPointer(SurfaceId id) override { FGrab = id; }
   void UngrabPointer() override { FGrab = 0; }
-  bool BeginSystemResize(SurfaceId, int, POINT) override { return false; }
+  bool BeginSystemResize(SurfaceId, int, POINT) override {
+    ++FSystemResizeRequests;
+    return false;
+  }
   bool PointerButtonDown() override { return FButtonsDown != 0; }
   SIZE ScreenSize() override { return FScreen; }
   std::uint64_t MonotonicMs() override { return FNowMs; }
@@ -119,6 +125,7 @@ class HeadlessDisplay : public Display {
   SurfaceId FGrab = 0;
   POINT FPointer;
   int FButtonsDown = 0;
+  int FSystemResizeRequests = 0;
   SIZE FScreen{1920, 1080};
   std::uint64_t FNowMs = 1000;
   std::uint64_t FWallBaseMs = 0;  ///< FNowMs when the wall clock was set
