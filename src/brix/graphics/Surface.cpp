@@ -4,7 +4,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace gfx {
 
@@ -24,9 +26,14 @@ constexpr std::size_t kMappedFrom = 64 * 1024;
 constexpr std::size_t kMappedFrom = 64 * 1024;
 #endif
 
+std::size_t gBlockLimit = SIZE_MAX;
+
 }  // namespace
 
+std::size_t SetPixelBlockLimit(std::size_t bytes) { return std::exchange(gBlockLimit, bytes); }
+
 void* AllocatePixels(std::size_t bytes) {
+  if (bytes > gBlockLimit) throw std::bad_alloc();
   if (bytes < kMappedFrom) return ::operator new(bytes);
   void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
@@ -50,15 +57,17 @@ Surface::Surface(int width, int height, std::uint32_t fill)
 }
 
 Surface::Surface(const Surface& other)
-    : FWidth(other.FWidth), FHeight(other.FHeight), FPixels(other.FPixels) {
+    : FWidth(other.FWidth),
+      FHeight(other.FHeight),
+      FPixels(other.FPixels.begin(), other.FPixels.begin() + std::ptrdiff_t(other.Count())) {
   Rewrap();
 }
 
 Surface& Surface::operator=(const Surface& other) {
   if (this != &other) {
+    FPixels.assign(other.FPixels.begin(), other.FPixels.begin() + std::ptrdiff_t(other.Count()));
     FWidth = other.FWidth;
     FHeight = other.FHeight;
-    FPixels = other.FPixels;
     Rewrap();
   }
   return *this;
@@ -97,17 +106,43 @@ void Surface::Resize(int width, int height, std::uint32_t fill) {
   height = std::max(height, 0);
   if (width == 0 || height == 0) width = height = 0;
   if (width == FWidth && height == FHeight) return;
-  PixelVector pixels(std::size_t(width) * height, fill);
+  Resize(width, height, fill, std::size_t(width) * height);
+}
+
+void Surface::Resize(int width, int height, std::uint32_t fill, std::size_t capacity) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == 0 || height == 0) width = height = 0;
+  capacity = std::max(capacity, std::size_t(width) * height);
+  if (width == FWidth && height == FHeight && capacity == FPixels.size()) return;
   const int w = std::min(width, FWidth);
   const int h = std::min(height, FHeight);
-  for (int y = 0; y < h; ++y) std::copy_n(Row(y), w, pixels.data() + std::size_t(y) * width);
+  if (capacity == FPixels.size()) {
+    // Rows move within the storage: towards the start when they get
+    // shorter (top row first), towards the end when longer (bottom row
+    // first), so that no row is overwritten before it has moved.
+    std::uint32_t* base = FPixels.data();
+    auto place = [&](int y) {
+      std::uint32_t* to = base + std::size_t(y) * width;
+      std::memmove(to, base + std::size_t(y) * FWidth, std::size_t(w) * sizeof(std::uint32_t));
+      std::fill(to + w, to + width, fill);
+    };
+    if (width < FWidth)
+      for (int y = 0; y < h; ++y) place(y);
+    else if (width > FWidth)
+      for (int y = h - 1; y >= 0; --y) place(y);
+    std::fill(base + std::size_t(h) * width, base + std::size_t(height) * width, fill);
+  } else {
+    PixelVector pixels(capacity, fill);
+    for (int y = 0; y < h; ++y) std::copy_n(Row(y), w, pixels.data() + std::size_t(y) * width);
+    FPixels = std::move(pixels);
+  }
   FWidth = width;
   FHeight = height;
-  FPixels = std::move(pixels);
   Rewrap();
 }
 
-void Surface::Fill(std::uint32_t argb) { std::fill(FPixels.begin(), FPixels.end(), argb); }
+void Surface::Fill(std::uint32_t argb) { std::fill_n(FPixels.begin(), Count(), argb); }
 
 pixman_image_t* Surface::Image() const { return FImage; }
 

@@ -23,6 +23,12 @@ void* AllocatePixels(std::size_t bytes);
 void FreePixels(void* block, std::size_t bytes) noexcept;
 ///@}
 
+/// The largest block AllocatePixels hands out, in bytes; a larger request
+/// throws std::bad_alloc as if memory had run out. Without a limit (the
+/// default, SIZE_MAX) only the system says no. Returns the previous limit.
+/// Lets a program (or a test) cap what one image may take.
+std::size_t SetPixelBlockLimit(std::size_t bytes);
+
 /// The allocator of pixel vectors: AllocatePixels and FreePixels.
 template <class T>
 struct PixelAllocator {
@@ -80,6 +86,14 @@ class Surface {
 
   /// Resizes, keeping the pixels of the overlapping top-left area; new pixels get `fill`.
   void Resize(int width, int height, std::uint32_t fill = 0);
+  /// Resizes as above in storage for `capacity` pixels (raised to width x
+  /// height): the storage is kept when it already holds exactly that many,
+  /// and the pixels are moved within it; otherwise new storage replaces it.
+  /// When storage cannot be had this throws std::bad_alloc and the surface is
+  /// left as it was.
+  void Resize(int width, int height, std::uint32_t fill, std::size_t capacity);
+  /// How many pixels the storage holds: Width() x Height() or more.
+  std::size_t Capacity() const { return FPixels.size(); }
   /// Sets every pixel to argb.
   void Fill(std::uint32_t argb);
 
@@ -88,6 +102,7 @@ class Surface {
 
  private:
   void Rewrap();
+  std::size_t Count() const { return std::size_t(FWidth) * FHeight; }
 
   int FWidth = 0;
   int FHeight = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <brix/base/SysUtils.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/windows/PaintCycle.h>
 #include <brix/windows/SizeLoop.h>
@@ -92,6 +93,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
+    case WM_BACKBUFFERFAILED:
+      throw EOutOfMemory(
+          Format("Not enough memory to draw the window at %d x %d pixels; it shows its top-left "
+                 "%d x %d until it is made smaller",
+                 GET_X_LPARAM(LPARAM(wParam)), GET_Y_LPARAM(LPARAM(wParam)), GET_X_LPARAM(lParam),
+                 GET_Y_LPARAM(lParam)));
     case WM_ERASEBKGND:
       return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {

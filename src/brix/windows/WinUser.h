@@ -85,6 +85,14 @@ inline constexpr UINT WM_MOUSELAST = WM_MBUTTONDBLCLK;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+/// This window system's own: posted to a top-level window whose back buffer
+/// could not grow to its client size (wParam: the size asked for, lParam:
+/// the size kept, each MAKELPARAM(width, height)). The window shows the
+/// top-left part that fits until it is made smaller. DefWindowProcA raises
+/// EOutOfMemory for it, so the failure reaches the program's handling of
+/// exceptions from a message handler, once for each time the buffer fell
+/// short.
+inline constexpr UINT WM_BACKBUFFERFAILED = 0x03F0;
 inline constexpr UINT WM_USER = 0x0400;
 
 // ---- Window and class styles ----------------------------------------------

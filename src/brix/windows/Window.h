@@ -55,6 +55,9 @@ class Window {
   SurfaceId surface = 0;
   gfx::Surface back;
   ///@}
+  /// The back buffer could not grow to the client size and holds an older,
+  /// smaller one: drawing and presenting stop at its edges.
+  bool backShort = false;
   gfx::Region dirty;  ///< back-buffer pixels not yet presented
 
   /// What the style says.

@@ -1,7 +1,9 @@
 #include <brix/windows/WindowTree.h>
 
 #include <algorithm>
+#include <new>
 
+#include <brix/windows/BackBuffer.h>
 #include <brix/windows/PaintCycle.h>
 #include <brix/windows/System.h>
 #include <brix/windows/WindowSystem.h>
@@ -27,10 +29,38 @@ ShowState StateOf(const Window* w) {
   return ShowState::Normal;
 }
 
+// Makes the back buffer as large as the client area, keeping some slack
+// (see BufferCapacity). When the memory cannot be had the buffer stays as it
+// was: painting and presenting stop at its edges, and the window is told once
+// (WM_BACKBUFFERFAILED) until a later size fits again, when all of it is
+// painted anew.
+void FitBackBuffer(Window* w) {
+  const SIZE s = w->ClientSize();
+  const std::size_t needed = std::size_t(std::max(0, s.cx)) * std::size_t(std::max(0, s.cy));
+  const std::size_t capacity = BufferCapacity(w->back.Capacity(), needed);
+  try {
+    try {
+      w->back.Resize(s.cx, s.cy, kFreshPixel, capacity);
+    } catch (const std::bad_alloc&) {
+      if (capacity == needed) throw;
+      w->back.Resize(s.cx, s.cy, kFreshPixel, needed);  // without the slack, then
+    }
+  } catch (const std::bad_alloc&) {
+    if (!w->backShort)
+      PostMessageA(w, WM_BACKBUFFERFAILED, WPARAM(MAKELPARAM(s.cx, s.cy)),
+                   MAKELPARAM(w->back.Width(), w->back.Height()));
+    w->backShort = true;
+    return;
+  }
+  if (w->backShort) {
+    w->backShort = false;
+    PaintCycle::InvalidateAll(w, true);
+  }
+}
+
 void CreateSurface(Window* w) {
   System& sys = System::Get();
-  SIZE s = w->ClientSize();
-  w->back = gfx::Surface(s.cx, s.cy, kFreshPixel);
+  FitBackBuffer(w);
   SurfaceParams params;
   params.clientRect = w->ClientRectInParent();
   params.title = w->text;
@@ -156,8 +186,7 @@ bool WindowTree::SetPos(Window* w, Window* insertAfter, RECT r, UINT flags, bool
   w->rect = r;
   if (w->IsTopLevel()) {
     if (!w->IsMaximized() && !w->IsMinimized()) w->normalRect = r;
-    SIZE s = w->ClientSize();
-    if (sized) w->back.Resize(s.cx, s.cy, kFreshPixel);
+    if (sized) FitBackBuffer(w);
     if ((moved || sized) && !fromDisplay && w->surface)
       System::Get().display().SetBounds(w->surface, w->ClientRectInParent());
   }

@@ -20,6 +20,9 @@ namespace {
 // Set by the trap below while a shared-memory attach is being tried.
 int gTrappedError = 0;
 
+// Rows converted at a time by the plain path.
+constexpr int kPlainBandRows = 256;
+
 int TrapError(::Display*, XErrorEvent* e) {
   gTrappedError = e->error_code;
   return 0;
@@ -83,17 +86,18 @@ void X11Presenter::FreeShmImage() {
   FShmBytes = 0;
 }
 
-// A new segment of `bytes`, attached on both sides; false when the system or
-// the server refuses it.
-bool X11Presenter::AttachSegment(std::size_t bytes) {
+// A new segment of `bytes`, attached on both sides. Short of memory here it
+// is refused locally (a smaller size may work later); a server that cannot
+// map it (one on another machine) never will.
+X11Presenter::Refused X11Presenter::AttachSegment(std::size_t bytes) {
   auto* info = new XShmSegmentInfo{};
   FShmInfo = info;
   info->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (info->shmid < 0) return false;
+  if (info->shmid < 0) return Refused::Locally;
   void* segment = shmat(info->shmid, nullptr, 0);
   if (segment == reinterpret_cast<void*>(-1)) {
     shmctl(info->shmid, IPC_RMID, nullptr);
-    return false;
+    return Refused::Locally;
   }
   info->shmaddr = static_cast<char*>(segment);
   // Every page is written by the first present: have them all at once.
@@ -109,29 +113,34 @@ bool X11Presenter::AttachSegment(std::size_t bytes) {
   shmctl(info->shmid, IPC_RMID, nullptr);  // freed once both sides detach
   if (gTrappedError) {
     shmdt(info->shmaddr);
-    return false;
+    return Refused::ByServer;
   }
   FShmBytes = bytes;
-  return true;
+  return Refused::No;
 }
 
 // The image describes the back buffer's size over the start of the segment.
 // The segment follows the size with the slack of BufferCapacity, so that a
 // drag of the window's edge does not make a new one at every step and a
 // window that shrank a lot gives its memory back.
-bool X11Presenter::EnsureShmImage(int width, int height) {
-  if (FShmImage && FShmImage->width == width && FShmImage->height == height) return true;
+X11Presenter::Refused X11Presenter::EnsureShmImage(int width, int height) {
+  if (FShmImage && FShmImage->width == width && FShmImage->height == height) return Refused::No;
   XImage* image = XShmCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, nullptr, nullptr,
                                   unsigned(width), unsigned(height));
-  if (!image) return false;
+  if (!image) return Refused::Locally;
   const std::size_t needed = std::size_t(image->bytes_per_line) * unsigned(height);
   const std::size_t capacity = BufferCapacity(FShmBytes, needed);
   if (!FShmImage || capacity != FShmBytes) {
     FreeShmImage();
-    if (!AttachSegment(capacity)) {
+    Refused refused = AttachSegment(capacity);
+    if (refused == Refused::Locally && capacity != needed) {
+      FreeShmImage();
+      refused = AttachSegment(needed);  // without the slack, then
+    }
+    if (refused != Refused::No) {
       XDestroyImage(image);
       FreeShmImage();
-      return false;
+      return refused;
     }
   } else {
     FShmImage->data = nullptr;
@@ -141,7 +150,7 @@ bool X11Presenter::EnsureShmImage(int width, int height) {
   image->obdata = reinterpret_cast<char*>(info);
   image->data = info->shmaddr;
   FShmImage = image;
-  return true;
+  return Refused::No;
 }
 
 void X11Presenter::Put(::Window window, GC gc, const gfx::Surface& back, const RECT& rect) {
@@ -157,11 +166,15 @@ void X11Presenter::Put(::Window window, GC gc, const gfx::Surface& back, const R
     FShmUsable = XShmQueryExtension(FDpy);
     return;
   }
-  if (FShmUsable && !EnsureShmImage(back.Width(), back.Height())) {
-    FShmUsable = false;
-    FreeShmImage();
+  // A size whose segment could not be had goes through the socket; the
+  // next size tries again. A server that refused one never gets another.
+  const SIZE size{back.Width(), back.Height()};
+  if (FShmUsable && !(size == FShmFailedFor)) {
+    const Refused refused = EnsureShmImage(size.cx, size.cy);
+    if (refused == Refused::ByServer) FShmUsable = false;
+    FShmFailedFor = refused == Refused::Locally ? size : SIZE{};
   }
-  if (!FShmUsable) {
+  if (!FShmUsable || !FShmImage || size == FShmFailedFor) {
     PutPlain(window, gc, back, r);
     return;
   }
@@ -176,33 +189,38 @@ void X11Presenter::Put(::Window window, GC gc, const gfx::Surface& back, const R
 }
 
 void X11Presenter::PutPlain(::Window window, GC gc, const gfx::Surface& back, const RECT& r) {
-  XImage* image = nullptr;
-  int x = r.left, y = r.top;
   if (FLayout.Identity()) {
     // The image borrows the back buffer's rows (32-bit pixels, no padding).
-    image = XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0,
-                         reinterpret_cast<char*>(const_cast<std::uint32_t*>(back.Data())),
-                         unsigned(back.Width()), unsigned(back.Height()), 32, back.Width() * 4);
+    XImage* image =
+        XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(back.Data())),
+                     unsigned(back.Width()), unsigned(back.Height()), 32, back.Width() * 4);
     if (!image) return;
+    XPutImage(FDpy, window, gc, image, r.left, r.top, r.left, r.top, unsigned(r.Width()),
+              unsigned(r.Height()));
+    image->data = nullptr;
+    XDestroyImage(image);
   } else {
-    // Only the rectangle, converted into an image of its own.
-    image = XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0, nullptr, unsigned(r.Width()),
-                         unsigned(r.Height()), 32, 0);
+    // The rectangle converted a band of rows at a time into an image of its
+    // own, so that a huge window needs no second huge buffer.
+    const int band = std::min(r.Height(), kPlainBandRows);
+    XImage* image = XCreateImage(FDpy, FVisual, unsigned(FDepth), ZPixmap, 0, nullptr,
+                                 unsigned(r.Width()), unsigned(band), 32, 0);
     if (!image) return;
-    image->data = static_cast<char*>(std::malloc(std::size_t(image->bytes_per_line) * r.Height()));
+    image->data = static_cast<char*>(std::malloc(std::size_t(image->bytes_per_line) * band));
     if (!image->data) {
       XDestroyImage(image);
       return;
     }
-    for (int row = 0; row < r.Height(); ++row)
-      FLayout.ConvertRow(back.Row(r.top + row) + r.left, r.Width(),
-                         image->data + std::size_t(row) * image->bytes_per_line);
-    x = y = 0;
+    for (int top = r.top; top < r.bottom; top += band) {
+      const int rows = std::min(band, r.bottom - top);
+      for (int row = 0; row < rows; ++row)
+        FLayout.ConvertRow(back.Row(top + row) + r.left, r.Width(),
+                           image->data + std::size_t(row) * image->bytes_per_line);
+      XPutImage(FDpy, window, gc, image, 0, 0, r.left, top, unsigned(r.Width()), unsigned(rows));
+    }
+    XDestroyImage(image);  // frees the rows too
   }
-  XPutImage(FDpy, window, gc, image, x, y, r.left, r.top, unsigned(r.Width()),
-            unsigned(r.Height()));
-  if (FLayout.Identity()) image->data = nullptr;
-  XDestroyImage(image);
   // Flushing only hands the image to the socket: the server may still read
   // it after another client has looked at the window. Waiting for the reply
   // makes a present complete when it returns, as the shared-memory path is.

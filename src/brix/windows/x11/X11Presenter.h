@@ -30,8 +30,9 @@ class X11Presenter {
   std::size_t SharedBytes() const { return FShmBytes; }
 
  private:
-  bool EnsureShmImage(int width, int height);
-  bool AttachSegment(std::size_t bytes);
+  enum class Refused { No, Locally, ByServer };
+  Refused EnsureShmImage(int width, int height);
+  Refused AttachSegment(std::size_t bytes);
   void FreeShmImage();
   void PutPlain(::Window window, GC gc, const gfx::Surface& back, const RECT& r);
 
@@ -44,6 +45,7 @@ class X11Presenter {
   XImage* FShmImage = nullptr;  // describes the segment's first bytes at the back buffer's size
   void* FShmInfo = nullptr;     // XShmSegmentInfo, kept out of this header
   std::size_t FShmBytes = 0;
+  SIZE FShmFailedFor{};  // the back buffer's size when a segment could not be had
 };
 
 }  // namespace win
