@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kClass = "E2EWindow";
 constexpr COLORREF kGreen = RGB(0, 160, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 192);
 
 std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>& Hook() {
   static std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> hook;
@@ -256,6 +257,136 @@ TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
   EXPECT_TRUE(grewFirst);
   EXPECT_TRUE(PumpUntil([&] { return probe->Geometry(xid).Height() == 56 - 34; }))
       << "the X window is " << probe->Geometry(xid).Height() << " high";
+}
+
+// Another program resizes the window many times in a row: only the last size
+// is laid out (one WM_SIZE, not one per step), and it is what shows.
+TEST_F(E2E, ABurstOfResizesIsLaidOutAtTheLastSizeOnly) {
+  HWND w = ShowCentred("Burst");
+  constexpr int kBurst = 300;
+  std::vector<SIZE> burst;
+  for (int i = 1; i <= kBurst; ++i) burst.push_back({432 + i, 167 + i / 2});
+  const SIZE last = burst.back();
+  int laidOut = 0;
+  SIZE now{};
+  Hook() = [&](HWND h, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (h == w && msg == WM_SIZE) {
+      ++laidOut;
+      now = {LOWORD(lp), HIWORD(lp)};
+    }
+    return std::nullopt;
+  };
+  probe->Resize(xid, burst);
+  ASSERT_TRUE(PumpUntil([&] { return now == last; }))
+      << "client area " << now.cx << " x " << now.cy << " after the burst";
+  // A window manager hands the sizes on one at a time, as it gets to them:
+  // they arrive spread out and need no coalescing. Without one they all
+  // arrive at once.
+  if (!probe->HasWindowManager()) {
+    EXPECT_LT(laidOut, kBurst / 10)
+        << "laid out " << laidOut << " times for " << kBurst << " sizes";
+  }
+  EXPECT_TRUE(PumpUntil([&] {
+    return probe->Pixel(xid, last.cx - 1, last.cy - 1) == 0x00A000u &&
+           probe->Pixel(xid, 0, 0) == 0x00A000u;
+  })) << "the last size is not painted";
+}
+
+// A panel-like child window with its own grip: the size command goes to the
+// child, which the program sizes itself within the main window (with a window
+// manager too: the main window must not move or change size). Driven step by
+// step from inside the loop, as above.
+TEST_F(E2E, ChildWindowFollowsARealPointerDragWithinItsParent) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc;
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "E2EPanel";
+    wc.background = kBlue;
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  HWND main = ShowCentred("Child drag");
+  HWND panel = CreateWindowExA(0, "E2EPanel", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, main,
+                               nullptr, nullptr, nullptr);
+  HWND grip = CreateWindowExA(0, kClass, "", WS_CHILD | WS_VISIBLE, 180, 80, 20, 20, panel, nullptr,
+                              nullptr, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return probe->Pixel(xid, 60, 20) == 0x0000C0u; }))
+      << "the panel was never shown";
+  POINT p{10, 10};  // the panel's (190, 90), the main window's (200, 100)
+  ClientToScreen(grip, &p);
+  auto at = [&](int dx, int dy) {
+    return " mousemove " + std::to_string(p.x + dx) + " " + std::to_string(p.y + dy);
+  };
+  enum class Stage { Pressing, Growing, Shrinking, Releasing, Returned };
+  Stage stage = Stage::Pressing;
+  std::string again;
+  auto lastStep = std::chrono::steady_clock::now();
+  auto step = [&](Stage next, const std::string& first, const std::string& retry) {
+    stage = next;
+    again = retry;
+    lastStep = std::chrono::steady_clock::now();
+    RunInBackground("xdotool" + first);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  bool gaveUp = false, mainSized = false;
+  Hook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+    if (h == panel && msg == WM_GETMINMAXINFO) {
+      reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {40, 24};
+      return 0;
+    }
+    if (h == panel && msg == WM_ENTERSIZEMOVE && stage == Stage::Pressing)
+      step(Stage::Growing, " sleep 0.2" + at(60, 40), at(59, 39) + at(60, 40));
+    if (h == panel && msg == WM_SIZE) {
+      SIZE now{LOWORD(lp), HIWORD(lp)};
+      // Up and left out of the main window: the pointer is held at its
+      // client area's corner, so the panel shrinks to its minimum.
+      if (stage == Stage::Growing && now.cx == 260 && now.cy == 140)
+        step(Stage::Shrinking, at(-400, -400), at(-399, -399) + at(-400, -400));
+      else if (stage == Stage::Shrinking && now.cx == 40 && now.cy == 24)
+        step(Stage::Releasing, " mouseup 1", " mouseup 1");
+    }
+    if (h == main && msg == WM_SIZE) mainSized = true;
+    if (h == main && msg == WM_TIMER && wp == 1 && stage != Stage::Pressing) {
+      auto now = std::chrono::steady_clock::now();
+      if (now - start > std::chrono::seconds(20)) {  // let go rather than hang
+        gaveUp = true;
+        RunInBackground("xdotool mouseup 1");
+      } else if (now - lastStep > std::chrono::milliseconds(1500)) {
+        step(stage, again, again);
+      }
+      return 0;
+    }
+    if (h == grip && msg == WM_LBUTTONDOWN) {
+      ReleaseCapture();
+      SendMessageA(panel, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, 0);
+      stage = Stage::Returned;
+      return 0;
+    }
+    return std::nullopt;
+  };
+  SetTimer(main, 1, 100, nullptr);
+  RECT before;
+  GetWindowRect(main, &before);
+  const RECT xBefore = probe->Geometry(xid);
+  RunInBackground("xdotool" + at(0, 0) + " sleep 0.1 mousedown 1");
+  bool returned = PumpUntil([&] { return stage == Stage::Returned; }, 30000);
+  KillTimer(main, 1);
+  ASSERT_TRUE(returned) << "the grip was never pressed";
+  ASSERT_FALSE(gaveUp) << "the drag did not go on as the panel followed it";
+  RECT panelRect;
+  GetWindowRect(panel, &panelRect);
+  MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&panelRect), 2);
+  EXPECT_EQ(panelRect, (RECT{10, 10, 50, 34}));
+  RECT after;
+  GetWindowRect(main, &after);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(mainSized);
+  EXPECT_EQ(probe->Geometry(xid), xBefore);
+  // What the panel left is the main window's again, on the screen.
+  EXPECT_TRUE(PumpUntil([&] {
+    return probe->Pixel(xid, 60, 20) == 0x00A000u && probe->Pixel(xid, 20, 20) == 0x0000C0u;
+  })) << "the shrunk panel was not presented";
 }
 
 // The hints follow what WM_GETMINMAXINFO says: a maximum only where the

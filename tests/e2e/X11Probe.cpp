@@ -149,6 +149,11 @@ RECT X11Probe::Geometry(unsigned long xid) {
   return {x, y, x + a.width, y + a.height};
 }
 
+void X11Probe::Resize(unsigned long xid, const std::vector<SIZE>& sizes) {
+  for (const SIZE& s : sizes) XResizeWindow(D(FDpy), xid, unsigned(s.cx), unsigned(s.cy));
+  XSync(D(FDpy), False);
+}
+
 std::uint32_t X11Probe::Pixel(unsigned long xid, int x, int y) {
   XImage* image = XGetImage(D(FDpy), xid, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0xFFFFFFFF;

@@ -33,7 +33,10 @@ class X11Probe {
   long NormalHintFlags(unsigned long xid);
   ProbedSizeHints NormalHints(unsigned long xid);
   bool IsMapped(unsigned long xid);
-  RECT Geometry(unsigned long xid);                      // root coordinates
+  RECT Geometry(unsigned long xid);  // root coordinates
+  // Resizes the window to each size in turn, as another program may, and
+  // waits until the server has done them all.
+  void Resize(unsigned long xid, const std::vector<SIZE>& sizes);
   std::uint32_t Pixel(unsigned long xid, int x, int y);  // 0x00RRGGBB
   SIZE ScreenSize();
   unsigned long FocusWindow();

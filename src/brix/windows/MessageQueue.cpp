@@ -1,6 +1,7 @@
 #include <brix/windows/MessageQueue.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <brix/base/SysUtils.h>
 #include <brix/windows/PaintCycle.h>
@@ -45,10 +46,40 @@ void MessageQueue::PumpDisplay(int timeoutMs) {
   Display& display = System::Get().display();
   DisplayEvent event;
   bool any = false;
+  // A burst of new sizes (another program resizing the window, a window
+  // manager's animation) is applied once per surface, at the last size: each
+  // would otherwise be laid out and painted in turn. Exposures of a surface
+  // waiting for its size are held until it has it.
+  std::vector<DisplayEvent> held;
+  auto holdsSize = [&](SurfaceId surface) {
+    return std::find_if(held.begin(), held.end(), [&](const DisplayEvent& e) {
+      return e.surface == surface && e.kind == DisplayEvent::Kind::Configured;
+    });
+  };
   while (display.NextEvent(event, any ? 0 : timeoutMs)) {
     any = true;
+    switch (event.kind) {
+      case DisplayEvent::Kind::Configured:
+        if (auto it = holdsSize(event.surface); it != held.end())
+          *it = event;
+        else
+          held.push_back(event);
+        continue;
+      case DisplayEvent::Kind::Exposed:
+        if (holdsSize(event.surface) != held.end()) {
+          held.push_back(event);
+          continue;
+        }
+        break;
+      case DisplayEvent::Kind::Destroyed:
+        std::erase_if(held, [&](const DisplayEvent& e) { return e.surface == event.surface; });
+        break;
+      default:
+        break;
+    }
     Handle(event);
   }
+  for (const DisplayEvent& e : held) Handle(e);
 }
 
 void MessageQueue::Handle(const DisplayEvent& event) {
