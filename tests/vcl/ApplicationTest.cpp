@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+
 #include <brix/vcl/AppEntry.h>
 #include <brix/vcl/Timer.h>
 
@@ -70,6 +73,29 @@ TEST_F(ApplicationTest, RunGuardedReportsStartupFailuresWithStatusOne) {
   EXPECT_EQ(Boxes[2].Text, "constructor failed.");
   EXPECT_EQ(RunGuarded([] {}), 0);
   EXPECT_EQ(Boxes.size(), 3u);
+}
+
+// Reporting never fails: a message box that raises (no font, no memory)
+// leaves the message on standard error, and the status is still 1.
+TEST_F(ApplicationTest, RunGuardedWritesToStandardErrorWhenTheBoxItselfFails) {
+  const struct {
+    const char* name;
+    std::function<void()> raise;
+  } boxes[] = {
+      {"library exception", [] { throw EInvalidGraphic("Font: no font found"); }},
+      {"other exception", [] { throw std::bad_alloc(); }},
+      {"not an exception", [] { throw 7; }},
+  };
+  for (const auto& box : boxes) {
+    Application->SetMessageBoxHandler([&](const AnsiString&, const AnsiString&, UINT) -> int {
+      box.raise();
+      return IDOK;
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGuarded([] { throw Exception("No timers"); }), 1) << box.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), Application->Title() + ": No timers.\n")
+        << box.name;
+  }
 }
 
 TEST_F(ApplicationTest, HandleExceptionIsSilentForAbort) {
