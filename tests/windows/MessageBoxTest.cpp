@@ -1,6 +1,8 @@
 // The modal message box: its own loop, its look and the ways to close it.
 #include <brix/windows/MessageBoxDialog.h>
 
+#include <optional>
+
 #include "WindowFixture.h"
 
 using namespace testwin;
@@ -78,6 +80,48 @@ TEST_F(MessageBoxTest, ClosedByItsOkButtonEscapeOrCloseBox) {
     }
     EXPECT_EQ(MessageBoxA(nullptr, "Some text", "Caption", MB_OK), IDOK);
   }
+}
+
+// The user closes the owner while the box is up: the request waits for the
+// box and then closes the owner, instead of being lost.
+TEST_F(MessageBoxTest, ClosingTheOwnerWhileTheBoxIsUpClosesItAfterTheBox) {
+  HWND main = TopLevel(kFilled, {660, 440, 1260, 640});
+  ShowWindow(main, SW_SHOW);
+  Pump();
+  display->RequestClose(main->surface);
+  display->InjectDelay(50);
+  display->TypeKey(VK_RETURN, U'\r');
+  EXPECT_EQ(MessageBoxA(main, "Not enough memory.", "Project1", MB_OK | MB_ICONERROR), IDOK);
+  EXPECT_TRUE(MessagesTo(main, {WM_CLOSE}).empty()) << "closed while the box was up";
+  Pump();
+  EXPECT_EQ(MessagesTo(main, {WM_CLOSE}).size(), 1u);
+  EXPECT_FALSE(IsWindow(main));
+}
+
+TEST(MessageBoxPlacement, StaysOnTheScreenWhateverItsOwner) {
+  const SIZE screen{1920, 1080}, box{300, 120};
+  struct Case {
+    const char* what;
+    std::optional<RECT> owner;
+    POINT expected;
+  } cases[] = {
+      {"no owner: the screen's centre", std::nullopt, {810, 480}},
+      {"owner on the screen: its centre", RECT{100, 100, 700, 500}, {250, 240}},
+      {"owner larger than the screen", RECT{0, 0, 16000, 16000}, {810, 480}},
+      {"owner off the screen", RECT{3000, 2000, 3600, 2400}, {810, 480}},
+      {"owner across the right edge: pushed in", RECT{1800, 100, 2200, 300}, {1620, 140}},
+      {"owner across the top-left corner", RECT{-200, -200, 100, 100}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    POINT at = win::MessageBoxDialog::Place(box, c.owner ? &*c.owner : nullptr, screen);
+    EXPECT_EQ(at.x, c.expected.x);
+    EXPECT_EQ(at.y, c.expected.y);
+  }
+  // A box larger than the screen starts at its top-left corner.
+  POINT big = win::MessageBoxDialog::Place({2500, 1200}, nullptr, screen);
+  EXPECT_EQ(big.x, 0);
+  EXPECT_EQ(big.y, 0);
 }
 
 TEST(StopIcon, IsARedDiscWithAWhiteCrossAndClearCorners) {

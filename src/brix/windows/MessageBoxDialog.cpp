@@ -107,11 +107,23 @@ std::optional<SIZE> MessageBoxDialog::MeasureText() const {
   }
 }
 
+POINT MessageBoxDialog::Place(SIZE outer, const RECT* owner, SIZE screen) {
+  RECT area{0, 0, screen.cx, screen.cy};
+  if (owner && owner->Width() <= screen.cx && owner->Height() <= screen.cy &&
+      owner->left < screen.cx && owner->right > 0 && owner->top < screen.cy && owner->bottom > 0)
+    area = *owner;
+  auto centre = [](int start, int length, int size, int limit) {
+    return std::clamp(start + (length - size) / 2, 0, std::max(0, limit - size));
+  };
+  return {centre(area.left, area.Width(), outer.cx, screen.cx),
+          centre(area.top, area.Height(), outer.cy, screen.cy)};
+}
+
 POINT MessageBoxDialog::Placement(SIZE outer) const {
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (FOwner && IsWindowVisible(FOwner)) GetWindowRect(FOwner, &area);
-  return {std::max(0, area.left + (area.Width() - outer.cx) / 2),
-          std::max(0, area.top + (area.Height() - outer.cy) / 2)};
+  RECT owner;
+  bool hasOwner = FOwner && IsWindowVisible(FOwner) && GetWindowRect(FOwner, &owner);
+  return Place(outer, hasOwner ? &owner : nullptr,
+               {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
 void MessageBoxDialog::RegisterClasses() {

@@ -35,6 +35,11 @@ class MessageBoxDialog {
   };
   /// The layout for text of that size, with or without the icon.
   static Layout Arrange(SIZE textSize, bool withIcon);
+  /// Where a box of size `outer` goes: centred on the owner's window
+  /// (`owner`, null for none), or on the screen when there is no owner or
+  /// the owner is larger than the screen or off it; always wholly on the
+  /// screen when it fits there, else at its top-left corner.
+  static POINT Place(SIZE outer, const RECT* owner, SIZE screen);
 
  private:
   static LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -105,6 +105,8 @@ void MessageQueue::Handle(const DisplayEvent& event) {
     case K::CloseRequested:
       if (w && w->IsEnabled())
         Post({w, WM_SYSCOMMAND, SC_CLOSE, 0, DWORD(event.time), event.screen});
+      else if (w)
+        w->closeHeld = true;  // a modal box is up: the owner closes once it is enabled
       break;
     case K::Destroyed:
       // The window cannot live on without its surface: it goes as if

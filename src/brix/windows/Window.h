@@ -58,6 +58,9 @@ class Window {
   /// The back buffer could not grow to the client size and holds an older,
   /// smaller one: drawing and presenting stop at its edges.
   bool backShort = false;
+  /// The user asked to close the window while it was disabled (a modal box
+  /// was up); the request is posted when the window is enabled again.
+  bool closeHeld = false;
   gfx::Region dirty;  ///< back-buffer pixels not yet presented
 
   /// What the style says.

@@ -166,6 +166,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   else
     hwnd->style |= WS_DISABLED;
   SendMessageA(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  if (enable && Live(hwnd) && hwnd->closeHeld) {
+    hwnd->closeHeld = false;
+    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
   return wasDisabled;
 }
 
