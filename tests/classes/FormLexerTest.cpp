@@ -43,7 +43,7 @@ TEST(FormLexer, NumbersAtTheLimits) {
 // The program's own window definition must at least tokenize cleanly.
 TEST(FormLexer, TokenizesTheStoredWindowDefinition) {
   std::ifstream file(BRIX_SOURCE_DIR "/resources/Unit1.dfm", std::ios::binary);
-  if (!file) GTEST_SKIP() << "no stored window definition";
+  ASSERT_TRUE(file) << "no stored window definition";
   std::stringstream text;
   text << file.rdbuf();
   const std::string all = text.str();

@@ -71,24 +71,44 @@ bool Xdotool(const std::string& Arguments) {
   return std::system(line.c_str()) == 0;
 }
 
-std::unique_ptr<DemoWindow> DemoWindow::Start(const std::string& Program, const std::string& Title,
-                                              int TimeoutMs, const DemoLaunch& Launch) {
+std::unique_ptr<DemoWindow> DemoWindow::Launch(const std::string& Program,
+                                               const DemoLaunch& Launch) {
   ::Display* dpy = XOpenDisplay(Launch.Display.empty() ? nullptr : Launch.Display.c_str());
   if (!dpy) {
     std::fprintf(stderr, "cannot open the X display\n");
     return nullptr;
   }
   XSetErrorHandler(&IgnoreErrors);
-  const pid_t child = SpawnOnDisplay({Program}, DisplayString(dpy), -1, Launch.StderrFd);
+  std::vector<std::string> argv = Launch.Wrapper;
+  argv.push_back(Program);
+  const pid_t child = SpawnOnDisplay(argv, DisplayString(dpy), -1, Launch.StderrFd);
   if (!child) {
     std::fprintf(stderr, "cannot start %s\n", Program.c_str());
     XCloseDisplay(dpy);
     return nullptr;
   }
-  std::unique_ptr<DemoWindow> window(new DemoWindow(dpy, child));
-  PollUntil(TimeoutMs, [&] { return (window->FXid = window->FindMapped(Title)) != 0; });
-  if (!window->FXid) return nullptr;
+  return std::unique_ptr<DemoWindow>(new DemoWindow(dpy, child));
+}
+
+std::unique_ptr<DemoWindow> DemoWindow::Start(const std::string& Program, const std::string& Title,
+                                              int TimeoutMs, const DemoLaunch& Launch) {
+  std::unique_ptr<DemoWindow> window = DemoWindow::Launch(Program, Launch);
+  if (!window || !window->WaitForWindow(Title, TimeoutMs)) return nullptr;
   return window;
+}
+
+unsigned long DemoWindow::WaitForWindow(const std::string& Title, int TimeoutMs) {
+  unsigned long found = 0;
+  PollUntil(TimeoutMs, [&] {
+    found = FindMapped(Title);
+    if (found || FReaped) return true;
+    const std::optional<int> status = WaitForStatus(FChild, 0);
+    FReaped = status.has_value();
+    FStatus = status;
+    return FReaped;
+  });
+  if (found && !FXid) FXid = found;
+  return found;
 }
 
 DemoWindow::~DemoWindow() {
@@ -117,12 +137,13 @@ unsigned long DemoWindow::FindMapped(const std::string& Title) {
   return found;
 }
 
-RECT DemoWindow::Geometry() {
+RECT DemoWindow::Geometry(unsigned long Which) {
+  const ::Window w = Which ? Which : FXid;
   XWindowAttributes a{};
-  XGetWindowAttributes(D(FDpy), FXid, &a);
+  XGetWindowAttributes(D(FDpy), w, &a);
   int x = 0, y = 0;
   ::Window child;
-  XTranslateCoordinates(D(FDpy), FXid, DefaultRootWindow(D(FDpy)), 0, 0, &x, &y, &child);
+  XTranslateCoordinates(D(FDpy), w, DefaultRootWindow(D(FDpy)), 0, 0, &x, &y, &child);
   return {x, y, x + a.width, y + a.height};
 }
 
@@ -131,11 +152,11 @@ SIZE DemoWindow::ScreenSize() {
           DisplayHeight(D(FDpy), DefaultScreen(D(FDpy)))};
 }
 
-DemoImage DemoWindow::Capture() {
-  const RECT r = Geometry();
+DemoImage DemoWindow::Capture(unsigned long Which) {
+  const RECT r = Geometry(Which);
   DemoImage image{r.right - r.left, r.bottom - r.top, {}};
-  XImage* x = XGetImage(D(FDpy), FXid, 0, 0, unsigned(image.Width), unsigned(image.Height),
-                        AllPlanes, ZPixmap);
+  XImage* x = XGetImage(D(FDpy), Which ? Which : FXid, 0, 0, unsigned(image.Width),
+                        unsigned(image.Height), AllPlanes, ZPixmap);
   if (!x) return {};
   image.Pixels.reserve(std::size_t(image.Width) * image.Height);
   for (int y = 0; y < image.Height; ++y)
@@ -160,20 +181,26 @@ void DemoWindow::DestroyFromOutside() {
   XSync(D(FDpy), False);
 }
 
-void DemoWindow::RequestClose() {
+void DemoWindow::Resize(int Width, int Height) {
+  XResizeWindow(D(FDpy), FXid, unsigned(Width), unsigned(Height));
+  XFlush(D(FDpy));
+}
+
+void DemoWindow::RequestClose(unsigned long Which) {
   XEvent e{};
   e.xclient.type = ClientMessage;
-  e.xclient.window = FXid;
+  e.xclient.window = Which ? Which : FXid;
   e.xclient.message_type = XInternAtom(D(FDpy), "WM_PROTOCOLS", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = long(XInternAtom(D(FDpy), "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(D(FDpy), FXid, False, NoEventMask, &e);
+  XSendEvent(D(FDpy), e.xclient.window, False, NoEventMask, &e);
   XFlush(D(FDpy));
 }
 
 std::optional<int> DemoWindow::WaitForExit(int TimeoutMs) {
-  const std::optional<int> status = WaitForStatus(FChild, TimeoutMs);
-  FReaped = status.has_value();
-  return status;
+  if (FReaped) return FStatus;
+  FStatus = WaitForStatus(FChild, TimeoutMs);
+  FReaped = FStatus.has_value();
+  return FStatus;
 }

@@ -31,11 +31,13 @@ struct DemoSizeHints {
   SIZE Max;
 };
 
-// Where the child runs: its display (empty: DISPLAY) and its standard error
-// (-1: the test's own).
+// Where the child runs: its display (empty: DISPLAY), its standard error
+// (-1: the test's own) and what starts it: Wrapper's words come before the
+// program's path (e.g. a shell that sets a limit and execs "$0").
 struct DemoLaunch {
   std::string Display;
   int StderrFd = -1;
+  std::vector<std::string> Wrapper;
 };
 
 class DemoWindow {
@@ -44,19 +46,29 @@ class DemoWindow {
   // this title to be mapped. Null (with the child stopped) when none came.
   static std::unique_ptr<DemoWindow> Start(const std::string& Program, const std::string& Title,
                                            int TimeoutMs, const DemoLaunch& Launch = {});
+  // Starts Program without waiting for a window; null when it cannot start.
+  static std::unique_ptr<DemoWindow> Launch(const std::string& Program,
+                                            const DemoLaunch& Launch = {});
+  // Waits up to TimeoutMs for a mapped top-level window of the child with
+  // this title, or for the child to end; 0 when none came. The first one
+  // found becomes the window the calls below act on by default.
+  unsigned long WaitForWindow(const std::string& Title, int TimeoutMs);
   // Kills the child if it still runs.
   ~DemoWindow();
 
   DemoWindow(const DemoWindow&) = delete;
   DemoWindow& operator=(const DemoWindow&) = delete;
 
-  // The window's client area in screen coordinates.
-  RECT Geometry();
+  // The window's client area in screen coordinates (Which: another of
+  // the child's windows, 0 for the main one).
+  RECT Geometry(unsigned long Which = 0);
   SIZE ScreenSize();
-  DemoImage Capture();
+  DemoImage Capture(unsigned long Which = 0);
   DemoSizeHints NormalHints();
   // What the window manager's close button does: WM_DELETE_WINDOW.
-  void RequestClose();
+  void RequestClose(unsigned long Which = 0);
+  // What another client (or a window manager) may do: resizes the window.
+  void Resize(int Width, int Height);
   // What another client may do: destroys the window under the program.
   void DestroyFromOutside();
   // Closes the test's own connection, before the server goes away under it
@@ -74,6 +86,7 @@ class DemoWindow {
   pid_t FChild;
   unsigned long FXid = 0;
   bool FReaped = false;
+  std::optional<int> FStatus;
 };
 
 // Polls Condition every 20 ms until it holds or TimeoutMs have passed.

@@ -3,7 +3,7 @@
 # display the caller has, so the demo's end-to-end tests see a known screen
 # and move a pointer nobody else uses. Xvfb picks a free display number.
 set -euo pipefail
-command -v Xvfb >/dev/null || { echo "Xvfb not installed: skipped"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
 number_file=$(mktemp)
 Xvfb -displayfd 1 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$number_file" 2>/dev/null &
 xvfb_pid=$!

@@ -2,7 +2,7 @@
 # Runs a command on a private Xvfb set up the way the options ask:
 #   --wm       with a window manager (openbox): frames, the resize hand-off
 #   --no-shm   without the MIT-SHM extension: presents take the plain path
-# Exits 77 (skipped) when Xvfb, or openbox for --wm, is missing.
+# Fails when Xvfb, or openbox for --wm, is missing.
 # Xvfb picks a free display number itself (-displayfd): two runs started at
 # the same moment never end up sharing one server.
 set -euo pipefail
@@ -16,10 +16,10 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-command -v Xvfb >/dev/null || { echo "Xvfb not installed: skipped"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
 if [ $wm = 1 ] && ! command -v openbox >/dev/null; then
-  echo "openbox not installed: skipped"
-  exit 77
+  echo "openbox is not installed (scripts/deps.sh installs it)" >&2
+  exit 1
 fi
 number_file=$(mktemp)
 Xvfb -displayfd 1 -noreset -screen 0 1920x1080x24 -nolisten tcp "${xvfb_args[@]}" >"$number_file" 2>/dev/null &

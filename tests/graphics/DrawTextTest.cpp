@@ -19,8 +19,8 @@ constexpr UINT kPanel = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 class DrawText : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kNotoSans))
-      GTEST_SKIP() << kNotoSans << " is not installed (fonts-noto-core)";
+    ASSERT_TRUE(std::filesystem::exists(kNotoSans))
+        << kNotoSans << " is not installed (fonts-noto-core)";
     FFace = std::make_unique<Face>(FontRequest{"Segoe UI", -11}, kNotoSans, 0);
   }
 

@@ -45,7 +45,7 @@ std::string SystemChoice(const char* family, int weight, const char* lang) {
 }  // namespace
 
 TEST(Face, MetricsOfNotoSansAt11Pixels) {
-  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  ASSERT_TRUE(NotoInstalled()) << "Noto Sans is not installed (fonts-noto-core)";
   const Face face(FontRequest{"Segoe UI", -11}, std::string(kNotoDir) + "NotoSans-Regular.ttf", 0);
   const TextMetrics& m = face.Metrics();
   // Win ascent 1069 and descent 293 per 1000 units at 11 pixels per em.
@@ -62,7 +62,7 @@ TEST(Face, MetricsOfNotoSansAt11Pixels) {
 }
 
 TEST(Face, SystemFamiliesResolveToNotoSansAndAreCached) {
-  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  ASSERT_TRUE(NotoInstalled()) << "Noto Sans is not installed (fonts-noto-core)";
   const FontRequest bar{"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET};
   const Face& face = GetFace(bar);
   EXPECT_EQ(FileName(face), "NotoSans-Regular.ttf");
@@ -75,12 +75,12 @@ TEST(Face, SystemFamiliesResolveToNotoSansAndAreCached) {
 }
 
 TEST(Face, AbsurdHeightIsRefused) {
-  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  ASSERT_TRUE(NotoInstalled()) << "Noto Sans is not installed (fonts-noto-core)";
   EXPECT_THROW(GetFace({"Segoe UI", -100000}), EInvalidGraphicOperation);
 }
 
 TEST(Face, PicksWhatTheSystemConfigurationPicks) {
-  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  ASSERT_TRUE(NotoInstalled()) << "Noto Sans is not installed (fonts-noto-core)";
   EXPECT_EQ(GetFace({"Segoe UI", -11, false, false, false, false, RUSSIAN_CHARSET}).File(),
             SystemChoice("Noto Sans", FC_WEIGHT_REGULAR, "ru"));
   EXPECT_EQ(GetFace({"Segoe UI", -11, true}).File(),
@@ -93,7 +93,7 @@ TEST(Face, PicksWhatTheSystemConfigurationPicks) {
 // font folders: here it knows one copy of Noto Sans, in a folder of its own.
 // Run in a fresh process, as the font machinery is set up once per process.
 TEST(Face, HonoursTheUsersOwnConfiguration) {
-  if (!NotoInstalled()) GTEST_SKIP() << "Noto Sans is not installed (fonts-noto-core)";
+  ASSERT_TRUE(NotoInstalled()) << "Noto Sans is not installed (fonts-noto-core)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("brix-fonts-" + std::to_string(getpid()));
