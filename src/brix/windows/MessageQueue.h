@@ -32,7 +32,8 @@ class MessageQueue {
   void WaitForEvent();
 
   /// Reads whatever the display has without waiting: window-state events are
-  /// applied at once, input is queued for Fetch.
+  /// applied at once (of several new sizes read together, only each window's
+  /// last; its exposures wait for that size), input is queued for Fetch.
   void PumpDisplay(int timeoutMs);
   /// Raw input for modal loops that read the pointer themselves (the size loop).
   bool TakeRawInput(DisplayEvent& event);
