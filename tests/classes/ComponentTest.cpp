@@ -2,6 +2,7 @@
 
 #include <brix/classes/ClassRegistry.h>
 #include <brix/classes/MetaClass.h>
+#include <brix/classes/MetaClassBuilder.h>
 #include <brix/classes/Properties.h>
 
 #include "TestClasses.h"
@@ -124,6 +125,30 @@ TEST_F(ComponentTest, PropertiesByNameWithDefaultsAndRanges) {
   w.OnClick = [](TObject*) {};
   EXPECT_TRUE(meta->FindProperty("OnClick")->IsStored(&w));
   EXPECT_EQ(static_cast<const TEventPropInfo*>(meta->FindProperty("OnClick"))->MethodName(&w), "");
+}
+
+// A class that publishes a base's property by name may give it a default of
+// its own; the base keeps its default, and an unknown name is refused.
+TEST_F(ComponentTest, PublishedByNameWithADefaultOfItsOwn) {
+  struct TWideWidget : TTestWidget {
+    using TTestWidget::TTestWidget;
+  };
+  const TMetaClass wide =
+      TMetaClassBuilder<TWideWidget, TTestWidget>("TWideWidget").Publish({"Width"}).Default(80);
+  TTestWidget w(nullptr);
+  w.SetWidth(50);
+  EXPECT_FALSE(TTestWidget::StaticClass()->FindProperty("Width")->IsStored(&w));
+  EXPECT_TRUE(wide.FindProperty("Width")->IsStored(&w));
+  w.SetWidth(80);
+  EXPECT_FALSE(wide.FindProperty("Width")->IsStored(&w));
+  EXPECT_EQ(wide.Properties().size(), TTestWidget::StaticClass()->Properties().size());
+
+  try {
+    TMetaClass bad = TMetaClassBuilder<TWideWidget, TTestWidget>("TWideWidget").Publish({"Depth"});
+    ADD_FAILURE() << "an unknown name was published";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "TWideWidget publishes Depth, which no base class declares");
+  }
 }
 
 TEST_F(ComponentTest, PersistentAssignNamesBothClasses) {

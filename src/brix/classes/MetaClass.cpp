@@ -55,6 +55,17 @@ const TPropInfo* TMetaClass::FindProperty(std::string_view Name) const {
   return nullptr;
 }
 
+const TPropInfo* TMetaClass::FindDeclaration(std::string_view Name) const {
+  for (const TMetaClass* c = this; c; c = c->FParent) {
+    for (const auto* list : {&c->FDeclared, &c->FOwnProperties}) {
+      for (const auto& p : *list) {
+        if (SameText(p->Name(), Name)) return p.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
 const TMethodInfo* TMetaClass::FindMethod(std::string_view Name) const {
   for (const TMetaClass* c = this; c; c = c->FParent) {
     for (const TMethodInfo& m : c->FMethods) {

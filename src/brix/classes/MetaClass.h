@@ -82,6 +82,10 @@ class TMetaClass {
   const TMethodInfo* FindMethod(std::string_view Name) const;
   const TFieldInfo* FindField(std::string_view Name) const;
   ///@}
+  /// A property this class or a base declares, published or not, for a
+  /// descendant to publish (TMetaClassBuilder::Publish); the nearest class
+  /// that declares the name wins. Null when none does.
+  const TPropInfo* FindDeclaration(std::string_view Name) const;
   /// What this class itself declares (without its bases).
   ///@{
   const std::vector<TFieldInfo>& Fields() const { return FFields; }
@@ -103,6 +107,7 @@ class TMetaClass {
   TItemConstructor FCreateItem = nullptr;
   std::vector<std::unique_ptr<TPropInfo>> FOwnProperties;
   std::vector<const TPropInfo*> FAllProperties;
+  std::vector<std::unique_ptr<TPropInfo>> FDeclared;  // declared, not published
   std::vector<TMethodInfo> FMethods;
   std::vector<TFieldInfo> FFields;
   std::vector<TMessageEntry> FMessages;

@@ -16,11 +16,27 @@
 /// Getters are data members, const member functions or callables taking T&;
 /// setters are data members, member functions or callables taking (T&, value),
 /// or nullptr for read-only properties. Default() and Stored() apply to the
-/// property declared last.
+/// property declared or published last.
+///
+/// A base class can declare a property once, with its default and storing
+/// rule, without publishing it; each descendant then publishes it by name,
+/// where it wants it in its own order, and may give it another default:
+///
+/// @code
+///   TMetaClassBuilder<TControl, TComponent>("TControl")
+///       .Unpublished()
+///       .Boolean("Visible", &TControl::Visible, &TControl::SetVisible)
+///       .Default(true);
+///   TMetaClassBuilder<TForm, TCustomForm>("TForm")
+///       .String("Caption", &TForm::Caption, &TForm::SetCaption)
+///       .Publish({"Visible"})
+///       .Default(false);
+/// @endcode
 #pragma once
 
 #include <cassert>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 
@@ -233,6 +249,33 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// The properties declared after this call are not published: the class
+  /// declares them, with their defaults and storing rules, for descendants
+  /// to publish by name (Publish).
+  TMetaClassBuilder& Unpublished() {
+    FUnpublished = true;
+    return *this;
+  }
+
+  /// Publishes, in the order given, properties a base class declared
+  /// (published or not), each with the base's default and storing rule;
+  /// Default and Stored after it change them for this class only. Raises
+  /// EInvalidOperation for a name that no base class declares.
+  TMetaClassBuilder& Publish(std::initializer_list<const char*> Names) {
+    const TMetaClass* parent = FMeta.ClassParent();
+    for (const char* name : Names) {
+      const TPropInfo* declared = parent ? parent->FindDeclaration(name) : nullptr;
+      if (!declared) {
+        throw EInvalidOperation(Format("%s publishes %s, which no base class declares",
+                                       FMeta.ClassName().c_str(), name));
+      }
+      auto prop = declared->Clone();
+      FLast = prop.get();
+      FMeta.AddProperty(std::move(prop));
+    }
+    return *this;
+  }
+
   /// The value a definition omits (ordinal and string properties).
   template <class V>
   TMetaClassBuilder& Default(const V& Value) {
@@ -336,7 +379,11 @@ class TMetaClassBuilder {
 
   void Add(std::unique_ptr<TPropInfo> Prop) {
     FLast = Prop.get();
-    FMeta.AddProperty(std::move(Prop));
+    if (FUnpublished) {
+      FMeta.FDeclared.push_back(std::move(Prop));
+    } else {
+      FMeta.AddProperty(std::move(Prop));
+    }
   }
 
   template <class V, class G, class S>
@@ -374,4 +421,5 @@ class TMetaClassBuilder {
 
   TMetaClass FMeta;
   TPropInfo* FLast = nullptr;
+  bool FUnpublished = false;
 };

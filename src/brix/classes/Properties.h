@@ -6,6 +6,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -57,8 +58,12 @@ class TPropInfo {
  public:
   TPropInfo(AnsiString Name, TTypeKind Kind) : FName(std::move(Name)), FKind(Kind) {}
   virtual ~TPropInfo() = default;
-  TPropInfo(const TPropInfo&) = delete;
   TPropInfo& operator=(const TPropInfo&) = delete;
+
+  /// A copy of this description (name, access, default, stored-when), which
+  /// a class that publishes a base's property owns and may give a default
+  /// of its own (see TMetaClassBuilder::Publish).
+  virtual std::unique_ptr<TPropInfo> Clone() const = 0;
 
   /// The property's name, as definitions write it.
   const AnsiString& Name() const { return FName; }
@@ -72,6 +77,7 @@ class TPropInfo {
   void SetStoredPredicate(std::function<bool(TObject&)> Pred) { FStored = std::move(Pred); }
 
  protected:
+  TPropInfo(const TPropInfo&) = default;
   /// Whether the instance's value is the property's default (never, in the base).
   virtual bool HoldsDefault(TObject&) const { return false; }
 
@@ -89,6 +95,9 @@ class TOrdinalPropInfo : public TPropInfo {
 
   TOrdinalPropInfo(AnsiString Name, TTypeKind Kind, TGetter Get, TSetter Set, std::int64_t Min,
                    std::int64_t Max);
+  std::unique_ptr<TPropInfo> Clone() const override {
+    return std::unique_ptr<TPropInfo>(new TOrdinalPropInfo(*this));
+  }
 
   /// The value as an integer: the number, 0 or 1, the enumeration value or
   /// the set's bits.
@@ -120,6 +129,7 @@ class TOrdinalPropInfo : public TPropInfo {
   ///@}
 
  protected:
+  TOrdinalPropInfo(const TOrdinalPropInfo&) = default;
   bool HoldsDefault(TObject& Instance) const override;
 
  private:
@@ -139,6 +149,9 @@ class TStringPropInfo : public TPropInfo {
   using TSetter = std::function<void(TObject&, const AnsiString&)>;
 
   TStringPropInfo(AnsiString Name, TGetter Get, TSetter Set);
+  std::unique_ptr<TPropInfo> Clone() const override {
+    return std::unique_ptr<TPropInfo>(new TStringPropInfo(*this));
+  }
 
   /// The value; SetStr asserts that the property has a setter.
   ///@{
@@ -151,6 +164,7 @@ class TStringPropInfo : public TPropInfo {
   void SetDefault(AnsiString Value) { FDefault = std::move(Value); }
 
  protected:
+  TStringPropInfo(const TStringPropInfo&) = default;
   bool HoldsDefault(TObject& Instance) const override;
 
  private:
@@ -167,6 +181,9 @@ class TObjectPropInfo : public TPropInfo {
 
   TObjectPropInfo(AnsiString Name, TTypeKind Kind, const TMetaClass* Class, TGetter Get,
                   TSetter Set);
+  std::unique_ptr<TPropInfo> Clone() const override {
+    return std::unique_ptr<TPropInfo>(new TObjectPropInfo(*this));
+  }
 
   /// The object the instance owns under this property.
   TPersistent* GetObject(TObject* Instance) const { return FGet(*Instance); }
@@ -176,6 +193,9 @@ class TObjectPropInfo : public TPropInfo {
   bool IsReadOnly() const { return !FSet; }
   /// The class of the owned object.
   const TMetaClass* PropClass() const { return FClass; }
+
+ protected:
+  TObjectPropInfo(const TObjectPropInfo&) = default;
 
  private:
   const TMetaClass* FClass;
@@ -191,6 +211,9 @@ class TBinaryPropInfo : public TPropInfo {
   using TWriter = std::function<std::vector<std::uint8_t>(TObject&)>;
 
   TBinaryPropInfo(AnsiString Name, TReader Reader, TWriter Writer);
+  std::unique_ptr<TPropInfo> Clone() const override {
+    return std::unique_ptr<TPropInfo>(new TBinaryPropInfo(*this));
+  }
 
   /// Hands the stored bytes to the instance.
   void ReadData(TObject* Instance, std::span<const std::uint8_t> Data) const {
@@ -200,6 +223,9 @@ class TBinaryPropInfo : public TPropInfo {
   std::vector<std::uint8_t> WriteData(TObject* Instance) const;
   /// Whether the property can be written out at all.
   bool CanWrite() const { return bool(FWriter); }
+
+ protected:
+  TBinaryPropInfo(const TBinaryPropInfo&) = default;
 
  private:
   TReader FReader;
@@ -231,6 +257,9 @@ class TEventPropInfo : public TPropInfo {
   using TMethodName = std::function<AnsiString(TObject&)>;
 
   TEventPropInfo(AnsiString Name, TAssign Assign, TIsAssigned IsAssigned, TMethodName MethodName);
+  std::unique_ptr<TPropInfo> Clone() const override {
+    return std::unique_ptr<TPropInfo>(new TEventPropInfo(*this));
+  }
 
   /// Raises EReadError when the handler's signature differs from the event's.
   void SetAny(TObject* Instance, const std::any& Handler) const;
@@ -241,6 +270,7 @@ class TEventPropInfo : public TPropInfo {
   AnsiString MethodName(TObject* Instance) const { return FMethodName(*Instance); }
 
  protected:
+  TEventPropInfo(const TEventPropInfo&) = default;
   bool HoldsDefault(TObject& Instance) const override { return !FIsAssigned(Instance); }
 
  private:

@@ -9,7 +9,6 @@
 #include <brix/vcl/Canvas.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Picture.h>
-#include <brix/vcl/SizeConstraints.h>
 
 using namespace Brixstatusbar;
 
@@ -23,67 +22,6 @@ constexpr WPARAM kSizeBottomRight = SC_SIZE + WMSZ_BOTTOMRIGHT;
 
 SIZE SizeOf(const TBitmap* Image) { return {Image->Width(), Image->Height()}; }
 
-// The inherited properties the bar publishes after its own, in this order,
-// with the storing rules they have on every control.
-template <class B>
-B& PublishInheritedProperties(B& Builder) {
-  return Builder.Object("Font", &TControl::Font, &TControl::SetFont)
-      .Stored([](TControl& C) { return !C.ParentFont(); })
-      .Object("Action", &TControl::Action, &TControl::SetAction)
-      .Stored([](TControl& C) { return C.Action() != nullptr; })
-      .Enum("Align", &TControl::Align, &TControl::SetAlign, AlignInfo())
-      .Default(alNone)
-      .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors, AnchorKindInfo())
-      .Default(DefaultAnchors)
-      .Enum("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode, BiDiModeInfo())
-      .Stored([](TControl& C) { return !C.ParentBiDiMode(); })
-      .Integer("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth)
-      .Default(0)
-      .Color("Color", &TControl::Color, &TControl::SetColor)
-      .Stored([](TControl& C) { return !C.ParentColor(); })
-      .Default(clWindow)
-      .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, &CursorIdents())
-      .Default(crDrag)
-      .Enum("DragKind", &TControl::DragKind, &TControl::SetDragKind, DragKindInfo())
-      .Default(dkDrag)
-      .Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, DragModeInfo())
-      .Default(dmManual)
-      .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled)
-      .Default(true)
-      .Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
-      .Boolean("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
-      .Default(true)
-      .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
-      .Default(true)
-      .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
-      .Default(true)
-      .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
-      .Default(true)
-      .Object("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
-      .Stored([](TControl& C) { return C.PopupMenu() != nullptr; })
-      .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-      .Stored([](TControl& C) { return !C.ParentShowHint(); })
-      .Boolean("Visible", &TControl::Visible, &TControl::SetVisible)
-      .Default(true);
-}
-
-template <class B>
-B& PublishInheritedEvents(B& Builder) {
-  return Builder.Event("OnClick", &TControl::OnClick, &TControl::SetOnClick)
-      .Event("OnContextPopup", &TControl::OnContextPopup, &TControl::SetOnContextPopup)
-      .Event("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-      .Event("OnDragDrop", &TControl::OnDragDrop, &TControl::SetOnDragDrop)
-      .Event("OnDragOver", &TControl::OnDragOver, &TControl::SetOnDragOver)
-      .Event("OnEndDock", &TControl::OnEndDock, &TControl::SetOnEndDock)
-      .Event("OnEndDrag", &TControl::OnEndDrag, &TControl::SetOnEndDrag)
-      .Event("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-      .Event("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-      .Event("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp)
-      .Event("OnResize", &TControl::OnResize, &TControl::SetOnResize)
-      .Event("OnStartDock", &TControl::OnStartDock, &TControl::SetOnStartDock)
-      .Event("OnStartDrag", &TControl::OnStartDrag, &TControl::SetOnStartDrag);
-}
-
 }  // namespace
 
 const TMetaClass* TBrixStatusBar::StaticClass() {
@@ -91,7 +29,7 @@ const TMetaClass* TBrixStatusBar::StaticClass() {
   auto notEmpty = [](TBitmap* T::*Image) {
     return [Image](T& Bar) { return !(Bar.*Image)->Empty(); };
   };
-  static const TMetaClass Meta = PublishInheritedEvents(PublishInheritedProperties(
+  static const TMetaClass Meta =
       TMetaClassBuilder<T, TCustomControl>("TBrixStatusBar")
           .Object("MainBitmap", &T::FMainBitmap, &T::SetMainBitmap)
           .Stored(notEmpty(&T::FMainBitmap))
@@ -103,7 +41,16 @@ const TMetaClass* TBrixStatusBar::StaticClass() {
           .Default(true)
           .Integer("IconY", &T::FIconY, &T::SetIconY)
           .Default(0)
-          .Collection("Panels", &T::FPanels, &T::SetPanels)));
+          .Collection("Panels", &T::FPanels, &T::SetPanels)
+          // The inherited ones, after its own, with the storing rules they
+          // have on every control.
+          .Publish({"Font", "Action", "Align", "Anchors", "BiDiMode", "BorderWidth", "Color",
+                    "DragCursor", "DragKind", "DragMode", "Enabled", "Constraints",
+                    "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+                    "ShowHint", "Visible"})
+          .Publish({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+                    "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize",
+                    "OnStartDock", "OnStartDrag"});
   return &Meta;
 }
 

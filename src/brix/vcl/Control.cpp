@@ -9,6 +9,7 @@
 #include <brix/vcl/WinControl.h>
 
 const TMetaClass* TControl::StaticClass() {
+  using C = TControl;
   static const TMetaClass Meta =
       TMetaClassBuilder<TControl, TComponent>("TControl")
           .Integer("Left", &TControl::FLeft, &TControl::SetLeft)
@@ -23,6 +24,65 @@ const TMetaClass* TControl::StaticClass() {
           .String("HelpKeyword", &TControl::FHelpKeyword, &TControl::SetHelpKeyword)
           .Integer("HelpContext", &TControl::FHelpContext, &TControl::SetHelpContext)
           .Default(0)
+          // What a descendant may publish (TMetaClassBuilder::Publish), in
+          // alphabetical order: each class lists them in its own order.
+          // Where a Parent... flag is set the value follows the parent, and
+          // only the flag is kept.
+          .Unpublished()
+          .Object("Action", &C::Action, &C::SetAction)
+          .Stored([](C& c) { return c.Action() != nullptr; })
+          .Enum("Align", &C::Align, &C::SetAlign, AlignInfo())
+          .Default(alNone)
+          .Set("Anchors", &C::Anchors, &C::SetAnchors, AnchorKindInfo())
+          .Default(DefaultAnchors)
+          .Enum("BiDiMode", &C::BiDiMode, &C::SetBiDiMode, BiDiModeInfo())
+          .Stored([](C& c) { return !c.ParentBiDiMode(); })
+          // The size is kept as Width and Height.
+          .Integer("ClientHeight", &C::ClientHeight, &C::SetClientHeight)
+          .Stored(false)
+          .Integer("ClientWidth", &C::ClientWidth, &C::SetClientWidth)
+          .Stored(false)
+          .Color("Color", &C::Color, &C::SetColor)
+          .Stored([](C& c) { return !c.ParentColor(); })
+          .Default(clWindow)
+          .Object("Constraints", &C::Constraints, &C::SetConstraints)
+          .Integer("DragCursor", &C::DragCursor, &C::SetDragCursor, &CursorIdents())
+          .Default(crDrag)
+          .Enum("DragKind", &C::DragKind, &C::SetDragKind, DragKindInfo())
+          .Default(dkDrag)
+          .Enum("DragMode", &C::DragMode, &C::SetDragMode, DragModeInfo())
+          .Default(dmManual)
+          .Boolean("Enabled", &C::Enabled, &C::SetEnabled)
+          .Default(true)
+          .Object("Font", &C::Font, &C::SetFont)
+          .Stored([](C& c) { return !c.ParentFont(); })
+          .Boolean("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode)
+          .Default(true)
+          .Boolean("ParentColor", &C::ParentColor, &C::SetParentColor)
+          .Default(true)
+          .Boolean("ParentFont", &C::ParentFont, &C::SetParentFont)
+          .Default(true)
+          .Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint)
+          .Default(true)
+          .Object("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
+          .Stored([](C& c) { return c.PopupMenu() != nullptr; })
+          .Boolean("ShowHint", &C::ShowHint, &C::SetShowHint)
+          .Stored([](C& c) { return !c.ParentShowHint(); })
+          .Boolean("Visible", &C::Visible, &C::SetVisible)
+          .Default(true)
+          .Event("OnClick", &C::OnClick, &C::SetOnClick)
+          .Event("OnContextPopup", &C::OnContextPopup, &C::SetOnContextPopup)
+          .Event("OnDblClick", &C::OnDblClick, &C::SetOnDblClick)
+          .Event("OnDragDrop", &C::OnDragDrop, &C::SetOnDragDrop)
+          .Event("OnDragOver", &C::OnDragOver, &C::SetOnDragOver)
+          .Event("OnEndDock", &C::OnEndDock, &C::SetOnEndDock)
+          .Event("OnEndDrag", &C::OnEndDrag, &C::SetOnEndDrag)
+          .Event("OnMouseDown", &C::OnMouseDown, &C::SetOnMouseDown)
+          .Event("OnMouseMove", &C::OnMouseMove, &C::SetOnMouseMove)
+          .Event("OnMouseUp", &C::OnMouseUp, &C::SetOnMouseUp)
+          .Event("OnResize", &C::OnResize, &C::SetOnResize)
+          .Event("OnStartDock", &C::OnStartDock, &C::SetOnStartDock)
+          .Event("OnStartDrag", &C::OnStartDrag, &C::SetOnStartDrag)
           .Message(WM_LBUTTONDOWN, &TControl::WMLButtonDown)
           .Message(WM_LBUTTONUP, &TControl::WMLButtonUp)
           .Message(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
@@ -244,6 +304,16 @@ void TControl::SetParentShowHint(bool Value) {
   if (Value && FParent) FShowHint = FParent->ShowHint();
 }
 
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  FBiDiMode = Value;
+  FParentBiDiMode = false;
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  FParentBiDiMode = Value;
+  if (Value && FParent) FBiDiMode = FParent->BiDiMode();
+}
+
 void TControl::ParentFontChanged() {
   if (!FParentFont || !FParent) return;
   FSettingParentFont = true;
@@ -273,6 +343,7 @@ void TControl::Loaded() {
   ParentFontChanged();
   ParentColorChanged();
   if (FParentShowHint && FParent) FShowHint = FParent->ShowHint();
+  if (FParentBiDiMode && FParent) FBiDiMode = FParent->BiDiMode();
   RequestAlign();
 }
 

@@ -155,7 +155,8 @@ class TControl : public TComponent {
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
   ///@}
   /// Drag, help and reading-order settings a definition may carry; stored,
-  /// not acted on.
+  /// not acted on. BiDiMode follows the parent's while ParentBiDiMode is set;
+  /// SetBiDiMode clears ParentBiDiMode.
   ///@{
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor Value) { FDragCursor = Value; }
@@ -168,9 +169,9 @@ class TControl : public TComponent {
   const AnsiString& HelpKeyword() const { return FHelpKeyword; }
   void SetHelpKeyword(const AnsiString& Value) { FHelpKeyword = Value; }
   TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
+  void SetBiDiMode(TBiDiMode Value);
   bool ParentBiDiMode() const { return FParentBiDiMode; }
-  void SetParentBiDiMode(bool Value) { FParentBiDiMode = Value; }
+  void SetParentBiDiMode(bool Value);
   ///@}
   /// Kept for definitions that name them; nothing drives them yet.
   ///@{
@@ -308,7 +309,8 @@ class TControl : public TComponent {
   virtual void ParentColorChanged();
   ///@}
 
-  /// Takes the parent's font, colour and hint setting over where asked to.
+  /// Takes the parent's font, colour, hint setting and reading order over
+  /// where asked to.
   void Loaded() override;
   /// Asks the parent to lay out its aligned children again.
   void RequestAlign();

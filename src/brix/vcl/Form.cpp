@@ -46,60 +46,35 @@ const TMetaClass* TCustomForm::StaticClass() {
 }
 
 const TMetaClass* TForm::StaticClass() {
-  using C = TControl;
   using F = TCustomForm;
-  using W = TWinControl;
+  // A form has no parent: its font, colour and visibility are its own.
   static const TMetaClass Meta =
       TMetaClassBuilder<TForm, TCustomForm>("TForm")
-          .Enum("Align", &C::Align, &C::SetAlign, AlignInfo())
-          .Default(alNone)
-          .Set("Anchors", &C::Anchors, &C::SetAnchors, AnchorKindInfo())
-          .Default(DefaultAnchors)
-          .Enum("BiDiMode", &C::BiDiMode, &C::SetBiDiMode, BiDiModeInfo())
-          .Default(bdLeftToRight)
+          .Publish({"Align", "Anchors", "BiDiMode"})
           .Set("BorderIcons", &F::BorderIcons, &F::SetBorderIcons, BorderIconInfo())
           .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize})
           .Enum("BorderStyle", &F::BorderStyle, &F::SetBorderStyle, FormBorderStyleInfo())
           .Default(bsSizeable)
-          .Integer("BorderWidth", &W::BorderWidth, &W::SetBorderWidth)
-          .Default(0)
+          .Publish({"BorderWidth"})
           .String("Caption", &F::Caption, &F::SetCaption)
-          .Integer("ClientHeight", &C::ClientHeight, &C::SetClientHeight)
-          .Stored(false)
-          .Integer("ClientWidth", &C::ClientWidth, &C::SetClientWidth)
-          .Stored(false)
-          .Color("Color", &C::Color, &C::SetColor)
+          .Publish({"ClientHeight", "ClientWidth", "Color"})
           .Default(clBtnFace)
-          .Object("Constraints", &C::Constraints, &C::SetConstraints)
-          .Enum("DragKind", &C::DragKind, &C::SetDragKind, DragKindInfo())
-          .Default(dkDrag)
-          .Enum("DragMode", &C::DragMode, &C::SetDragMode, DragModeInfo())
-          .Default(dmManual)
-          .Boolean("Enabled", &C::Enabled, &C::SetEnabled)
-          .Default(true)
-          .Boolean("ParentFont", &C::ParentFont, &C::SetParentFont)
+          .Publish({"Constraints", "DragKind", "DragMode", "Enabled", "ParentFont"})
           .Default(false)
-          .Object("Font", &C::Font, &C::SetFont)
+          .Publish({"Font"})
           .Object("Icon", &F::Icon, &F::SetIcon)
           .Boolean("OldCreateOrder", &F::OldCreateOrder, &F::SetOldCreateOrder)
-          .Boolean("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode)
-          .Default(true)
+          .Publish({"ParentBiDiMode"})
           .Integer("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch)
           .Enum("Position", &F::Position, &F::SetPosition, PositionInfo())
           .Default(poDesigned)
-          .Boolean("ShowHint", &C::ShowHint, &C::SetShowHint)
-          .Default(false)
-          .Boolean("Visible", &C::Visible, &C::SetVisible)
+          .Publish({"ShowHint", "Visible"})
           .Default(false)
           .Enum("WindowState", &F::WindowState, &F::SetWindowState, WindowStateInfo())
           .Default(wsNormal)
           .Integer("TextHeight", &F::TextHeight, &F::SetTextHeight)
-          .Event("OnClick", &C::OnClick, &C::SetOnClick)
-          .Event("OnDblClick", &C::OnDblClick, &C::SetOnDblClick)
-          .Event("OnMouseDown", &C::OnMouseDown, &C::SetOnMouseDown)
-          .Event("OnMouseMove", &C::OnMouseMove, &C::SetOnMouseMove)
-          .Event("OnMouseUp", &C::OnMouseUp, &C::SetOnMouseUp)
-          .Event("OnResize", &C::OnResize, &C::SetOnResize);
+          .Publish(
+              {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
   return &Meta;
 }
 

@@ -2,7 +2,6 @@
 
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/vcl/ProgressWindow.h>
-#include <brix/vcl/SizeConstraints.h>
 
 const TEnumInfo& ProgressBarOrientationInfo() {
   static const TEnumInfo info{"TProgressBarOrientation", {"pbHorizontal", "pbVertical"}};
@@ -10,57 +9,27 @@ const TEnumInfo& ProgressBarOrientationInfo() {
 }
 
 const TMetaClass* TProgressBar::StaticClass() {
-  using C = TControl;
   using P = TProgressBar;
-  using W = TWinControl;
   static const TMetaClass Meta =
       TMetaClassBuilder<TProgressBar, TWinControl>("TProgressBar")
-          .Enum("Align", &C::Align, &C::SetAlign, AlignInfo())
-          .Default(alNone)
-          .Set("Anchors", &C::Anchors, &C::SetAnchors, AnchorKindInfo())
-          .Default(DefaultAnchors)
-          .Integer("BorderWidth", &W::BorderWidth, &W::SetBorderWidth)
-          .Default(0)
-          .Object("Constraints", &C::Constraints, &C::SetConstraints)
-          .Integer("DragCursor", &C::DragCursor, &C::SetDragCursor, &CursorIdents())
-          .Default(crDrag)
-          .Enum("DragKind", &C::DragKind, &C::SetDragKind, DragKindInfo())
-          .Default(dkDrag)
-          .Enum("DragMode", &C::DragMode, &C::SetDragMode, DragModeInfo())
-          .Default(dmManual)
-          .Boolean("Enabled", &C::Enabled, &C::SetEnabled)
-          .Default(true)
+          .Publish({"Align", "Anchors", "BorderWidth", "Constraints", "DragCursor", "DragKind",
+                    "DragMode", "Enabled"})
           .Integer("Min", &P::FMin, &P::SetMin)
           .Default(0)
           .Integer("Max", &P::FMax, &P::SetMax)
           .Default(100)
           .Enum("Orientation", &P::FOrientation, &P::SetOrientation, ProgressBarOrientationInfo())
           .Default(pbHorizontal)
-          .Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint)
-          .Default(true)
+          .Publish({"ParentShowHint"})
           .Integer("Position", &P::Position, &P::SetPosition)
           .Default(0)
           .Boolean("Smooth", &P::FSmooth, &P::SetSmooth)
           .Default(false)
           .Integer("Step", &P::FStep, &P::SetStep)
           .Default(10)
-          .Boolean("ShowHint", &C::ShowHint, &C::SetShowHint)
-          .Integer("TabOrder", &W::TabOrder, &W::SetTabOrder)
-          .Default(-1)
-          .Boolean("TabStop", &W::TabStop, &W::SetTabStop)
-          .Default(false)
-          .Boolean("Visible", &C::Visible, &C::SetVisible)
-          .Default(true)
-          .Event("OnContextPopup", &C::OnContextPopup, &C::SetOnContextPopup)
-          .Event("OnDragDrop", &C::OnDragDrop, &C::SetOnDragDrop)
-          .Event("OnDragOver", &C::OnDragOver, &C::SetOnDragOver)
-          .Event("OnEndDock", &C::OnEndDock, &C::SetOnEndDock)
-          .Event("OnEndDrag", &C::OnEndDrag, &C::SetOnEndDrag)
-          .Event("OnMouseDown", &C::OnMouseDown, &C::SetOnMouseDown)
-          .Event("OnMouseMove", &C::OnMouseMove, &C::SetOnMouseMove)
-          .Event("OnMouseUp", &C::OnMouseUp, &C::SetOnMouseUp)
-          .Event("OnStartDock", &C::OnStartDock, &C::SetOnStartDock)
-          .Event("OnStartDrag", &C::OnStartDrag, &C::SetOnStartDrag);
+          .Publish({"ShowHint", "TabOrder", "TabStop", "Visible", "OnContextPopup", "OnDragDrop",
+                    "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove",
+                    "OnMouseUp", "OnStartDock", "OnStartDrag"});
   return &Meta;
 }
 

@@ -27,7 +27,16 @@ POINT ToParentClient(HWND Parent, POINT Screen) {
 }  // namespace
 
 const TMetaClass* TWinControl::StaticClass() {
+  using W = TWinControl;
   static const TMetaClass Meta = TMetaClassBuilder<TWinControl, TControl>("TWinControl")
+                                     // For descendants to publish (see TControl).
+                                     .Unpublished()
+                                     .Integer("BorderWidth", &W::BorderWidth, &W::SetBorderWidth)
+                                     .Default(0)
+                                     .Integer("TabOrder", &W::TabOrder, &W::SetTabOrder)
+                                     .Default(-1)
+                                     .Boolean("TabStop", &W::TabStop, &W::SetTabStop)
+                                     .Default(false)
                                      .Message(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
                                      .Message(WM_SIZE, &TWinControl::WMSize)
                                      .Message(WM_MOVE, &TWinControl::WMMove)
@@ -304,6 +313,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->ParentFontChanged();
   AControl->ParentColorChanged();
   if (AControl->ParentShowHint()) AControl->FShowHint = ShowHint();
+  if (AControl->ParentBiDiMode()) AControl->FBiDiMode = BiDiMode();
   if (AControl->Align() != alNone) Realign();
 }
 
