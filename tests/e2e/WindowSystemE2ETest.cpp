@@ -58,7 +58,7 @@ class E2E : public ::testing::Test {
  protected:
   void SetUp() override {
     probe = X11Probe::Open();
-    if (!probe) GTEST_SKIP() << "No X display: set DISPLAY or run under scripts/with-display.sh";
+    ASSERT_TRUE(probe) << "No X display: set DISPLAY or run under scripts/with-display.sh";
     static bool registered = false;
     if (!registered) {
       WNDCLASSA wc;

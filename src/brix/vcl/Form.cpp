@@ -40,7 +40,6 @@ const TEnumInfo& BorderIconInfo() {
 const TMetaClass* TCustomForm::StaticClass() {
   static const TMetaClass Meta = TMetaClassBuilder<TCustomForm, TWinControl>("TCustomForm")
                                      .Message(WM_CLOSE, &TCustomForm::WMClose)
-                                     .Message(WM_GETMINMAXINFO, &TCustomForm::WMGetMinMaxInfo)
                                      .Message(WM_DESTROY, &TCustomForm::WMDestroy);
   return &Meta;
 }
@@ -298,18 +297,6 @@ void TCustomForm::WMDestroy(TMessage& Message) {
 }
 
 // The outer size limits come from Constraints.
-void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
-  DefaultHandler(&Message);
-  auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-  if (!info) return;
-  const TSizeConstraints* c = Constraints();
-  if (c->MinWidth() > 0) info->ptMinTrackSize.x = c->MinWidth();
-  if (c->MinHeight() > 0) info->ptMinTrackSize.y = c->MinHeight();
-  if (c->MaxWidth() > 0) info->ptMaxTrackSize.x = c->MaxWidth();
-  if (c->MaxHeight() > 0) info->ptMaxTrackSize.y = c->MaxHeight();
-  Message.Result = 0;
-}
-
 // ---- window lifetime and limits ----
 
 void TCustomForm::DestroyWindowHandle() {

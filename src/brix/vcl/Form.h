@@ -148,8 +148,6 @@ class TCustomForm : public TWinControl {
 
   /// WM_CLOSE: Close.
   void WMClose(TMessage& Message);
-  /// WM_GETMINMAXINFO: the track sizes from Constraints.
-  void WMGetMinMaxInfo(TMessage& Message);
   /// WM_DESTROY: a main form whose window goes without its asking (another
   /// program destroyed it) ends the application, as closing it does.
   void WMDestroy(TMessage& Message);
