@@ -11,6 +11,7 @@
 #include <brix/vcl/Form.h>
 #include <brix/vcl/Picture.h>
 #include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
 
 #include "IconPayload.h"
 

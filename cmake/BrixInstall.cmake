@@ -4,7 +4,7 @@
 include(CMakePackageConfigHelpers)
 
 get_property(layers GLOBAL PROPERTY BRIX_LAYERS)
-install(TARGETS ${layers} EXPORT BrixTargets
+install(TARGETS ${layers} brix_components_platform EXPORT BrixTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -9,6 +9,7 @@
 
 #include <brix/classes/FormReader.h>
 #include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
 
 #include "Unit1.h"
 

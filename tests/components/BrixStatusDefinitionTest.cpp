@@ -9,6 +9,7 @@
 #include <brix/vcl/Form.h>
 #include <brix/vcl/Picture.h>
 #include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
 
 #include "StatusBarImages.h"
 

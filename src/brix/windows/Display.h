@@ -1,11 +1,12 @@
 /// @file
 /// The seam between the window system and whatever shows its windows. One
-/// display is chosen per process: X11 by default, the in-memory headless one
-/// when a test asks for it. Everything above this interface is the same code
-/// for both.
+/// display is chosen per process: the platform's (X11) by default, the
+/// in-memory headless one when a test asks for it. Each is a library of its
+/// own; everything above this interface is the same code for all.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <brix/base/WinTypes.h>
@@ -140,5 +141,9 @@ class Display {
   /// The show command the program was started with (SW_*).
   virtual int StartupShowCommand() = 0;
 };
+
+/// Opens the display a program shows its windows on; throws EOSError when
+/// there is none to be had.
+using DisplayOpener = std::unique_ptr<Display> (*)();
 
 }  // namespace win

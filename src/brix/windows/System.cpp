@@ -7,8 +7,6 @@
 #include <brix/windows/PaintCycle.h>
 #include <brix/windows/WindowSystem.h>
 #include <brix/windows/WindowTree.h>
-#include <brix/windows/headless/HeadlessDisplay.h>
-#include <brix/windows/x11/OpenX11Display.h>
 
 namespace win {
 
@@ -28,7 +26,13 @@ System& System::Get() {
 }
 
 Display& System::display() {
-  if (!FDisplay) FDisplay = OpenX11Display();
+  if (!FDisplay) {
+    if (!opener)
+      throw EOSError(
+          "This program links no display backend (Brix::Platform, or one of "
+          "Brix::X11 and Brix::Headless)");
+    FDisplay = opener();
+  }
   return *FDisplay;
 }
 
@@ -99,12 +103,9 @@ LRESULT Deliver(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- library settings ----
 
-HeadlessDisplay& UseHeadlessDisplay() {
-  auto display = std::make_unique<HeadlessDisplay>();
-  HeadlessDisplay& ref = *display;
-  System::Get().Reset(std::move(display));
-  return ref;
-}
+void SetDisplayOpener(DisplayOpener opener) { System::Get().opener = opener; }
+
+void UseDisplay(std::unique_ptr<Display> display) { System::Get().Reset(std::move(display)); }
 
 Display& CurrentDisplay() { return System::Get().display(); }
 bool HasDisplay() { return System::Get().HasDisplay(); }

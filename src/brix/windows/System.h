@@ -24,8 +24,8 @@ class System {
   /// The window system.
   static System& Get();
 
-  /// The display, opening the X11 one on first use when none was set
-  /// (raises EOSError when it cannot).
+  /// The display, opened by `opener` on first use when none was set
+  /// (raises EOSError when it cannot, or when there is no opener).
   Display& display();
   /// Whether a display is open.
   bool HasDisplay() const { return FDisplay != nullptr; }
@@ -55,11 +55,12 @@ class System {
   /// The top-level window shown on a surface, or null.
   Window* FindBySurface(SurfaceId id) const;
 
-  MessageQueue queue;             ///< the message queue
-  TimerTable timers;              ///< the timers
-  InputRouter input;              ///< capture, focus, pointer and keys
-  gfx::Surface appIcon;           ///< the icon of every top-level window
-  std::size_t timerLimit = 1000;  ///< the most timers that may exist at once
+  MessageQueue queue;              ///< the message queue
+  TimerTable timers;               ///< the timers
+  InputRouter input;               ///< capture, focus, pointer and keys
+  gfx::Surface appIcon;            ///< the icon of every top-level window
+  std::size_t timerLimit = 1000;   ///< the most timers that may exist at once
+  DisplayOpener opener = nullptr;  ///< opens the display on first use
 
  private:
   System() = default;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include <brix/graphics/Surface.h>
 #include <brix/windows/Display.h>
@@ -12,16 +13,20 @@
 
 namespace win {
 
-class HeadlessDisplay;
+/// Sets what CurrentDisplay opens on first use. Linking Brix::Platform sets
+/// its own opener before main (the compositor's display on Wayland, the X
+/// server's otherwise); a program that links one backend alone sets that
+/// backend's opener here, e.g. `win::SetDisplayOpener(win::OpenX11Display)`.
+void SetDisplayOpener(DisplayOpener opener);
 
-/// Switches this process to a fresh in-memory display and returns it for
-/// injecting input and advancing its clock. Destroys every window left from
-/// before and empties the message queue, timers, capture and focus, so each
-/// test starts clean. Window classes stay registered.
-HeadlessDisplay& UseHeadlessDisplay();
+/// Switches this process to `display`. Destroys every window left from
+/// before and empties the message queue, timers, capture and focus. Window
+/// classes stay registered. (Tests use UseHeadlessDisplay, built on this.)
+void UseDisplay(std::unique_ptr<Display> display);
 
-/// The display in use; opens the X11 display on first use when no headless
-/// one was chosen. Throws EOSError when no display can be opened.
+/// The display in use, opened on first use by the opener set with
+/// SetDisplayOpener. Throws EOSError when no display can be opened, or when
+/// the program links no display backend.
 Display& CurrentDisplay();
 /// Whether a display is open already (nothing is opened here).
 bool HasDisplay();

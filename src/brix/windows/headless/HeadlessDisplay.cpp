@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <brix/base/SysUtils.h>
+#include <brix/windows/WindowSystem.h>
 
 namespace win {
 
@@ -240,6 +241,13 @@ WallClock HeadlessDisplay::LocalTime() {
   c.weekday = int((std::uint64_t(FWall.weekday) + days) % 7);
   c.day = FWall.day + int(days);  // calendar roll-over is beyond what tests need
   return c;
+}
+
+HeadlessDisplay& UseHeadlessDisplay() {
+  auto display = std::make_unique<HeadlessDisplay>();
+  HeadlessDisplay& ref = *display;
+  UseDisplay(std::move(display));
+  return ref;
 }
 
 }  // namespace win

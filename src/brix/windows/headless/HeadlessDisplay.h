@@ -133,4 +133,10 @@ class HeadlessDisplay : public Display {
   int FStartupShow = 1;  ///< SW_SHOWNORMAL
 };
 
+/// Switches this process to a fresh in-memory display and returns it for
+/// injecting input and advancing its clock. Destroys every window left from
+/// before and empties the message queue, timers, capture and focus, so each
+/// test starts clean. Window classes stay registered.
+HeadlessDisplay& UseHeadlessDisplay();
+
 }  // namespace win

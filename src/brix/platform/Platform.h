@@ -1,0 +1,18 @@
+/// @file
+/// The platform's choice of display. Linking Brix::Platform (which
+/// Brix::Components brings) is all a program does: the choice is made when
+/// the program first needs a display.
+#pragma once
+
+#include <memory>
+
+#include <brix/windows/Display.h>
+
+namespace win {
+
+/// Opens the display this platform offers: the X server named by DISPLAY.
+/// Throws EOSError naming what was tried when none can be reached. Set as
+/// the window system's opener before main (see SetDisplayOpener).
+std::unique_ptr<Display> OpenPlatformDisplay();
+
+}  // namespace win
