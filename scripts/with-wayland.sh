@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Runs one command on a private headless Wayland compositor, started for it
+# and stopped after it.
+#
+# Usage: scripts/with-wayland.sh sway|weston [--size WxH] -- command [args...]
+#
+#   sway    wlroots' headless backend with the pixman renderer and no input
+#           devices; every window floats at the size its client asks for.
+#           sway will not run as root: run as root, this script creates the
+#           system user brix-wayland and starts sway as that user. The command
+#           still runs as the caller (root reaches the user's socket).
+#   weston  the headless backend with --debug, so weston-screenshooter works;
+#           no server-side decorations, so clients draw their own.
+#
+# The command runs with:
+#   WAYLAND_DISPLAY, XDG_RUNTIME_DIR  the compositor's socket;
+#   SWAYSOCK                          sway's IPC socket (sway only, for swaymsg);
+#   BRIX_COMPOSITOR                   sway or weston;
+#   BRIX_COMPOSITOR_PID               the compositor's process, for tests
+#                                     that take it away;
+#   BRIX_COMPOSITOR_LOG               the compositor's output so far;
+# and without DISPLAY, so nothing can fall back to X11 unnoticed.
+# The output is 1920 x 1080 unless --size says otherwise.
+# The script ends with the command's status, or 1 if the compositor did not
+# come up (its log is printed then).
+set -euo pipefail
+
+die() {
+  echo "with-wayland.sh: $*" >&2
+  exit 1
+}
+
+[ $# -ge 1 ] || die "usage: with-wayland.sh sway|weston [--size WxH] -- command [args...]"
+compositor=$1
+shift
+case "$compositor" in
+  sway | weston) ;;
+  *) die "unknown compositor '$compositor' (sway or weston)" ;;
+esac
+size=1920x1080
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  case "$1" in
+    --size)
+      [ $# -ge 2 ] || die "--size needs WxH"
+      size=$2
+      shift 2
+      ;;
+    *) die "unknown option '$1'" ;;
+  esac
+done
+[[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || die "--size: '$size' is not WxH"
+[ $# -ge 2 ] || die "no command after --"
+shift
+command -v "$compositor" >/dev/null || die "$compositor is not installed (scripts/deps.sh)"
+
+width=${size%x*}
+height=${size#*x}
+runtime=$(mktemp -d /tmp/brix-wayland.XXXXXX)
+chmod 700 "$runtime"
+log="$runtime/compositor.log"
+compositor_pid=
+
+cleanup() {
+  if [ -n "$compositor_pid" ] && kill -0 "$compositor_pid" 2>/dev/null; then
+    kill "$compositor_pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+      kill -0 "$compositor_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$compositor_pid" 2>/dev/null || true
+  fi
+  wait 2>/dev/null || true
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+fail_start() {
+  echo "with-wayland.sh: $compositor did not come up: $*" >&2
+  echo "---- $compositor log ----" >&2
+  cat "$log" >&2 2>/dev/null || true
+  exit 1
+}
+
+unset DISPLAY WAYLAND_SOCKET SWAYSOCK
+export WAYLAND_DISPLAY=
+
+case "$compositor" in
+  sway)
+    run_as=()
+    if [ "$(id -u)" -eq 0 ]; then
+      user=brix-wayland
+      if ! id -u "$user" >/dev/null 2>&1; then
+        # Another run may create it at the same moment.
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+          "$user" 2>/dev/null || id -u "$user" >/dev/null ||
+          die "could not create the user $user for sway"
+      fi
+      chown "$user:" "$runtime"
+      run_as=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+    fi
+    # sway runs this once it listens: the socket names tell us it is up.
+    cat >"$runtime/ready.sh" <<'EOF'
+#!/bin/sh
+printf '%s\n%s\n' "$WAYLAND_DISPLAY" "$SWAYSOCK" >"$XDG_RUNTIME_DIR/ready.tmp" &&
+  mv "$XDG_RUNTIME_DIR/ready.tmp" "$XDG_RUNTIME_DIR/ready"
+EOF
+    chmod 755 "$runtime/ready.sh"
+    cat >"$runtime/config" <<EOF
+xwayland disable
+output * mode --custom ${width}x${height}@60Hz position 0 0
+for_window [app_id=".*"] floating enable
+exec $runtime/ready.sh
+EOF
+    chmod 644 "$runtime/config"
+    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+      WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+      "${run_as[@]}" sway --config "$runtime/config" >"$log" 2>&1 &
+    compositor_pid=$!
+    for _ in $(seq 1 150); do
+      [ -s "$runtime/ready" ] && break
+      kill -0 "$compositor_pid" 2>/dev/null || fail_start "it exited"
+      sleep 0.1
+    done
+    [ -s "$runtime/ready" ] || fail_start "no socket after 15 s"
+    WAYLAND_DISPLAY=$(sed -n 1p "$runtime/ready")
+    SWAYSOCK=$(sed -n 2p "$runtime/ready")
+    export SWAYSOCK
+    [ -S "$runtime/$WAYLAND_DISPLAY" ] || fail_start "no socket $runtime/$WAYLAND_DISPLAY"
+    outputs=$(swaymsg -s "$SWAYSOCK" -t get_outputs -r) || fail_start "swaymsg does not answer"
+    [ "$(jq 'length' <<<"$outputs")" -ge 1 ] || fail_start "no output"
+    ;;
+  weston)
+    WAYLAND_DISPLAY=wayland-brix
+    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+      weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --debug \
+      --use-pixman --width="$width" --height="$height" --idle-time=0 --no-config >"$log" 2>&1 &
+    compositor_pid=$!
+    up=
+    for _ in $(seq 1 150); do
+      kill -0 "$compositor_pid" 2>/dev/null || fail_start "it exited"
+      if [ -S "$runtime/$WAYLAND_DISPLAY" ] &&
+        XDG_RUNTIME_DIR="$runtime" weston-info >/dev/null 2>&1; then
+        up=1
+        break
+      fi
+      sleep 0.1
+    done
+    [ -n "$up" ] || fail_start "no answer on its socket after 15 s"
+    ;;
+esac
+
+export XDG_RUNTIME_DIR="$runtime"
+export WAYLAND_DISPLAY
+export BRIX_COMPOSITOR="$compositor"
+export BRIX_COMPOSITOR_PID="$compositor_pid"
+export BRIX_COMPOSITOR_LOG="$log"
+status=0
+"$@" || status=$?
+exit "$status"
