@@ -6,12 +6,43 @@
 
 #include <brix/platform/Platform.h>
 
+#include <cstdlib>
+
+#include <brix/base/SysUtils.h>
 #include <brix/windows/WindowSystem.h>
+#include <brix/windows/wayland/OpenWaylandDisplay.h>
 #include <brix/windows/x11/OpenX11Display.h>
 
 namespace win {
 
-std::unique_ptr<Display> OpenPlatformDisplay() { return OpenX11Display(); }
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+// Wayland only where WAYLAND_DISPLAY names it: a socket left in the runtime
+// folder by another session must not pull an X11 session onto it.
+std::unique_ptr<Display> OpenPlatformDisplay() {
+  std::string wayland = "WAYLAND_DISPLAY is not set";
+  if (IsSet("WAYLAND_DISPLAY")) {
+    try {
+      return OpenWaylandDisplay();
+    } catch (const EOSError& e) {
+      wayland = e.Message();
+    }
+  }
+  if (!IsSet("DISPLAY"))
+    throw EOSError("No display to show windows on: " + wayland + ", and DISPLAY is not set");
+  try {
+    return OpenX11Display();
+  } catch (const EOSError& e) {
+    throw EOSError("No display to show windows on: " + wayland + "; " + e.Message());
+  }
+}
 
 }  // namespace win
 

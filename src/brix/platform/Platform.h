@@ -10,8 +10,10 @@
 
 namespace win {
 
-/// Opens the display this platform offers: the X server named by DISPLAY.
-/// Throws EOSError naming what was tried when none can be reached. Set as
+/// Opens the display this platform offers: the Wayland compositor named by
+/// WAYLAND_DISPLAY when it is set and answers, otherwise the X server named
+/// by DISPLAY. Throws EOSError naming what was tried when none can be
+/// reached. Set as
 /// the window system's opener before main (see SetDisplayOpener).
 std::unique_ptr<Display> OpenPlatformDisplay();
 

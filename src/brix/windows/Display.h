@@ -1,6 +1,6 @@
 /// @file
 /// The seam between the window system and whatever shows its windows. One
-/// display is chosen per process: the platform's (X11) by default, the
+/// display is chosen per process: the platform's (Wayland or X11) by default, the
 /// in-memory headless one when a test asks for it. Each is a library of its
 /// own; everything above this interface is the same code for all.
 #pragma once
@@ -86,12 +86,13 @@ struct SurfaceParams {
   std::string className;  ///< for the WM's class hint
   bool resizable = true;  ///< the user may resize it
   bool decorated = true;  ///< false for menus and tooltips
+  SurfaceId owner = 0;    ///< the owner window's surface (a dialog's main window), 0 for none
 };
 
 /// What the window system needs from whatever shows its windows: one
 /// surface per top-level window, a present of back-buffer pixels, input
-/// events, a clock. Implemented by X11Display and HeadlessDisplay; the
-/// process has one (see CurrentDisplay).
+/// events, a clock. Implemented by X11Display, WaylandDisplay and
+/// HeadlessDisplay; the process has one (see CurrentDisplay).
 class Display {
  public:
   virtual ~Display() = default;

@@ -67,6 +67,7 @@ void CreateSurface(Window* w) {
   params.className = w->cls->name;
   params.resizable = (w->style & WS_THICKFRAME) != 0;
   params.decorated = (w->style & WS_CAPTION) != 0;
+  params.owner = w->owner ? w->owner->surface : 0;
   w->surface = sys.display().CreateSurface(params);
   if (!sys.appIcon.Empty()) sys.display().SetIcon(w->surface, sys.appIcon);
 }
