@@ -514,8 +514,8 @@ TEST_F(E2E, LosingTheDisplayWithABrokenStandardErrorEndsWithStatusOne) {
 
 // Without any display the message still reaches the user, on standard error.
 TEST(NoDisplay, MessageBoxFallsBackToStandardError) {
-  std::string command =
-      std::string("env -u DISPLAY ") + BRIX_DISPLAY_LOSS_CHILD + " --message-box 2>&1";
+  std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
+                        BRIX_DISPLAY_LOSS_CHILD + " --message-box 2>&1";
   FILE* child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);
   std::string out;
