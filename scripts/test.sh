@@ -10,6 +10,8 @@
 #  5. the API reference, which must build without warnings;
 #  6. every fuzz target for a minute.
 # X11 tests run on the current display, or on a private Xvfb when there is none.
+# Wayland tests (label "wayland") each start a private headless sway or weston
+# (scripts/with-wayland.sh) and run without DISPLAY, in both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -105,10 +105,13 @@ printf '%s\n%s\n' "$WAYLAND_DISPLAY" "$SWAYSOCK" >"$XDG_RUNTIME_DIR/ready.tmp" &
   mv "$XDG_RUNTIME_DIR/ready.tmp" "$XDG_RUNTIME_DIR/ready"
 EOF
     chmod 755 "$runtime/ready.sh"
+    # Floating windows keep the size their client asks for (tiled ones fill
+    # the output); no minimum of sway's own, so a client's own one shows.
     cat >"$runtime/config" <<EOF
 xwayland disable
 output * mode --custom ${width}x${height}@60Hz position 0 0
 for_window [app_id=".*"] floating enable
+floating_minimum_size -1 x -1
 exec $runtime/ready.sh
 EOF
     chmod 644 "$runtime/config"

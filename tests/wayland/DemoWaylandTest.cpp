@@ -1,0 +1,382 @@
+// The real BrixDemo on headless Wayland compositors, seen from outside:
+// on sway (server-side decorations, a virtual pointer to drive) its tree
+// entry, pixels from grim, the cursor, the grip's drag, closing; on weston
+// (client-side decorations) its pixels from weston-screenshooter. On both,
+// the clock and the progress bar move on, and losing the compositor ends the
+// program with status 1. Each suite runs under scripts/with-wayland.sh with
+// its compositor (see CMakeLists.txt); run under another, it fails.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "WaylandBed.h"
+
+namespace {
+
+using namespace wltest;
+
+constexpr const char* kTitle = "TBrixStatusBar Example";
+constexpr const char* kAppId = "BrixDemo";
+constexpr int kClientWidth = 432;
+constexpr int kClientHeight = 167;
+constexpr int kBarHeight = 22;
+
+struct Rgb {
+  int R, G, B;
+};
+
+Rgb Split(std::uint32_t P) { return {int(P >> 16 & 0xFF), int(P >> 8 & 0xFF), int(P & 0xFF)}; }
+
+// Blending rounds a little differently from one path to another.
+bool IsNear(std::uint32_t Actual, Rgb Expected, int Tolerance = 3) {
+  const Rgb a = Split(Actual);
+  return std::abs(a.R - Expected.R) <= Tolerance && std::abs(a.G - Expected.G) <= Tolerance &&
+         std::abs(a.B - Expected.B) <= Tolerance;
+}
+
+::testing::AssertionResult Near(std::uint32_t Actual, Rgb Expected, int Tolerance = 3) {
+  if (IsNear(Actual, Expected, Tolerance)) return ::testing::AssertionSuccess();
+  const Rgb a = Split(Actual);
+  return ::testing::AssertionFailure()
+         << "pixel (" << a.R << ", " << a.G << ", " << a.B << ") is not near (" << Expected.R
+         << ", " << Expected.G << ", " << Expected.B << ")";
+}
+
+// The same figures as on X11: the status bar's background rows, a
+// separator's opaque middle and a grip dot's core and shadow.
+constexpr Rgb kTopLine{77, 123, 167};
+constexpr Rgb kRow1{237, 245, 250};
+constexpr Rgb kRow10{128, 181, 233};
+constexpr Rgb kRow21{175, 220, 251};
+constexpr Rgb kSeparatorDark{77, 123, 167};
+constexpr Rgb kSeparatorLight{239, 247, 255};
+constexpr Rgb kGripCore{64, 93, 131};
+constexpr Rgb kGripShadow{114, 163, 212};
+
+// The bar's own pixels at the bottom of a client area of any size.
+void ExpectStatusBarDrawn(const Image& Client) {
+  ASSERT_GE(Client.Height, kBarHeight);
+  const int top = Client.Height - kBarHeight;
+  const int right = Client.Width;
+  EXPECT_TRUE(Near(Client.At(right - 30, top), kTopLine));
+  EXPECT_TRUE(Near(Client.At(right - 30, top + 1), kRow1));
+  EXPECT_TRUE(Near(Client.At(right - 30, top + 21), kRow21));
+  // The grip's top dot: core at (16, 8) of the 20 x 20 image in the corner.
+  EXPECT_TRUE(Near(Client.At(right - 4, top + 10), kGripCore));
+  EXPECT_TRUE(Near(Client.At(right - 3, top + 10), kGripShadow));
+}
+
+bool GripDrawnInCorner(const Image& Client) {
+  return Client.Height >= kBarHeight &&
+         IsNear(Client.At(Client.Width - 4, Client.Height - kBarHeight + 10), kGripCore);
+}
+
+// The client area at its designed size: the bar's rows in a column nothing
+// covers, the three panels' separators, and a plain form above.
+void ExpectDesignedPixels(const Image& Client) {
+  ASSERT_EQ(Client.Width, kClientWidth);
+  ASSERT_EQ(Client.Height, kClientHeight);
+  ExpectStatusBarDrawn(Client);
+  EXPECT_TRUE(Near(Client.At(124, 145), kTopLine, 0));
+  EXPECT_TRUE(Near(Client.At(124, 146), kRow1, 0));
+  EXPECT_TRUE(Near(Client.At(124, 155), kRow10, 0));
+  EXPECT_TRUE(Near(Client.At(124, 166), kRow21, 0));
+  for (int x : {80, 120, 270}) {
+    EXPECT_TRUE(Near(Client.At(x, 145 + 12), kSeparatorDark)) << "separator at x = " << x;
+    EXPECT_TRUE(Near(Client.At(x + 1, 145 + 12), kSeparatorLight)) << "separator at x = " << x;
+  }
+  EXPECT_EQ(Client.At(200, 60), Client.At(10, 10));
+}
+
+// Green pixels across the middle of the progress bar.
+int FilledPixels(const Image& Client) {
+  const int y = Client.Height - kBarHeight + 3 + 8;
+  int filled = 0;
+  for (int x = 126; x < 267; ++x) {
+    const Rgb p = Split(Client.At(x, y));
+    filled += p.G > p.R + 50;
+  }
+  return filled;
+}
+
+// The clock panel's text area.
+std::vector<std::uint32_t> ClockPixels(const Image& Client) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = Client.Height - kBarHeight; y < Client.Height; ++y)
+    for (int x = 289; x < 369; ++x) pixels.push_back(Client.At(x, y));
+  return pixels;
+}
+
+// Both change within a few seconds, and the bar grows (it starts at 35,
+// seven ticks from wrapping round).
+void ExpectClockAndProgressMoveOn(const std::function<Image()>& CaptureClient) {
+  const Image first = CaptureClient();
+  ASSERT_EQ(first.Width, kClientWidth);
+  const std::vector<std::uint32_t> clock = ClockPixels(first);
+  const int filled = FilledPixels(first);
+  EXPECT_GT(filled, 0) << "the bar shows its first step at once";
+  Image later;
+  EXPECT_TRUE(PollUntil(3000, [&] {
+    later = CaptureClient();
+    return later.Width == kClientWidth && ClockPixels(later) != clock &&
+           FilledPixels(later) != filled;
+  })) << "the clock or the bar did not change";
+  EXPECT_GT(FilledPixels(later), filled);
+}
+
+// Killing the compositor outright: the demo says so and ends with status 1.
+void ExpectCompositorLossEndsWithStatusOne(Child& Demo) {
+  const char* pid = std::getenv("BRIX_COMPOSITOR_PID");
+  ASSERT_TRUE(pid) << "BRIX_COMPOSITOR_PID not set (scripts/with-wayland.sh sets it)";
+  ASSERT_EQ(kill(std::atoi(pid), SIGKILL), 0);
+  const std::optional<int> status = Demo.WaitForExit(10000);
+  ASSERT_TRUE(status.has_value()) << "still running without its compositor";
+  EXPECT_EQ(*status, 1);
+  EXPECT_FALSE(Demo.Stderr().empty()) << "no message on stderr";
+}
+
+std::unique_ptr<Child> StartDemo() {
+  return std::make_unique<Child>(std::vector<std::string>{BRIX_DEMO_PROGRAM});
+}
+
+// ---- sway ------------------------------------------------------------------
+
+class SwayDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+    Demo = StartDemo();
+    ASSERT_TRUE(Demo->Started());
+    ASSERT_TRUE(PollUntil(10000, [&] { return Window().has_value(); }))
+        << "no window with app_id " << kAppId << " appeared; stderr:\n"
+        << Demo->Stderr();
+    // The first paint can trail the mapping a little.
+    PollUntil(3000, [&] {
+      const Image client = CaptureClient();
+      return client.Height == kClientHeight && IsNear(client.At(124, 145), kTopLine);
+    });
+  }
+
+  std::optional<SwayWindow> Window() { return FindSwayWindow(kAppId); }
+
+  Image CaptureClient(bool WithCursor = false) {
+    const std::optional<SwayWindow> window = Window();
+    const Image screen = Screenshot(WithCursor);
+    if (!window || screen.Width == 0) return {};
+    const Box& c = window->Client;
+    if (c.X < 0 || c.Y < 0 || c.X + c.Width > screen.Width || c.Y + c.Height > screen.Height)
+      return {};
+    return screen.Crop(c.X, c.Y, c.Width, c.Height);
+  }
+
+  // Presses the grip and moves the pointer Steps times by (Dx, Dy); returns
+  // the client area from which the drag counts. sway starts the resize when
+  // the client's request arrives and counts moves from there, so the pointer
+  // first nudges right until the window widens and settles. Each move then
+  // waits for the window to follow: sway drops moves that come before the
+  // client has drawn the last size, which a hand moving slowly never sees.
+  Box DragGrip(VirtualPointer& Pointer, int Steps, int Dx, int Dy) {
+    const Box before = Window()->Client;
+    EXPECT_TRUE(Pointer.MoveTo(before.X + before.Width - 6, before.Y + before.Height - 6));
+    EXPECT_TRUE(Pointer.Press());
+    const bool started = PollUntil(5000, [&] {
+      Pointer.MoveBy(1, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return Window()->Client.Width != before.Width;
+    });
+    EXPECT_TRUE(started) << "the press on the grip started no resize";
+    Box start = Window()->Client;
+    while (true) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const Box now = Window()->Client;
+      if (now == start) break;
+      start = now;
+    }
+    for (int i = 1; i <= Steps; ++i) {
+      EXPECT_TRUE(Pointer.MoveBy(Dx, Dy));
+      const Box step{start.X, start.Y, start.Width + i * Dx,
+                     std::max(kBarHeight, start.Height + i * Dy)};
+      PollUntil(2000, [&] { return Window()->Client == step; });
+    }
+    EXPECT_TRUE(Pointer.Release());
+    EXPECT_TRUE(Pointer.Park());  // out of the screenshots
+    return start;
+  }
+
+  std::unique_ptr<Child> Demo;
+};
+
+TEST_F(SwayDemo, OpensFloatingWithItsTitleAndAppIdAtTheDesignedClientSize) {
+  const std::optional<SwayWindow> window = Window();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->Title, kTitle);
+  EXPECT_EQ(window->AppId, kAppId);
+  EXPECT_TRUE(window->Floating) << "the test bed's config floats every window";
+  EXPECT_EQ(window->Client.Width, kClientWidth);
+  EXPECT_EQ(window->Client.Height, kClientHeight);
+  ExpectDesignedPixels(CaptureClient());
+}
+
+TEST_F(SwayDemo, ClockTextAndProgressMoveOnEverySecond) {
+  ExpectClockAndProgressMoveOn([&] { return CaptureClient(); });
+}
+
+// The pointer's image as grim -c shows it: the sizing shape over the grip,
+// the arrow above the bar.
+TEST_F(SwayDemo, SizingCursorOverTheGripOnly) {
+  // The grip's shape is the diagonal double arrow (north-west to south-east).
+  CursorImage sizing = LoadThemeCursor("nwse-resize");
+  if (sizing.Argb.Width == 0) sizing = LoadThemeCursor("size_fdiag");
+  CursorImage arrow = LoadThemeCursor("left_ptr");
+  if (arrow.Argb.Width == 0) arrow = LoadThemeCursor("default");
+  ASSERT_GT(sizing.Argb.Width, 0) << "the cursor theme has no sizing cursor";
+  ASSERT_GT(arrow.Argb.Width, 0) << "the cursor theme has no arrow";
+
+  VirtualPointer pointer(BRIX_VIRTUAL_POINTER);
+  ASSERT_TRUE(pointer.Started());
+  const Box client = Window()->Client;
+  // sway's headless output draws its pointer into every screenshot, grim -c
+  // or not: the pointer's image is what changes when it moves away.
+  const auto shapeAt = [&](int X, int Y, const CursorImage& Expected, const CursorImage& Other) {
+    double expected = 0, other = 0;
+    const bool shown = PollUntil(4000, [&] {
+      if (!pointer.Park()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const Image without = Screenshot();
+      if (!pointer.MoveTo(X, Y)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const Image with = Screenshot(true);
+      if (with.Width == 0 || without.Width == 0) return false;
+      expected = CursorMatch(with, without, X, Y, Expected);
+      other = CursorMatch(with, without, X, Y, Other);
+      return expected > 0.95 && expected > other;
+    });
+    EXPECT_TRUE(shown) << "at (" << X - client.X << ", " << Y - client.Y << ") in the client area"
+                       << " the pointer matches the expected shape by " << expected
+                       << " and the other by " << other;
+  };
+  // From above the bar onto the grip and back.
+  shapeAt(client.X + 200, client.Y + 60, arrow, sizing);
+  shapeAt(client.X + client.Width - 6, client.Y + client.Height - 6, sizing, arrow);
+  shapeAt(client.X + 200, client.Y + 60, arrow, sizing);
+}
+
+TEST_F(SwayDemo, GripDragGrowsTheClientAreaAndStopsAtTheMinimumHeight) {
+  VirtualPointer pointer(BRIX_VIRTUAL_POINTER);
+  ASSERT_TRUE(pointer.Started());
+  const Box before = Window()->Client;
+  const Box start = DragGrip(pointer, 10, 10, 5);
+  EXPECT_EQ(start.Height, before.Height);
+  const Box grown{before.X, before.Y, start.Width + 100, before.Height + 50};
+  EXPECT_TRUE(PollUntil(5000, [&] { return Window()->Client == grown; }))
+      << "client area " << Window()->Client.Width << " x " << Window()->Client.Height;
+  PollUntil(2000, [&] { return GripDrawnInCorner(CaptureClient()); });
+  ExpectStatusBarDrawn(CaptureClient());
+
+  // Far above the window: the client height stops at the bar's.
+  DragGrip(pointer, 10, 0, -50);
+  EXPECT_TRUE(PollUntil(5000, [&] { return Window()->Client.Height == kBarHeight; }))
+      << "client height " << Window()->Client.Height;
+  EXPECT_EQ(Window()->Client.Y, before.Y);
+  PollUntil(2000, [&] { return GripDrawnInCorner(CaptureClient()); });
+  ExpectStatusBarDrawn(CaptureClient());
+}
+
+TEST_F(SwayDemo, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  ASSERT_TRUE(SwayCommand(std::string("[app_id=\"") + kAppId + "\"] kill"));
+  const std::optional<int> status = Demo->WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_EQ(*status, 0);
+}
+
+// Takes the compositor away: its own test run.
+TEST_F(SwayDemo, LosingTheCompositorEndsTheProgramWithStatusOne) {
+  ExpectCompositorLossEndsWithStatusOne(*Demo);
+}
+
+// ---- weston ----------------------------------------------------------------
+
+class WestonDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Compositor(), "weston") << "run under scripts/with-wayland.sh weston";
+    Desktop = Screenshot();
+    ASSERT_GT(Desktop.Width, 0) << "weston-screenshooter failed (weston needs --debug)";
+    Demo = StartDemo();
+    ASSERT_TRUE(Demo->Started());
+    ASSERT_TRUE(PollUntil(10000, [&] { return FindClient(Screenshot()).has_value(); }))
+        << "no status bar appeared on the output; stderr:\n"
+        << Demo->Stderr();
+  }
+
+  // weston has no window list to ask: the client area is found by its
+  // pixels. The bar's top line is the longest run of its colour; the form
+  // above it is plain up to the frame.
+  static std::optional<Box> FindClient(const Image& Screen) {
+    if (Screen.Width == 0) return std::nullopt;
+    Box best;
+    int bestRun = 0, barTop = -1;
+    for (int y = 0; y + kBarHeight <= Screen.Height; ++y)
+      for (int x = 0; x < Screen.Width;) {
+        int end = x;
+        while (end < Screen.Width && IsNear(Screen.At(end, y), kTopLine, 0)) ++end;
+        if (end - x > bestRun && x + 124 < Screen.Width &&
+            IsNear(Screen.At(x + 124, y + 1), kRow1, 0) &&
+            IsNear(Screen.At(x + 124, y + kBarHeight - 1), kRow21, 0)) {
+          bestRun = end - x;
+          best.X = x;
+          barTop = y;
+        }
+        x = end + 1;
+      }
+    if (bestRun < 130 || barTop < 1) return std::nullopt;
+    best.Width = bestRun;
+    const std::uint32_t form = Screen.At(best.X + 10, barTop - 1);
+    int top = barTop;
+    while (top > 0 && Screen.At(best.X + 10, top - 1) == form) --top;
+    best.Y = top;
+    best.Height = barTop + kBarHeight - top;
+    return best;
+  }
+
+  Image CaptureClient() {
+    const Image screen = Screenshot();
+    const std::optional<Box> c = FindClient(screen);
+    if (!c) return {};
+    return screen.Crop(c->X, c->Y, c->Width, c->Height);
+  }
+
+  Image Desktop;
+  std::unique_ptr<Child> Demo;
+};
+
+TEST_F(WestonDemo, OpensWithAClientSideTitleBarAtTheDesignedClientSize) {
+  const Image screen = Screenshot();
+  const std::optional<Box> client = FindClient(screen);
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->Width, kClientWidth);
+  EXPECT_EQ(client->Height, kClientHeight);
+  ExpectDesignedPixels(screen.Crop(client->X, client->Y, client->Width, client->Height));
+  // weston draws no frame: a title bar above the client area is the
+  // program's own, where the empty desktop was.
+  ASSERT_GE(client->Y, 24) << "no room above the client area for a title bar";
+  int changed = 0, counted = 0;
+  for (int y = client->Y - 20; y < client->Y; ++y)
+    for (int x = client->X; x < client->X + client->Width; ++x, ++counted)
+      changed += screen.At(x, y) != Desktop.At(x, y);
+  EXPECT_GT(changed, counted * 9 / 10) << "no title bar above the client area";
+}
+
+TEST_F(WestonDemo, ClockTextAndProgressMoveOnEverySecond) {
+  ExpectClockAndProgressMoveOn([&] { return CaptureClient(); });
+}
+
+TEST_F(WestonDemo, LosingTheCompositorEndsTheProgramWithStatusOne) {
+  ExpectCompositorLossEndsWithStatusOne(*Demo);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// What the Wayland end-to-end tests see of a compositor from outside:
+// child processes, screenshots (grim on sway, weston-screenshooter on
+// weston), sway's window tree, and the virtual pointer helper. Everything
+// runs under scripts/with-wayland.sh, which sets the environment read here.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wltest {
+
+// Pixels 0x00RRGGBB, row by row.
+struct Image {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;
+
+  std::uint32_t At(int X, int Y) const { return Pixels[std::size_t(Y) * Width + X]; }
+  // The part at (X, Y) of this size; the caller keeps it inside.
+  Image Crop(int X, int Y, int W, int H) const;
+};
+
+struct Box {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const Box&) const = default;
+};
+
+// "sway" or "weston": the compositor with-wayland.sh started, empty outside it.
+std::string Compositor();
+
+// Runs a command line through sh and returns its standard output, or
+// nothing when it failed.
+std::optional<std::string> Run(const std::string& CommandLine);
+
+// The whole output, with the pointer's image when WithCursor (grim -c; sway's
+// headless output draws it into every screenshot anyway).
+// Empty (Width 0) when the screenshot tool failed.
+Image Screenshot(bool WithCursor = false);
+
+// A top-level window in sway's tree, found by its app_id.
+struct SwayWindow {
+  std::string Title;
+  std::string AppId;
+  bool Floating = false;
+  Box Client;  // the client area in output coordinates
+};
+std::optional<SwayWindow> FindSwayWindow(const std::string& AppId);
+// Runs a sway command (swaymsg); false when sway refused it.
+bool SwayCommand(const std::string& Command);
+
+// Polls Condition every 50 ms until it holds or TimeoutMs have passed.
+bool PollUntil(int TimeoutMs, const std::function<bool()>& Condition);
+
+// A program in a child process, its standard error kept in a file.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& Argv);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return FPid > 0; }
+  // Its exit status once it has ended within TimeoutMs, as a shell reports it
+  // (128 + the signal when one killed it).
+  std::optional<int> WaitForExit(int TimeoutMs);
+  std::string Stderr() const;
+
+ private:
+  pid_t FPid = -1;
+  std::string FStderrPath;
+  bool FReaped = false;
+};
+
+// The virtual pointer helper (sway): one device for the whole test. It is
+// parked when the test ends.
+class VirtualPointer {
+ public:
+  explicit VirtualPointer(const std::string& Helper);
+  ~VirtualPointer();
+  VirtualPointer(const VirtualPointer&) = delete;
+  VirtualPointer& operator=(const VirtualPointer&) = delete;
+
+  bool Started() const { return FPid > 0; }
+  // Each returns once the compositor has the event; false on an error.
+  bool MoveTo(int X, int Y);
+  bool MoveBy(int Dx, int Dy);
+  bool Press();
+  bool Release();
+  // To the output's top-left corner, where the tests put no window: sway's
+  // headless output draws the pointer into every screenshot.
+  bool Park() { return MoveTo(0, 0); }
+
+ private:
+  bool Send(const std::string& Line);
+  pid_t FPid = -1;
+  int FIn = -1;
+  int FOut = -1;
+};
+
+// A cursor image of the user's theme (the default one, 24 px), as the
+// client loads it: ARGB pixels and its hotspot. Empty when the theme has no
+// such cursor.
+struct CursorImage {
+  Image Argb;
+  int HotX = 0, HotY = 0;
+};
+CursorImage LoadThemeCursor(const std::string& Name);
+
+// How well the pixels that differ between a screenshot with the pointer at
+// (X, Y) and one without it there match Cursor's opaque pixels placed at its
+// hotspot: the share of the cursor's area (opaque or transparent) on which
+// they agree, 0 to 1.
+double CursorMatch(const Image& With, const Image& Without, int X, int Y,
+                   const CursorImage& Cursor);
+
+}  // namespace wltest
