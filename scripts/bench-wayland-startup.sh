@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Start-up figures of the demo on Wayland beside X11, measured in one run on
+# this machine: the time from launch to the first frame and the resident
+# memory three seconds after launch,
+#   - on a private headless sway (scripts/with-wayland.sh): until sway maps
+#     the window, i.e. its first buffer is committed
+#     (tests/wayland/WaylandStartupProbe.cpp); the floor is the smallest
+#     wl_shm client showing one buffer (tests/wayland/shm-window.c) launched
+#     the same way;
+#   - on a private Xvfb: bench/startup/StartupProbe.cpp, as
+#     scripts/bench-startup.sh measures it.
+# Usage: scripts/bench-wayland-startup.sh [runs, default 10] [build folder, default build-bench]
+# The build folder is configured as scripts/bench-startup.sh does (Release)
+# when it does not exist yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-10}"
+build="${2:-build-bench}"
+scripts/deps.sh
+[ -f "$build/build.ninja" ] ||
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIX_WERROR=OFF >/dev/null
+ninja -C "$build" BrixDemo startup_probe wayland_startup_probe wayland_shm_window >/dev/null
+
+demo=$(realpath "$build/app/BrixDemo")
+probe=$(realpath "$build/tests/wayland/wayland_startup_probe")
+floor=$(realpath "$build/tests/wayland/wayland_shm_window")
+x11_probe=$(realpath "$build/bench/startup_probe")
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Wayland: every run on the same compositor, as on a desktop.
+scripts/with-wayland.sh sway -- bash -c '
+  set -euo pipefail
+  for _ in $(seq 1 "$1"); do
+    "$2" BrixFloor 0 -- "$3" BrixFloor 300 200 | sed -n "s/^first_frame_ms=//p" >>"$5/wl_floor"
+    "$2" BrixDemo 0 -- "$4" | sed -n "s/^first_frame_ms=//p" >>"$5/wl_frame"
+  done
+  "$2" BrixDemo 3000 -- "$4" | sed -n "s/^rss_kb=//p" >"$5/wl_rss"
+  "$2" BrixFloor 3000 -- "$3" BrixFloor 300 200 | sed -n "s/^rss_kb=//p" >"$5/wl_floor_rss"
+' _ "$runs" "$probe" "$floor" "$demo" "$out"
+
+# X11, on a private Xvfb with a plain root, as scripts/bench-startup.sh does.
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/deps.sh)" >&2; exit 1; }
+env -u DISPLAY -u WAYLAND_DISPLAY bash -c '
+  set -euo pipefail
+  n_file=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1920x1080x24 -br -noreset -nolisten tcp >"$n_file" 2>/dev/null &
+  xvfb=$!
+  trap "kill $xvfb; rm -f $n_file" EXIT
+  for _ in $(seq 1 100); do [ -s "$n_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$n_file")"
+  for _ in $(seq 1 "$1"); do
+    "$2" "$3" "TBrixStatusBar Example" | sed -n "s/^first_frame_ms=//p" >>"$4/x_frame"
+  done
+  "$2" "$3" "TBrixStatusBar Example" 3000 | sed -n "s/^rss_kb=//p" >"$4/x_rss"
+' _ "$runs" "$x11_probe" "$demo" "$out"
+
+for f in wl_floor wl_frame x_frame wl_rss wl_floor_rss x_rss; do
+  [ -s "$out/$f" ] || { echo "no figures for $f" >&2; exit 1; }
+done
+# "median best" of a file of numbers.
+stats() {
+  sort -g "$1" |
+    awk '{a[NR]=$1} END {m=(NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2; printf "median %.2f ms, best %.2f ms", m, a[1]}'
+}
+echo "program: $demo ($runs runs, load average $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
+echo "first frame, sway headless:   $(stats "$out/wl_frame")"
+echo "  floor, one wl_shm buffer:   $(stats "$out/wl_floor")"
+echo "first frame, Xvfb:            $(stats "$out/x_frame")"
+echo "resident after 3 s, sway:     $(cat "$out/wl_rss") kB (floor client $(cat "$out/wl_floor_rss") kB)"
+echo "resident after 3 s, Xvfb:     $(cat "$out/x_rss") kB"
