@@ -7,6 +7,7 @@
 // its compositor (see CMakeLists.txt); run under another, it fails.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -139,8 +140,38 @@ void ExpectCompositorLossEndsWithStatusOne(Child& Demo) {
   EXPECT_FALSE(Demo.Stderr().empty()) << "no message on stderr";
 }
 
-std::unique_ptr<Child> StartDemo() {
-  return std::make_unique<Child>(std::vector<std::string>{BRIX_DEMO_PROGRAM});
+// Where weston keeps no window list to ask, the client area is found by its
+// pixels. The bar's top line is the longest run of its colour; the form
+// above it is plain up to the frame.
+std::optional<Box> FindClient(const Image& Screen) {
+  if (Screen.Width == 0) return std::nullopt;
+  Box best;
+  int bestRun = 0, barTop = -1;
+  for (int y = 0; y + kBarHeight <= Screen.Height; ++y)
+    for (int x = 0; x < Screen.Width;) {
+      int end = x;
+      while (end < Screen.Width && IsNear(Screen.At(end, y), kTopLine, 0)) ++end;
+      if (end - x > bestRun && x + 124 < Screen.Width &&
+          IsNear(Screen.At(x + 124, y + 1), kRow1, 0) &&
+          IsNear(Screen.At(x + 124, y + kBarHeight - 1), kRow21, 0)) {
+        bestRun = end - x;
+        best.X = x;
+        barTop = y;
+      }
+      x = end + 1;
+    }
+  if (bestRun < 130 || barTop < 1) return std::nullopt;
+  best.Width = bestRun;
+  const std::uint32_t form = Screen.At(best.X + 10, barTop - 1);
+  int top = barTop;
+  while (top > 0 && Screen.At(best.X + 10, top - 1) == form) --top;
+  best.Y = top;
+  best.Height = barTop + kBarHeight - top;
+  return best;
+}
+
+std::unique_ptr<Child> StartDemo(const std::vector<std::string>& Env = {}) {
+  return std::make_unique<Child>(std::vector<std::string>{BRIX_DEMO_PROGRAM}, Env);
 }
 
 // ---- sway ------------------------------------------------------------------
@@ -298,6 +329,41 @@ TEST_F(SwayDemo, LosingTheCompositorEndsTheProgramWithStatusOne) {
   ExpectCompositorLossEndsWithStatusOne(*Demo);
 }
 
+// weston nested in sway (its Wayland backend): the virtual pointer reaches
+// weston through sway, so the title bar libdecor draws can be clicked.
+TEST(SwayNestedWeston, ClosingFromTheClientSideTitleBarEndsTheProgramWithStatusZero) {
+  ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(runtime);
+  const std::string socket = "brix-nested-weston";
+  Child weston({"weston", "--backend=wayland-backend.so", "--use-pixman", "--socket=" + socket,
+                "--width=800", "--height=600", "--idle-time=0", "--no-config"});
+  ASSERT_TRUE(PollUntil(
+      10000, [&] { return access((std::string(runtime) + "/" + socket).c_str(), F_OK) == 0; }))
+      << "the nested weston did not start:\n"
+      << weston.Stderr();
+  std::unique_ptr<Child> demo = StartDemo({"WAYLAND_DISPLAY=" + socket});
+  std::optional<Box> client;
+  ASSERT_TRUE(PollUntil(10000, [&] { return (client = FindClient(Screenshot())).has_value(); }))
+      << "no status bar appeared in the nested weston; stderr:\n"
+      << demo->Stderr();
+  EXPECT_EQ(client->Width, kClientWidth);
+  EXPECT_EQ(client->Height, kClientHeight);
+
+  // libdecor's close button: the last of the title bar's buttons, over the
+  // client area's right end.
+  VirtualPointer pointer(BRIX_VIRTUAL_POINTER);
+  ASSERT_TRUE(pointer.Started());
+  ASSERT_TRUE(pointer.MoveTo(client->X + client->Width / 2, client->Y + client->Height / 2));
+  ASSERT_TRUE(pointer.MoveTo(client->X + client->Width - 16, client->Y - 14));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pointer.Press());
+  ASSERT_TRUE(pointer.Release());
+  const std::optional<int> status = demo->WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "still running after its close button was clicked";
+  EXPECT_EQ(*status, 0);
+}
+
 // ---- weston ----------------------------------------------------------------
 
 class WestonDemo : public ::testing::Test {
@@ -311,36 +377,6 @@ class WestonDemo : public ::testing::Test {
     ASSERT_TRUE(PollUntil(10000, [&] { return FindClient(Screenshot()).has_value(); }))
         << "no status bar appeared on the output; stderr:\n"
         << Demo->Stderr();
-  }
-
-  // weston has no window list to ask: the client area is found by its
-  // pixels. The bar's top line is the longest run of its colour; the form
-  // above it is plain up to the frame.
-  static std::optional<Box> FindClient(const Image& Screen) {
-    if (Screen.Width == 0) return std::nullopt;
-    Box best;
-    int bestRun = 0, barTop = -1;
-    for (int y = 0; y + kBarHeight <= Screen.Height; ++y)
-      for (int x = 0; x < Screen.Width;) {
-        int end = x;
-        while (end < Screen.Width && IsNear(Screen.At(end, y), kTopLine, 0)) ++end;
-        if (end - x > bestRun && x + 124 < Screen.Width &&
-            IsNear(Screen.At(x + 124, y + 1), kRow1, 0) &&
-            IsNear(Screen.At(x + 124, y + kBarHeight - 1), kRow21, 0)) {
-          bestRun = end - x;
-          best.X = x;
-          barTop = y;
-        }
-        x = end + 1;
-      }
-    if (bestRun < 130 || barTop < 1) return std::nullopt;
-    best.Width = bestRun;
-    const std::uint32_t form = Screen.At(best.X + 10, barTop - 1);
-    int top = barTop;
-    while (top > 0 && Screen.At(best.X + 10, top - 1) == form) --top;
-    best.Y = top;
-    best.Height = barTop + kBarHeight - top;
-    return best;
   }
 
   Image CaptureClient() {

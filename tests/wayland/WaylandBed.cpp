@@ -131,7 +131,7 @@ bool PollUntil(int TimeoutMs, const std::function<bool()>& Condition) {
   }
 }
 
-Child::Child(const std::vector<std::string>& Argv) {
+Child::Child(const std::vector<std::string>& Argv, const std::vector<std::string>& Env) {
   char name[] = "/tmp/brix-wltest-stderr.XXXXXX";
   const int err = mkstemp(name);
   if (err < 0) return;
@@ -139,17 +139,19 @@ Child::Child(const std::vector<std::string>& Argv) {
   FPid = fork();
   if (FPid == 0) {
     dup2(err, 2);
+    for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
     for (const std::string& a : Argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    execv(args[0], args.data());
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(err);
 }
 
 Child::~Child() {
-  if (FPid > 0 && !FReaped) {
+  // Asked first, so that a compositor stops its own helper clients.
+  if (FPid > 0 && !FReaped && kill(FPid, SIGTERM) == 0 && !WaitForExit(2000)) {
     kill(FPid, SIGKILL);
     waitpid(FPid, nullptr, 0);
   }

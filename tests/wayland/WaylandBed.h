@@ -56,10 +56,12 @@ bool SwayCommand(const std::string& Command);
 // Polls Condition every 50 ms until it holds or TimeoutMs have passed.
 bool PollUntil(int TimeoutMs, const std::function<bool()>& Condition);
 
-// A program in a child process, its standard error kept in a file.
+// A program in a child process (found through PATH), its standard error kept
+// in a file, with the test's environment and Env's "NAME=value" entries.
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& Argv);
+  explicit Child(const std::vector<std::string>& Argv, const std::vector<std::string>& Env = {});
+  // Stops the child if it still runs: SIGTERM, then SIGKILL after 2 s.
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
