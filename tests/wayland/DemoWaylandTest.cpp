@@ -1,7 +1,9 @@
 // The real BrixDemo on headless Wayland compositors, seen from outside:
 // on sway (server-side decorations, a virtual pointer to drive) its tree
 // entry, pixels from grim, the cursor, the grip's drag, closing; on weston
-// (client-side decorations) its pixels from weston-screenshooter. On both,
+// (client-side decorations) its title and app_id from weston's protocol dump
+// and its pixels from weston-screenshooter; and, on a weston nested in sway,
+// libdecor's close button. On both,
 // the clock and the progress bar move on, and losing the compositor ends the
 // program with status 1. Each suite runs under scripts/with-wayland.sh with
 // its compositor (see CMakeLists.txt); run under another, it fails.
@@ -11,7 +13,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "WaylandBed.h"
@@ -372,6 +377,18 @@ class WestonDemo : public ::testing::Test {
     ASSERT_EQ(Compositor(), "weston") << "run under scripts/with-wayland.sh weston";
     Desktop = Screenshot();
     ASSERT_GT(Desktop.Width, 0) << "weston-screenshooter failed (weston needs --debug)";
+    // weston has no window list to ask for titles: its protocol dump shows
+    // what each client asked for.
+    char name[] = "/tmp/brix-wltest-proto.XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ProtocolDump = name;
+    Protocol = std::make_unique<Child>(
+        std::vector<std::string>{"weston-debug", "-o", ProtocolDump, "proto"});
+    ASSERT_TRUE(PollUntil(5000, [&] { return std::filesystem::file_size(ProtocolDump) > 0; }))
+        << "weston-debug wrote no protocol dump:\n"
+        << Protocol->Stderr();
     Demo = StartDemo();
     ASSERT_TRUE(Demo->Started());
     ASSERT_TRUE(PollUntil(10000, [&] { return FindClient(Screenshot()).has_value(); }))
@@ -386,11 +403,31 @@ class WestonDemo : public ::testing::Test {
     return screen.Crop(c->X, c->Y, c->Width, c->Height);
   }
 
+  void TearDown() override {
+    Protocol.reset();
+    if (!ProtocolDump.empty()) unlink(ProtocolDump.c_str());
+  }
+
+  std::string ProtocolRequests() {
+    std::ifstream in(ProtocolDump);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   Image Desktop;
+  std::string ProtocolDump;
+  std::unique_ptr<Child> Protocol;
   std::unique_ptr<Child> Demo;
 };
 
-TEST_F(WestonDemo, OpensWithAClientSideTitleBarAtTheDesignedClientSize) {
+TEST_F(WestonDemo, OpensWithItsTitleAndAppIdAndAClientSideTitleBarAtTheDesignedClientSize) {
+  const std::string requests = ProtocolRequests();
+  EXPECT_NE(requests.find(std::string(".set_title(\"") + kTitle + "\")"), std::string::npos)
+      << "no toplevel titled \"" << kTitle << "\"";
+  EXPECT_NE(requests.find(std::string(".set_app_id(\"") + kAppId + "\")"), std::string::npos)
+      << "no toplevel with app_id " << kAppId;
+
   const Image screen = Screenshot();
   const std::optional<Box> client = FindClient(screen);
   ASSERT_TRUE(client);
