@@ -3,10 +3,9 @@
 // entry, pixels from grim, the cursor, the grip's drag, closing; on weston
 // (client-side decorations) its title and app_id from weston's protocol dump
 // and its pixels from weston-screenshooter; and, on a weston nested in sway,
-// libdecor's close button. On both,
-// the clock and the progress bar move on, and losing the compositor ends the
-// program with status 1. Each suite runs under scripts/with-wayland.sh with
-// its compositor (see CMakeLists.txt); run under another, it fails.
+// libdecor's close button. On both, the clock and the progress bar move on,
+// and losing the compositor ends the program with status 1. Each suite runs under
+// scripts/with-wayland.sh with its compositor (see CMakeLists.txt); run under another, it fails.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -246,12 +245,13 @@ class SwayDemo : public ::testing::Test {
   std::unique_ptr<Child> Demo;
 };
 
-TEST_F(SwayDemo, OpensFloatingWithItsTitleAndAppIdAtTheDesignedClientSize) {
+TEST_F(SwayDemo, OpensFloatingWithItsTitleAndAppIdAndSwaysFrameAtTheDesignedClientSize) {
   const std::optional<SwayWindow> window = Window();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->Title, kTitle);
   EXPECT_EQ(window->AppId, kAppId);
   EXPECT_TRUE(window->Floating) << "the test bed's config floats every window";
+  EXPECT_EQ(window->Border, "normal") << "sway offers server-side decorations (xdg-decoration)";
   EXPECT_EQ(window->Client.Width, kClientWidth);
   EXPECT_EQ(window->Client.Height, kClientHeight);
   ExpectDesignedPixels(CaptureClient());

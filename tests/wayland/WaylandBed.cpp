@@ -103,13 +103,15 @@ std::optional<SwayWindow> FindSwayWindow(const std::string& AppId) {
   const std::optional<std::string> out =
       Run("swaymsg -t get_tree -r | jq -r --arg id '" + AppId +
           "' 'first(.. | objects | select(.app_id? == $id)) | [.type, .rect.x + .window_rect.x, "
-          ".rect.y + .window_rect.y, .window_rect.width, .window_rect.height, .app_id, .name] | "
+          ".rect.y + .window_rect.y, .window_rect.width, .window_rect.height, .border, .app_id, "
+          ".name] | "
           "@tsv'");
   if (!out || out->empty()) return std::nullopt;
   std::istringstream line(*out);
-  std::string type, appId, title;
+  std::string type;
   SwayWindow window;
-  line >> type >> window.Client.X >> window.Client.Y >> window.Client.Width >> window.Client.Height;
+  line >> type >> window.Client.X >> window.Client.Y >> window.Client.Width >>
+      window.Client.Height >> window.Border;
   line.get();
   std::getline(line, window.AppId, '\t');
   std::getline(line, window.Title);

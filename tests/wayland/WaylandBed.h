@@ -47,7 +47,8 @@ struct SwayWindow {
   std::string Title;
   std::string AppId;
   bool Floating = false;
-  Box Client;  // the client area in output coordinates
+  std::string Border;  // "normal": sway draws the frame; "csd": the client does
+  Box Client;          // the client area in output coordinates
 };
 std::optional<SwayWindow> FindSwayWindow(const std::string& AppId);
 // Runs a sway command (swaymsg); false when sway refused it.
