@@ -201,6 +201,16 @@ int main(int argc, char** argv) {
       fprintf(stderr, "shm-window: the compositor went away\n");
       return 1;
     }
+  xdg_toplevel_destroy(w.toplevel);
+  xdg_surface_destroy(w.xdg_surface);
+  wl_surface_destroy(w.surface);
+  if (w.pointer) wl_pointer_release(w.pointer);
+  if (w.seat) wl_seat_destroy(w.seat);  // bound at 3: no release request
+  xdg_wm_base_destroy(w.wm_base);
+  wl_shm_destroy(w.shm);
+  wl_compositor_destroy(w.compositor);
+  wl_registry_destroy(registry);
+  wl_display_roundtrip(display);
   wl_display_disconnect(display);
   return 0;
 }

@@ -147,6 +147,11 @@ int main(void) {
   }
   zwlr_virtual_pointer_v1_destroy(pointer);
   wl_display_roundtrip(display);
+  // Bound at version 1, these have no destructor requests: freed here only.
+  wl_proxy_destroy((struct wl_proxy*)s.manager);
+  if (s.output) wl_output_destroy(s.output);
+  if (s.seat) wl_seat_destroy(s.seat);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }
