@@ -580,7 +580,16 @@ void WaylandDisplay::SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient)
   s->minClient = minClient;
   s->maxClient = maxClient;
   ApplySizeLimits(*s);
-  if (s->configured && !s->frame) wl_surface_commit(s->surface);
+  if (s->configured) {
+    // Double-buffered state: it takes effect with a commit (libdecor's
+    // passes it on to the toplevel then).
+    if (s->frame) {
+      libdecor_state* st = libdecor_state_new(s->clientRect.Width(), s->clientRect.Height());
+      libdecor_frame_commit(s->frame, st, nullptr);
+      libdecor_state_free(st);
+    }
+    wl_surface_commit(s->surface);
+  }
   Flush();
 }
 
@@ -634,10 +643,15 @@ void WaylandDisplay::SetBounds(SurfaceId id, const RECT& r) {
   if (!s) return;
   SIZE old{s->clientRect.Width(), s->clientRect.Height()};
   s->clientRect = r;
-  if (!s->resizable && (old.cx != r.Width() || old.cy != r.Height())) {
-    ApplySizeLimits(*s);
-    Flush();
+  if (old.cx == r.Width() && old.cy == r.Height()) return;
+  if (!s->resizable) ApplySizeLimits(*s);
+  // libdecor draws its frame for the content size it was last given.
+  if (s->frame && s->configured) {
+    libdecor_state* st = libdecor_state_new(r.Width(), r.Height());
+    libdecor_frame_commit(s->frame, st, nullptr);
+    libdecor_state_free(st);
   }
+  Flush();
 }
 
 void WaylandDisplay::ApplyConfigure(Surface& s, int width, int height, bool maximized,
@@ -679,12 +693,18 @@ void WaylandDisplay::ApplyConfigure(Surface& s, int width, int height, bool maxi
     Push(e);
   } else if (s.ready && !s.frameCallback) {
     Commit(s);
-  } else if (first && !s.ready) {
-    DisplayEvent e;
-    e.kind = DisplayEvent::Kind::Exposed;
-    e.surface = s.id;
-    e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
-    Push(e);
+  } else {
+    // The acknowledgement takes effect with a commit; the compositor may
+    // wait for it (the end of a resize, a change of focus).
+    wl_surface_commit(s.surface);
+    Flush();
+    if (first && !s.ready) {
+      DisplayEvent e;
+      e.kind = DisplayEvent::Kind::Exposed;
+      e.surface = s.id;
+      e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
+      Push(e);
+    }
   }
 }
 
