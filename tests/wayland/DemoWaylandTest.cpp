@@ -3,9 +3,10 @@
 // entry, pixels from grim, the cursor, the grip's drag, closing; on weston
 // (client-side decorations) its title and app_id from weston's protocol dump
 // and its pixels from weston-screenshooter; and, on a weston nested in sway,
-// libdecor's close button. On both, the clock and the progress bar move on,
-// and losing the compositor ends the program with status 1. Each suite runs under
-// scripts/with-wayland.sh with its compositor (see CMakeLists.txt); run under another, it fails.
+// libdecor's frame moving, resizing and closing the window. On both, the
+// clock and the progress bar move on, and losing the compositor ends the
+// program with status 1. Each suite runs under scripts/with-wayland.sh with
+// its compositor (see CMakeLists.txt); run under another, it fails.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -335,36 +336,84 @@ TEST_F(SwayDemo, LosingTheCompositorEndsTheProgramWithStatusOne) {
 }
 
 // weston nested in sway (its Wayland backend): the virtual pointer reaches
-// weston through sway, so the title bar libdecor draws can be clicked.
-TEST(SwayNestedWeston, ClosingFromTheClientSideTitleBarEndsTheProgramWithStatusZero) {
-  ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  ASSERT_TRUE(runtime);
-  const std::string socket = "brix-nested-weston";
-  Child weston({"weston", "--backend=wayland-backend.so", "--use-pixman", "--socket=" + socket,
-                "--width=800", "--height=600", "--idle-time=0", "--no-config"});
-  ASSERT_TRUE(PollUntil(
-      10000, [&] { return access((std::string(runtime) + "/" + socket).c_str(), F_OK) == 0; }))
-      << "the nested weston did not start:\n"
-      << weston.Stderr();
-  std::unique_ptr<Child> demo = StartDemo({"WAYLAND_DISPLAY=" + socket});
-  std::optional<Box> client;
-  ASSERT_TRUE(PollUntil(10000, [&] { return (client = FindClient(Screenshot())).has_value(); }))
-      << "no status bar appeared in the nested weston; stderr:\n"
-      << demo->Stderr();
-  EXPECT_EQ(client->Width, kClientWidth);
-  EXPECT_EQ(client->Height, kClientHeight);
+// weston through sway, so the frame libdecor draws can be used as a user
+// would: its title bar moves the window, its corner resizes it, its close
+// button closes it.
+class SwayNestedWeston : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(runtime);
+    const std::string socket = "brix-nested-weston";
+    Weston = std::make_unique<Child>(std::vector<std::string>{
+        "weston", "--backend=wayland-backend.so", "--use-pixman", "--socket=" + socket,
+        "--width=800", "--height=600", "--idle-time=0", "--no-config"});
+    ASSERT_TRUE(PollUntil(
+        10000, [&] { return access((std::string(runtime) + "/" + socket).c_str(), F_OK) == 0; }))
+        << "the nested weston did not start:\n"
+        << Weston->Stderr();
+    Demo = StartDemo({"WAYLAND_DISPLAY=" + socket});
+    ASSERT_TRUE(PollUntil(10000, [&] { return (Client = FindClient(Screenshot())).has_value(); }))
+        << "no status bar appeared in the nested weston; stderr:\n"
+        << Demo->Stderr();
+    ASSERT_EQ(Client->Width, kClientWidth);
+    ASSERT_EQ(Client->Height, kClientHeight);
+    Pointer = std::make_unique<VirtualPointer>(BRIX_VIRTUAL_POINTER);
+    ASSERT_TRUE(Pointer->Started());
+    // Into the client area first, as a hand would come.
+    ASSERT_TRUE(Pointer->MoveTo(Client->X + Client->Width / 2, Client->Y + Client->Height / 2));
+  }
 
-  // libdecor's close button: the last of the title bar's buttons, over the
-  // client area's right end.
-  VirtualPointer pointer(BRIX_VIRTUAL_POINTER);
-  ASSERT_TRUE(pointer.Started());
-  ASSERT_TRUE(pointer.MoveTo(client->X + client->Width / 2, client->Y + client->Height / 2));
-  ASSERT_TRUE(pointer.MoveTo(client->X + client->Width - 16, client->Y - 14));
+  // Presses at (X, Y), moves ten times by (Dx, Dy) and lets go.
+  void Drag(int X, int Y, int Dx, int Dy) {
+    ASSERT_TRUE(Pointer->MoveTo(X, Y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Pointer->Press());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(Pointer->MoveBy(Dx, Dy));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(Pointer->Release());
+    ASSERT_TRUE(Pointer->Park());
+  }
+
+  std::unique_ptr<Child> Weston;
+  std::unique_ptr<Child> Demo;
+  std::optional<Box> Client;
+  std::unique_ptr<VirtualPointer> Pointer;
+};
+
+TEST_F(SwayNestedWeston, TitleBarDragMovesTheWindow) {
+  const Box before = *Client;
+  Drag(before.X + 40, before.Y - 14, 10, 5);
+  const Box moved{before.X + 100, before.Y + 50, before.Width, before.Height};
+  std::optional<Box> now;
+  EXPECT_TRUE(PollUntil(5000, [&] { return (now = FindClient(Screenshot())) == moved; }))
+      << "client area at (" << (now ? now->X - before.X : 0) << ", "
+      << (now ? now->Y - before.Y : 0) << ") from where it was";
+}
+
+// libdecor's frame takes the presses just outside the client area's corner.
+TEST_F(SwayNestedWeston, FrameCornerDragResizesTheWindow) {
+  const Box before = *Client;
+  Drag(before.X + before.Width + 3, before.Y + before.Height + 3, 10, 5);
+  const Box grown{before.X, before.Y, before.Width + 100, before.Height + 50};
+  std::optional<Box> now;
+  EXPECT_TRUE(PollUntil(5000, [&] { return (now = FindClient(Screenshot())) == grown; }))
+      << "client area " << (now ? now->Width : 0) << " x " << (now ? now->Height : 0);
+  ExpectStatusBarDrawn(Screenshot().Crop(grown.X, grown.Y, grown.Width, grown.Height));
+}
+
+// The close button: the last of the title bar's buttons, over the client
+// area's right end.
+TEST_F(SwayNestedWeston, CloseButtonEndsTheProgramWithStatusZero) {
+  ASSERT_TRUE(Pointer->MoveTo(Client->X + Client->Width - 16, Client->Y - 14));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_TRUE(pointer.Press());
-  ASSERT_TRUE(pointer.Release());
-  const std::optional<int> status = demo->WaitForExit(5000);
+  ASSERT_TRUE(Pointer->Press());
+  ASSERT_TRUE(Pointer->Release());
+  const std::optional<int> status = Demo->WaitForExit(5000);
   ASSERT_TRUE(status.has_value()) << "still running after its close button was clicked";
   EXPECT_EQ(*status, 0);
 }
