@@ -175,6 +175,37 @@ std::optional<Box> FindClient(const Image& Screen) {
   return best;
 }
 
+// The theme's grip shape (the diagonal double arrow, north-west to
+// south-east) and arrow, as the client loads them.
+CursorImage SizingCursor() {
+  CursorImage sizing = LoadThemeCursor("nwse-resize");
+  return sizing.Argb.Width ? sizing : LoadThemeCursor("size_fdiag");
+}
+CursorImage ArrowCursor() {
+  CursorImage arrow = LoadThemeCursor("left_ptr");
+  return arrow.Argb.Width ? arrow : LoadThemeCursor("default");
+}
+
+// Moves the pointer to (X, Y) until it shows Expected there, better than
+// Other; Match and OtherMatch say how well each matched last. sway's
+// headless output draws its pointer into every screenshot, grim -c or not:
+// the pointer's image is what changes when it moves away.
+bool ShowsShape(VirtualPointer& Pointer, int X, int Y, const CursorImage& Expected,
+                const CursorImage& Other, double& Match, double& OtherMatch) {
+  return PollUntil(4000, [&] {
+    if (!Pointer.Park()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Image without = Screenshot();
+    if (!Pointer.MoveTo(X, Y)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Image with = Screenshot(true);
+    if (with.Width == 0 || without.Width == 0) return false;
+    Match = CursorMatch(with, without, X, Y, Expected);
+    OtherMatch = CursorMatch(with, without, X, Y, Other);
+    return Match > 0.95 && Match > OtherMatch;
+  });
+}
+
 std::unique_ptr<Child> StartDemo(const std::vector<std::string>& Env = {}) {
   return std::make_unique<Child>(std::vector<std::string>{BRIX_DEMO_PROGRAM}, Env);
 }
@@ -217,7 +248,12 @@ class SwayDemo : public ::testing::Test {
   // client has drawn the last size, which a hand moving slowly never sees.
   Box DragGrip(VirtualPointer& Pointer, int Steps, int Dx, int Dy) {
     const Box before = Window()->Client;
-    EXPECT_TRUE(Pointer.MoveTo(before.X + before.Width - 6, before.Y + before.Height - 6));
+    // The client takes its wl_pointer when the device appears: the sizing
+    // shape over the grip shows it has the pointer before the press.
+    double sizing = 0, arrow = 0;
+    const int x = before.X + before.Width - 6, y = before.Y + before.Height - 6;
+    EXPECT_TRUE(ShowsShape(Pointer, x, y, SizingCursor(), ArrowCursor(), sizing, arrow))
+        << "no sizing shape over the grip (" << sizing << " against " << arrow << ")";
     EXPECT_TRUE(Pointer.Press());
     const bool started = PollUntil(5000, [&] {
       Pointer.MoveBy(1, 0);
@@ -265,36 +301,20 @@ TEST_F(SwayDemo, ClockTextAndProgressMoveOnEverySecond) {
 // The pointer's image as grim -c shows it: the sizing shape over the grip,
 // the arrow above the bar.
 TEST_F(SwayDemo, SizingCursorOverTheGripOnly) {
-  // The grip's shape is the diagonal double arrow (north-west to south-east).
-  CursorImage sizing = LoadThemeCursor("nwse-resize");
-  if (sizing.Argb.Width == 0) sizing = LoadThemeCursor("size_fdiag");
-  CursorImage arrow = LoadThemeCursor("left_ptr");
-  if (arrow.Argb.Width == 0) arrow = LoadThemeCursor("default");
+  const CursorImage sizing = SizingCursor();
+  const CursorImage arrow = ArrowCursor();
   ASSERT_GT(sizing.Argb.Width, 0) << "the cursor theme has no sizing cursor";
   ASSERT_GT(arrow.Argb.Width, 0) << "the cursor theme has no arrow";
 
   VirtualPointer pointer(BRIX_VIRTUAL_POINTER);
   ASSERT_TRUE(pointer.Started());
   const Box client = Window()->Client;
-  // sway's headless output draws its pointer into every screenshot, grim -c
-  // or not: the pointer's image is what changes when it moves away.
   const auto shapeAt = [&](int X, int Y, const CursorImage& Expected, const CursorImage& Other) {
     double expected = 0, other = 0;
-    const bool shown = PollUntil(4000, [&] {
-      if (!pointer.Park()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      const Image without = Screenshot();
-      if (!pointer.MoveTo(X, Y)) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      const Image with = Screenshot(true);
-      if (with.Width == 0 || without.Width == 0) return false;
-      expected = CursorMatch(with, without, X, Y, Expected);
-      other = CursorMatch(with, without, X, Y, Other);
-      return expected > 0.95 && expected > other;
-    });
-    EXPECT_TRUE(shown) << "at (" << X - client.X << ", " << Y - client.Y << ") in the client area"
-                       << " the pointer matches the expected shape by " << expected
-                       << " and the other by " << other;
+    EXPECT_TRUE(ShowsShape(pointer, X, Y, Expected, Other, expected, other))
+        << "at (" << X - client.X << ", " << Y - client.Y << ") in the client area"
+        << " the pointer matches the expected shape by " << expected << " and the other by "
+        << other;
   };
   // From above the bar onto the grip and back.
   shapeAt(client.X + 200, client.Y + 60, arrow, sizing);
@@ -361,8 +381,12 @@ class SwayNestedWeston : public ::testing::Test {
     ASSERT_EQ(Client->Height, kClientHeight);
     Pointer = std::make_unique<VirtualPointer>(BRIX_VIRTUAL_POINTER);
     ASSERT_TRUE(Pointer->Started());
-    // Into the client area first, as a hand would come.
-    ASSERT_TRUE(Pointer->MoveTo(Client->X + Client->Width / 2, Client->Y + Client->Height / 2));
+    // weston takes a pointer when sway's seat gains one, and the demo takes
+    // weston's: the sizing shape over the grip shows both have it.
+    double sizing = 0, arrow = 0;
+    ASSERT_TRUE(ShowsShape(*Pointer, Client->X + Client->Width - 6, Client->Y + Client->Height - 6,
+                           SizingCursor(), ArrowCursor(), sizing, arrow))
+        << "no sizing shape over the grip (" << sizing << " against " << arrow << ")";
   }
 
   // Presses at (X, Y), moves ten times by (Dx, Dy) and lets go.

@@ -5,10 +5,10 @@
 //
 // A left press anywhere hands a bottom-right resize to the compositor
 // (xdg_toplevel.resize with the press's serial). Each size it draws is
-// reported on stdout as "size W H". It takes a new wl_pointer whenever the
-// seat's pointer capability appears (a device added later, such as a virtual
-// pointer) and drops it when the capability goes. It ends with status 0 when
-// the compositor closes it, 1 when the compositor goes away.
+// reported on stdout as "size W H", each pointer entry as "enter". It takes a new wl_pointer
+// whenever the seat's pointer capability appears (a device added later, such as a virtual pointer)
+// and drops it when the capability goes. It ends with status 0 when the compositor closes it, 1
+// when the compositor goes away.
 #define _GNU_SOURCE
 #include <stdint.h>
 #include <stdio.h>
@@ -104,6 +104,8 @@ static const struct xdg_toplevel_listener toplevel_listener = {.configure = topl
 static void pointer_enter(void* data, struct wl_pointer* p, uint32_t serial,
                           struct wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   (void)data, (void)p, (void)serial, (void)surface, (void)x, (void)y;
+  printf("enter\n");
+  fflush(stdout);
 }
 static void pointer_leave(void* data, struct wl_pointer* p, uint32_t serial,
                           struct wl_surface* surface) {

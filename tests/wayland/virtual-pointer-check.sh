@@ -46,7 +46,16 @@ echo "jump 1 2" >&"${POINTER[1]}"
 read -r answer <&"${POINTER[0]}"
 [[ "$answer" == error:* ]] || { echo "a wrong command was answered '$answer'" >&2; exit 1; }
 
-send move_abs $((x + w - 2)) $((y + h - 2))
+# The window takes its wl_pointer when the new device appears; until it has,
+# the pointer's entry is lost: come in again until the window sees it.
+entered() { grep -c '^enter' "$work/sizes" || true; }
+for _ in $(seq 1 50); do
+  send move_abs $((x - 20)) $((y - 20))
+  send move_abs $((x + w - 2)) $((y + h - 2))
+  sleep 0.1
+  [ "$(entered)" -gt 0 ] && break
+done
+[ "$(entered)" -gt 0 ] || { echo "the window never saw the pointer" >&2; exit 1; }
 send press
 # sway starts the resize when the client's request arrives and counts moves
 # from there: nudge right until the window widens, then wait for it to settle.
@@ -85,7 +94,7 @@ for _ in $(seq 1 50); do
   [ "$w $h" = "$expected" ] && break
   sleep 0.1
 done
-[ "$w $h" = "$expected" ] || { cat "$work/sizes" >&2; echo "after the drag: $w x $h, not $expected" >&2; exit 1; }
-drawn=$(tail -n1 "$work/sizes")
+[ "$w $h" = "$expected" ] || { echo "after the drag: $w x $h, not $expected" >&2; exit 1; }
+drawn=$(grep '^size' "$work/sizes" | tail -n1)
 [ "$drawn" = "size $expected" ] || { echo "the window drew '$drawn', not $expected" >&2; exit 1; }
 echo "grew by +100, +50"
