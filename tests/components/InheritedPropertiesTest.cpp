@@ -16,6 +16,7 @@
 #include <brix/vcl/Form.h>
 #include <brix/vcl/ProgressBar.h>
 #include <brix/windows/WindowSystem.h>
+#include <brix/windows/headless/HeadlessDisplay.h>
 
 namespace {
 
