@@ -135,10 +135,11 @@ class Display {
 
   /// The screen's size in pixels.
   virtual SIZE ScreenSize() = 0;
-  /// Milliseconds of a clock that never goes back: timers run on it.
-  virtual std::uint64_t MonotonicMs() = 0;
-  /// The local date and time.
-  virtual WallClock LocalTime() = 0;
+  /// Milliseconds of a clock that never goes back: timers run on it. The
+  /// system's steady clock unless a display keeps time of its own.
+  virtual std::uint64_t MonotonicMs();
+  /// The local date and time: the system's unless a display keeps its own.
+  virtual WallClock LocalTime();
   /// The show command the program was started with (SW_*).
   virtual int StartupShowCommand() = 0;
 };

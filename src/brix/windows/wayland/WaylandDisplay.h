@@ -58,8 +58,6 @@ class WaylandDisplay : public Display {
   bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) override;
   bool PointerButtonDown() override;
   SIZE ScreenSize() override { return FScreenSize; }
-  std::uint64_t MonotonicMs() override;
-  WallClock LocalTime() override;
   int StartupShowCommand() override { return 1; }  // SW_SHOWNORMAL
 
   // What the protocol listeners (in the source file) reach.

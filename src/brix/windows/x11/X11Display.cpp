@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 #include <vector>
 
@@ -570,24 +569,8 @@ void X11Display::TranslateKey(const XKeyEvent& xe, DisplayEvent& out) {
   out.ch = n == 1 ? char32_t(static_cast<unsigned char>(text[0])) : 0;
 }
 
-// ---- screen and clock ----
+// ---- screen ----
 
 SIZE X11Display::ScreenSize() { return FScreenSize; }
-
-std::uint64_t X11Display::MonotonicMs() {
-  using namespace std::chrono;
-  return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-WallClock X11Display::LocalTime() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
-          tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};
-}
 
 }  // namespace win

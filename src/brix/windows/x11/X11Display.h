@@ -33,8 +33,6 @@ class X11Display : public Display {
   bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) override;
   bool PointerButtonDown() override;
   SIZE ScreenSize() override;
-  std::uint64_t MonotonicMs() override;
-  WallClock LocalTime() override;
   int StartupShowCommand() override { return 1; }  // SW_SHOWNORMAL
 
  private:

@@ -1,0 +1,24 @@
+#include <brix/windows/Display.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace win {
+
+std::uint64_t Display::MonotonicMs() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+WallClock Display::LocalTime() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+          tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};
+}
+
+}  // namespace win
