@@ -13,82 +13,16 @@
 #include <brix/windows/WinUser.h>
 #include <brix/windows/WindowSystem.h>
 
+#include "DemoPixels.h"
 #include "DemoWindow.h"
 #include "PrivateServer.h"
 
 namespace {
 
-constexpr const char* kTitle = "TBrixStatusBar Example";
+using namespace demopixels;
+
 // The message box's caption: the program's title, from its file name.
 constexpr const char* kBoxTitle = "Brixdemo";
-constexpr int kBarHeight = 22;
-
-struct Rgb {
-  int R, G, B;
-};
-
-Rgb Split(std::uint32_t P) { return {int(P >> 16 & 0xFF), int(P >> 8 & 0xFF), int(P & 0xFF)}; }
-
-// Blending rounds a little differently from one path to another.
-::testing::AssertionResult Near(std::uint32_t Actual, Rgb Expected, int Tolerance = 3) {
-  const Rgb a = Split(Actual);
-  if (std::abs(a.R - Expected.R) <= Tolerance && std::abs(a.G - Expected.G) <= Tolerance &&
-      std::abs(a.B - Expected.B) <= Tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "pixel (" << a.R << ", " << a.G << ", " << a.B << ") is not near (" << Expected.R
-         << ", " << Expected.G << ", " << Expected.B << ")";
-}
-
-// The status bar's background rows, a separator's opaque middle and a grip
-// dot's core and shadow (both blended over background row 10).
-constexpr Rgb kTopLine{77, 123, 167};
-constexpr Rgb kRow1{237, 245, 250};
-constexpr Rgb kRow10{128, 181, 233};
-constexpr Rgb kRow21{175, 220, 251};
-constexpr Rgb kSeparatorDark{77, 123, 167};
-constexpr Rgb kSeparatorLight{239, 247, 255};
-constexpr Rgb kGripCore{64, 93, 131};
-constexpr Rgb kGripShadow{114, 163, 212};
-
-// Checks the bar's own pixels wherever the window's client area now ends.
-void ExpectStatusBarDrawn(const DemoImage& Image) {
-  ASSERT_GE(Image.Height, kBarHeight);
-  const int top = Image.Height - kBarHeight;
-  const int right = Image.Width;
-  EXPECT_TRUE(Near(Image.At(right - 30, top), kTopLine));
-  EXPECT_TRUE(Near(Image.At(right - 30, top + 1), kRow1));
-  EXPECT_TRUE(Near(Image.At(right - 30, top + 21), kRow21));
-  // The grip's top dot: core at (16, 8) of the 20 x 20 image in the corner.
-  EXPECT_TRUE(Near(Image.At(right - 4, top + 10), kGripCore));
-  EXPECT_TRUE(Near(Image.At(right - 3, top + 10), kGripShadow));
-}
-
-// Whether the grip's top dot sits in the corner where the client area now ends.
-bool GripDrawnInCorner(const DemoImage& Image) {
-  return Image.Height >= kBarHeight &&
-         Near(Image.At(Image.Width - 4, Image.Height - kBarHeight + 10), kGripCore);
-}
-
-// Green pixels across the middle of the progress bar.
-int FilledPixels(const DemoImage& Image) {
-  const int y = Image.Height - kBarHeight + 3 + 8;
-  int filled = 0;
-  for (int x = 126; x < 267; ++x) {
-    const Rgb p = Split(Image.At(x, y));
-    filled += p.G > p.R + 50;
-  }
-  return filled;
-}
-
-// The clock panel's text area.
-std::vector<std::uint32_t> ClockPixels(const DemoImage& Image) {
-  std::vector<std::uint32_t> pixels;
-  const int top = Image.Height - kBarHeight;
-  for (int y = top; y < Image.Height; ++y)
-    for (int x = 289; x < 369; ++x) pixels.push_back(Image.At(x, y));
-  return pixels;
-}
 
 class DemoE2E : public ::testing::Test {
  protected:
@@ -119,20 +53,7 @@ TEST_F(DemoE2E, OpensCentredWithTheStatusBarAtItsDesignedSize) {
   const int top = (screen.cy - 201) / 2 + frame.top;
   EXPECT_EQ(Demo->Geometry(), (RECT{left, top, left + 432, top + 167}));
 
-  const DemoImage image = Demo->Capture();
-  ASSERT_EQ(image.Width, 432);
-  ASSERT_EQ(image.Height, 167);
-  ExpectStatusBarDrawn(image);
-  // A column of panel 2 that nothing covers shows the background rows.
-  EXPECT_TRUE(Near(image.At(124, 145), kTopLine, 0));
-  EXPECT_TRUE(Near(image.At(124, 146), kRow1, 0));
-  EXPECT_TRUE(Near(image.At(124, 155), kRow10, 0));
-  EXPECT_TRUE(Near(image.At(124, 166), kRow21, 0));
-  // Panel 0's separator over its last two columns, opaque in its middle row.
-  EXPECT_TRUE(Near(image.At(80, 145 + 12), kSeparatorDark));
-  EXPECT_TRUE(Near(image.At(81, 145 + 12), kSeparatorLight));
-  // Above the bar the client area is plain.
-  EXPECT_EQ(image.At(200, 60), image.At(10, 10));
+  ExpectDesignedPixels(Demo->Capture());
 }
 
 TEST_F(DemoE2E, ClockTextAndProgressMoveOnEverySecond) {

@@ -7,6 +7,7 @@ endif()
 add_executable(test_e2e_demo DemoWindow.cpp DemoE2ETest.cpp DemoNoFontE2ETest.cpp PrivateServer.cpp)
 target_link_libraries(test_e2e_demo PRIVATE brix_windows PkgConfig::BRIX_X11 GTest::gtest
                       GTest::gtest_main)
+target_include_directories(test_e2e_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(test_e2e_demo PRIVATE BRIX_DEMO_PROGRAM="$<TARGET_FILE:BrixDemo>")
 add_dependencies(test_e2e_demo BrixDemo)
 if(BRIX_SANITIZE)
