@@ -1,6 +1,7 @@
 // The real BrixDemo on headless Wayland compositors, seen from outside:
 // on sway (server-side decorations, a virtual pointer to drive) its tree
-// entry, pixels from grim, the cursor, the grip's drag, closing; on weston
+// entry, pixels from grim, the cursor, the grip's drag, closing, and the
+// message box's keys through a virtual keyboard; on weston
 // (client-side decorations) its title and app_id from weston's protocol dump
 // and its pixels from weston-screenshooter; and, on a weston nested in sway,
 // libdecor's frame moving, resizing and closing the window. On both, the
@@ -267,6 +268,57 @@ TEST_F(SwayDemo, ClosingTheWindowEndsTheProgramWithStatusZero) {
 TEST_F(SwayDemo, LosingTheCompositorEndsTheProgramWithStatusOne) {
   ExpectCompositorLossEndsWithStatusOne(*Demo);
 }
+
+// The message box on sway's keyboard. Where the font configuration lists no
+// font, the demo reports that in a message box captioned with its name and
+// ends with status 1 once the box is closed: each of the box's keys closes
+// it, typed through a virtual keyboard (wtype).
+constexpr const char* kBoxTitle = "Brixdemo";  // the program's title, from its file name
+
+class SwayMessageBox : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SwayMessageBox, KeyClosesTheBox) {
+  ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(runtime);
+  const std::string noFonts = std::string(runtime) + "/no-fonts.conf";
+  std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  // A keyboard in the seat before the demo starts, kept for the whole test:
+  // the demo takes its wl_keyboard while it opens the display, so the key
+  // cannot come before it. A wtype alone brings its keyboard only as it
+  // types, and a client slow to take it would miss the key.
+  Child keyboard({"wtype", "-s", "600000"});
+  ASSERT_TRUE(PollUntil(
+      5000,
+      [] {
+        return wltest::Run(
+                   "swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'")
+            .has_value();
+      }))
+      << "wtype brought no keyboard to sway's seat:\n"
+      << keyboard.Stderr();
+
+  Child demo({BRIX_DEMO_PROGRAM}, {"FONTCONFIG_FILE=" + noFonts});
+  ASSERT_TRUE(PollUntil(10000, [] { return FindSwayWindow(kAppId, kBoxTitle).has_value(); }))
+      << "no message box appeared; stderr:\n"
+      << demo.Stderr();
+  // sway gives a new window the focus.
+  ASSERT_TRUE(PollUntil(5000, [] {
+    const std::optional<SwayWindow> box = FindSwayWindow(kAppId, kBoxTitle);
+    return box && box->Focused;
+  })) << "the message box has no keyboard focus";
+
+  ASSERT_TRUE(wltest::Run(std::string("wtype -k ") + GetParam())) << "wtype failed";
+  const std::optional<int> status = demo.WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "the box is still open after " << GetParam();
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(demo.Stderr().find("No font can be found"), std::string::npos) << demo.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SwayMessageBox, ::testing::Values("Return", "Escape", "space"),
+                         [](const ::testing::TestParamInfo<const char*>& Info) {
+                           return std::string(Info.param);
+                         });
 
 // weston nested in sway (its Wayland backend): the virtual pointer reaches
 // weston through sway, so the frame libdecor draws can be used as a user

@@ -99,24 +99,24 @@ Image Screenshot(bool WithCursor) {
   return {};
 }
 
-std::optional<SwayWindow> FindSwayWindow(const std::string& AppId) {
+std::optional<SwayWindow> FindSwayWindow(const std::string& AppId, const std::string& Title) {
   const std::optional<std::string> out =
-      Run("swaymsg -t get_tree -r | jq -r --arg id '" + AppId +
-          "' 'first(.. | objects | select(.app_id? == $id)) | [.type, .rect.x + .window_rect.x, "
-          ".rect.y + .window_rect.y, .window_rect.width, .window_rect.height, .border, .app_id, "
-          ".name] | "
-          "@tsv'");
+      Run("swaymsg -t get_tree -r | jq -r --arg id '" + AppId + "' --arg title '" + Title +
+          "' 'first(.. | objects | select(.app_id? == $id and ($title == \"\" or .name == "
+          "$title))) | [.type, .rect.x + .window_rect.x, .rect.y + .window_rect.y, "
+          ".window_rect.width, .window_rect.height, .border, .focused, .app_id, .name] | @tsv'");
   if (!out || out->empty()) return std::nullopt;
   std::istringstream line(*out);
-  std::string type;
+  std::string type, focused;
   SwayWindow window;
   line >> type >> window.Client.X >> window.Client.Y >> window.Client.Width >>
-      window.Client.Height >> window.Border;
+      window.Client.Height >> window.Border >> focused;
   line.get();
   std::getline(line, window.AppId, '\t');
   std::getline(line, window.Title);
   if (!line && window.Title.empty()) return std::nullopt;
   window.Floating = type == "floating_con";
+  window.Focused = focused == "true";
   return window;
 }
 

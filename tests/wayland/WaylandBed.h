@@ -42,15 +42,17 @@ std::optional<std::string> Run(const std::string& CommandLine);
 // Empty (Width 0) when the screenshot tool failed.
 Image Screenshot(bool WithCursor = false);
 
-// A top-level window in sway's tree, found by its app_id.
+// A top-level window in sway's tree, found by its app_id (and its title,
+// unless that is empty).
 struct SwayWindow {
   std::string Title;
   std::string AppId;
   bool Floating = false;
-  std::string Border;  // "normal": sway draws the frame; "csd": the client does
-  Box Client;          // the client area in output coordinates
+  bool Focused = false;  // it has the seat's keyboard focus
+  std::string Border;    // "normal": sway draws the frame; "csd": the client does
+  Box Client;            // the client area in output coordinates
 };
-std::optional<SwayWindow> FindSwayWindow(const std::string& AppId);
+std::optional<SwayWindow> FindSwayWindow(const std::string& AppId, const std::string& Title = {});
 // Runs a sway command (swaymsg); false when sway refused it.
 bool SwayCommand(const std::string& Command);
 
