@@ -1,6 +1,8 @@
 #include <brix/base/SysUtils.h>
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -24,6 +26,11 @@ AnsiString Format(const char* fmt, ...) {
 void Abort() { throw EAbort(""); }
 
 void WriteErrorLine(const char* caption, const char* text) noexcept {
+#ifdef _WIN32
+  // Windows has no SIGPIPE: a write to a closed pipe fails, and that is all.
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+  std::fflush(stderr);
+#else
   // SIGPIPE is ignored for the write alone; the program's own disposition
   // comes back afterwards.
   struct sigaction ignore {};
@@ -33,4 +40,5 @@ void WriteErrorLine(const char* caption, const char* text) noexcept {
   std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
   std::fflush(stderr);
   if (swapped) sigaction(SIGPIPE, &old, nullptr);
+#endif
 }

@@ -8,8 +8,18 @@
 /// The string type of the whole API: bytes, UTF-8 where text is shown.
 using AnsiString = std::string;
 
+/// The format checks of a printf-style function whose format is argument
+/// `fmt` and whose values start at `first`: the C library's printf on
+/// Linux; on Windows (mingw-w64) the C99 printf of the mingw runtime, which
+/// the C++ library selects (`%zu`, `%lld`), rather than the system's own.
+#ifdef _WIN32
+#define BRIX_PRINTF_FORMAT(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
+#else
+#define BRIX_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#endif
+
 /// printf-style formatting into an AnsiString.
-AnsiString Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+AnsiString Format(const char* fmt, ...) BRIX_PRINTF_FORMAT(1, 2);
 
 /// The base of every exception the library raises. Its message is what
 /// TApplication::ShowException shows when the exception escapes a handler.

@@ -58,7 +58,7 @@ class ByteReader {
   ///@}
 
   /// Throws EInvalidGraphic with `"<kind>: "` and the formatted message.
-  [[noreturn]] void Fail(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  [[noreturn]] void Fail(const char* fmt, ...) const BRIX_PRINTF_FORMAT(2, 3);
 
  private:
   std::uint32_t At(std::uint64_t offset) const { return FData[std::size_t(offset)]; }

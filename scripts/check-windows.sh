@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Cross-builds for 64-bit Windows with mingw-w64 (the layers that build there
+# today: base and classes, see docs/known-gaps.md) and runs the console check
+# under Wine, in a fresh prefix in a temporary folder: the check reads the
+# demo's stored window definition with the classes layer.
+# Usage: scripts/check-windows.sh [build folder, default build-win]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-win}"
+scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DBRIX_WERROR=ON >/dev/null
+ninja -C "$build" -j "${BRIX_JOBS:-$(nproc)}"
+
+# Debian's wine64 has no launcher on the PATH: its loader is in /usr/lib/wine.
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || wine=/usr/lib/wine/wine64
+wineserver=$(command -v wineserver || true)
+[ -n "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+for tool in "$wine" "$wineserver"; do
+  [ -x "$tool" ] || { echo "Wine is not installed: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# The wine server of the prefix outlives the program by a few seconds: stop
+# it before the prefix goes.
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+exe="$build/tests/wine/DefinitionCheck.exe"
+[ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
+start=$(date +%s%N)
+"$wine" wineboot --init
+made=$(date +%s%N)
+"$wine" "$exe" resources/Unit1.dfm
+done_at=$(date +%s%N)
+echo "Wine: prefix made in $(((made - start) / 1000000)) ms," \
+  "check ran in $(((done_at - made) / 1000000)) ms"
