@@ -1,11 +1,14 @@
 #include <brix/vcl/Application.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <exception>
 
 #include <brix/classes/MetaClassBuilder.h>
@@ -20,10 +23,18 @@
 namespace {
 
 AnsiString ExecutablePath() {
+#ifdef _WIN32
+  // The C runtime's copy of the module's full path (no system header here:
+  // its names clash with this library's).
+  char* path = nullptr;
+  if (_get_pgmptr(&path) == 0 && path) return path;
+  return "";
+#else
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) return AnsiString(buffer, std::size_t(n));
   return program_invocation_name ? program_invocation_name : "";
+#endif
 }
 
 }  // namespace
@@ -37,8 +48,13 @@ AnsiString ExceptionMessageText(const AnsiString& Message) {
 }
 
 AnsiString TitleFromExePath(const AnsiString& Path) {
-  AnsiString name =
-      Path.substr(Path.find_last_of('/') == AnsiString::npos ? 0 : Path.find_last_of('/') + 1);
+#ifdef _WIN32
+  const char* separators = "/\\";
+#else
+  const char* separators = "/";
+#endif
+  const std::size_t slash = Path.find_last_of(separators);
+  AnsiString name = Path.substr(slash == AnsiString::npos ? 0 : slash + 1);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i)
     name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
