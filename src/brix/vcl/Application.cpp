@@ -24,11 +24,9 @@ namespace {
 
 AnsiString ExecutablePath() {
 #ifdef _WIN32
-  // The C runtime's copy of the module's full path (no system header here:
+  // The C runtime's copy of the program's full path (no system header here:
   // its names clash with this library's).
-  char* path = nullptr;
-  if (_get_pgmptr(&path) == 0 && path) return path;
-  return "";
+  return _pgmptr ? _pgmptr : "";
 #else
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
