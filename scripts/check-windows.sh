@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds for 64-bit Windows with mingw-w64 (the layers that build there
-# today: base and classes, see docs/known-gaps.md) and runs the console check
-# under Wine, in a fresh prefix in a temporary folder: the check reads the
-# demo's stored window definition with the classes layer.
+# today: base and classes, see docs/known-gaps.md) and runs under Wine, in a
+# fresh prefix in a temporary folder, the console check that reads the demo's
+# stored window definition with the classes layer, and the unit tests of
+# base and classes.
 # Usage: scripts/check-windows.sh [build folder, default build-win]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +29,19 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 # it before the prefix goes.
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
-exe="$build/tests/wine/DefinitionCheck.exe"
-[ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
+dir="$build/tests/wine"
+for exe in DefinitionCheck test_base test_classes; do
+  [ -f "$dir/$exe.exe" ] || { echo "The build made no $dir/$exe.exe" >&2; exit 1; }
+done
+ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
 start=$(date +%s%N)
 "$wine" wineboot --init
-made=$(date +%s%N)
-"$wine" "$exe" resources/Unit1.dfm
-done_at=$(date +%s%N)
-echo "Wine: prefix made in $(((made - start) / 1000000)) ms," \
-  "check ran in $(((done_at - made) / 1000000)) ms"
+echo "Wine: prefix made in $(ms "$start") ms"
+start=$(date +%s%N)
+"$wine" "$dir/DefinitionCheck.exe" resources/Unit1.dfm
+echo "Wine: DefinitionCheck ran in $(ms "$start") ms"
+for exe in test_base test_classes; do
+  start=$(date +%s%N)
+  "$wine" "$dir/$exe.exe" >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
+  echo "Wine: $exe ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/$exe.log")"
+done
