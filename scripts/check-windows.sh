@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build-win}"
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+cmake --no-warn-unused-cli -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DBRIX_WERROR=ON >/dev/null
 ninja -C "$build" -j "${BRIX_JOBS:-$(nproc)}"
 

@@ -2,7 +2,7 @@
 # the posix threads variant: std::thread and std::mutex over winpthreads).
 #   cmake -S . -B build-win -G Ninja \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
-# Programs link the C++ runtime and winpthreads statically (-static), so that an .exe
+# Programs link the C++ runtime and winpthreads statically, so that an .exe
 # runs on its own (under Wine, or copied to a Windows machine).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -18,7 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Programs built for Windows run under Wine when CMake needs to run one
 # (ctest, or a test discovery step). Debian's wine64 package puts its loader
