@@ -8,7 +8,9 @@
 #     a Debug build of shared libraries;
 #  4. the Debian package: built, linted, unpacked and its demo started;
 #  5. the API reference, which must build without warnings;
-#  6. every fuzz target for a minute.
+#  6. the Windows cross-build (what builds there so far) and its tests under
+#     Wine, in a fresh prefix;
+#  7. every fuzz target for a minute.
 # X11 tests run on the current display, or on a private Xvfb when there is none.
 # Wayland tests (label "wayland") each start a private headless sway or weston
 # (scripts/with-wayland.sh) and run without DISPLAY, in both ctest runs.
@@ -49,5 +51,7 @@ done
 scripts/check-package.sh build-package
 
 cmake --build build --target docs
+
+scripts/check-windows.sh build-win
 
 scripts/fuzz.sh 60
