@@ -80,15 +80,21 @@ std::string EmptyFontConfiguration() {
 
 INSTANTIATE_TEST_SUITE_P(
     , DemoWithoutFonts,
-    ::testing::Values(
-        NoFontCase{"EmptyFontConfiguration",
-                   {"/usr/bin/env", "FONTCONFIG_FILE=" + EmptyFontConfiguration()}},
-        // Standard input, output and error and the X connection: nothing is
-        // left for the font configuration's files. Descriptors the test runner
-        // may pass on are closed first, or the program could not even load.
-        NoFontCase{"FourFileDescriptors",
-                   {"/bin/sh", "-c",
-                    "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && exec \"$0\""}}),
+    ::testing::Values(NoFontCase{"EmptyFontConfiguration",
+                                 {"/usr/bin/env", "FONTCONFIG_FILE=" + EmptyFontConfiguration()}}),
     [](const ::testing::TestParamInfo<NoFontCase>& Info) { return Info.param.Name; });
+
+#ifndef BRIX_SANITIZED  // the sanitizers' own runtime needs descriptors to work
+// Standard input, output and error and the X connection: nothing is left for
+// the font configuration's files. Descriptors the test runner may pass on are
+// closed first, or the program could not even load.
+INSTANTIATE_TEST_SUITE_P(
+    Starved, DemoWithoutFonts,
+    ::testing::Values(NoFontCase{
+        "FourFileDescriptors",
+        {"/bin/sh", "-c",
+         "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && exec \"$0\""}}),
+    [](const ::testing::TestParamInfo<NoFontCase>& Info) { return Info.param.Name; });
+#endif
 
 }  // namespace
