@@ -43,7 +43,7 @@ for layer in base classes graphics windows headless x11 platform vcl components;
     { echo "libbrix-$layer.so has no versioned SONAME" >&2; exit 1; }
 done
 ldd build-shared/app/BrixDemo >build-shared/ldd.txt
-for layer in components x11; do
+for layer in components platform x11; do
   grep -q "libbrix-$layer.so.0.3 => " build-shared/ldd.txt ||
     { echo "The demo does not load libbrix-$layer.so.0.3" >&2; exit 1; }
 done
