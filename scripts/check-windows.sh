@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds for 64-bit Windows with mingw-w64 (the layers that build there
-# today: base and classes, see docs/known-gaps.md) and runs under Wine, in a
-# fresh prefix in a temporary folder, the console check that reads the demo's
+# today: base, classes, graphics, windows with its in-memory display, vcl and
+# the components, see docs/known-gaps.md) and runs under Wine, in a fresh
+# prefix in a temporary folder, the console check that reads the demo's
 # stored window definition with the classes layer, and the unit tests of
-# base and classes.
+# those layers (less the tests tests/wine/filters.txt leaves out, with the
+# same gtest filters as ctest).
 # Usage: scripts/check-windows.sh [build folder, default build-win]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +32,8 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 dir="$build/tests/wine"
-for exe in DefinitionCheck test_base test_classes; do
+tests=(test_base test_classes test_graphics test_windows test_vcl test_components)
+for exe in DefinitionCheck "${tests[@]}"; do
   [ -f "$dir/$exe.exe" ] || { echo "The build made no $dir/$exe.exe" >&2; exit 1; }
 done
 ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
@@ -40,8 +43,12 @@ echo "Wine: prefix made in $(ms "$start") ms"
 start=$(date +%s%N)
 "$wine" "$dir/DefinitionCheck.exe" resources/Unit1.dfm
 echo "Wine: DefinitionCheck ran in $(ms "$start") ms"
-for exe in test_base test_classes; do
+for exe in "${tests[@]}"; do
+  [ -f "$dir/$exe.filter" ] || { echo "The build wrote no $dir/$exe.filter" >&2; exit 1; }
+  filter=$(cat "$dir/$exe.filter")
   start=$(date +%s%N)
-  "$wine" "$dir/$exe.exe" >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
-  echo "Wine: $exe ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/$exe.log")"
+  "$wine" "$dir/$exe.exe" ${filter:+"$filter"} >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
+  passed=$(grep -F '[  PASSED  ]' "$work/$exe.log" || true)
+  [ -n "$passed" ] || { cat "$work/$exe.log"; echo "$exe reported no result" >&2; exit 1; }
+  echo "Wine: $exe ran in $(ms "$start") ms: $passed${filter:+ (filter: $filter)}"
 done
