@@ -30,7 +30,7 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 dir="$build/tests/wine"
-for exe in DefinitionCheck test_base test_classes; do
+for exe in DefinitionCheck test_base test_classes test_gdi_text; do
   [ -f "$dir/$exe.exe" ] || { echo "The build made no $dir/$exe.exe" >&2; exit 1; }
 done
 ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
@@ -40,7 +40,7 @@ echo "Wine: prefix made in $(ms "$start") ms"
 start=$(date +%s%N)
 "$wine" "$dir/DefinitionCheck.exe" resources/Unit1.dfm
 echo "Wine: DefinitionCheck ran in $(ms "$start") ms"
-for exe in test_base test_classes; do
+for exe in test_base test_classes test_gdi_text; do
   start=$(date +%s%N)
   "$wine" "$dir/$exe.exe" >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
   echo "Wine: $exe ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/$exe.log")"
