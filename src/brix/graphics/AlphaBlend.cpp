@@ -1,7 +1,14 @@
 // Alpha blending between device contexts through pixman's OVER operator,
 // whose rounding and saturation equal BlendOverReference (checked in tests).
+// Windows has no pixman, and the system's own per-pixel blend wraps a
+// colour channel that is larger than its alpha (ours saturates at 255): there
+// each pixel goes through BlendOverReference itself, so that both systems
+// give the same pixels.
+#ifndef _WIN32
 #include <pixman.h>
+#endif
 
+#include <brix/graphics/Blend.h>
 #include <brix/graphics/Clip.h>
 #include <brix/graphics/WinGdi.h>
 
@@ -9,6 +16,31 @@ namespace {
 
 using gfx::DeviceContext;
 using gfx::Surface;
+
+#ifdef _WIN32
+
+// Blends `src` (whose pixel (sx, sy) lands on logical (x, y)) over the
+// destination, w x h pixels, unscaled.
+void Composite(DeviceContext& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+               BYTE constantAlpha, bool perPixelAlpha) {
+  const POINT o = dst.Origin();
+  const RECT area =
+      gfx::TargetRect(dst, std::int64_t(x), y, std::int64_t(x) + w, std::int64_t(y) + h);
+  Surface& out = *dst.Target();
+  gfx::ForEachVisible(dst, area, [&](const RECT& c) {
+    const int fromX = int(sx + (std::int64_t(c.left) - o.x - x));
+    const int fromY = int(sy + (std::int64_t(c.top) - o.y - y));
+    for (int row = 0; row < c.Height(); ++row) {
+      const std::uint32_t* in = src.Row(fromY + row) + fromX;
+      std::uint32_t* to = out.Row(c.top + row) + c.left;
+      for (int i = 0; i < c.Width(); ++i)
+        to[i] =
+            gfx::BlendOverReference(gfx::ScaleSource(in[i], constantAlpha, perPixelAlpha), to[i]);
+    }
+  });
+}
+
+#else
 
 // A pixman view of a surface in the format the blend needs: premultiplied
 // ARGB, or opaque RGB when the source has no per-pixel alpha.
@@ -68,6 +100,8 @@ void Composite(DeviceContext& dst, int x, int y, int w, int h, const Surface& sr
                              c.left, c.top, c.Width(), c.Height());
   });
 }
+
+#endif  // _WIN32
 
 bool SourceInside(const Surface& s, std::int64_t x, std::int64_t y, int w, int h) {
   return x >= 0 && y >= 0 && x + w <= s.Width() && y + h <= s.Height();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <brix/base/SysUtils.h>
 #include <brix/graphics/Blend.h>
 #include <brix/graphics/ByteReader.h>
 #include <brix/graphics/Dib.h>
@@ -69,9 +70,15 @@ IconImage DecodeDibEntry(std::span<const std::uint8_t> data) {
 }
 
 IconImage DecodePngEntry(std::span<const std::uint8_t> data) {
+#ifdef _WIN32
+  // No PNG decoder on Windows (there is no libpng there).
+  (void)data;
+  throw EInvalidGraphic("ICO: PNG images inside icons are not supported on Windows");
+#else
   IconImage icon{DecodePng(data), 32};
   Premultiply(icon.pixels);
   return icon;
+#endif
 }
 
 // Lower is better: size first, then depth.

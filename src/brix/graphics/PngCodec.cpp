@@ -1,6 +1,8 @@
 #include <brix/graphics/PngCodec.h>
 
+#ifndef _WIN32
 #include <png.h>
+#endif
 
 #include <bit>
 #include <cstring>
@@ -13,10 +15,33 @@
 namespace gfx {
 namespace {
 
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+}  // namespace
+
+bool IsPng(std::span<const std::uint8_t> data) {
+  return data.size() >= sizeof kSignature &&
+         std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+}
+
+#ifdef _WIN32
+
+// There is no libpng on Windows: PNG files are recognised, not read or written.
+Surface DecodePng(std::span<const std::uint8_t> data) {
+  if (!IsPng(data)) throw EInvalidGraphic("PNG: not a PNG file (bad signature)");
+  throw EInvalidGraphic("PNG: reading PNG images is not supported on Windows");
+}
+
+std::vector<std::uint8_t> EncodePng(const Surface&) {
+  throw EInvalidGraphicOperation("PNG: writing PNG images is not supported on Windows");
+}
+
+#else
+
+namespace {
+
 // PNG_FORMAT_BGRA is B, G, R, A in memory: one 0xAARRGGBB word on this byte order.
 static_assert(std::endian::native == std::endian::little);
-
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // png_image owns libpng's state; this frees it on every path.
 struct PngImage {
@@ -37,11 +62,6 @@ void CheckSize(png_uint_32 w, png_uint_32 h) {
 }
 
 }  // namespace
-
-bool IsPng(std::span<const std::uint8_t> data) {
-  return data.size() >= sizeof kSignature &&
-         std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
-}
 
 Surface DecodePng(std::span<const std::uint8_t> data) {
   if (!IsPng(data)) throw EInvalidGraphic("PNG: not a PNG file (bad signature)");
@@ -71,6 +91,8 @@ std::vector<std::uint8_t> EncodePng(const Surface& pixels) {
   out.resize(size);
   return out;
 }
+
+#endif  // _WIN32
 
 Surface LoadPngFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

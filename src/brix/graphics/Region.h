@@ -55,8 +55,10 @@ class Region {
   /// Whether both hold the same pixels.
   friend bool operator==(const Region& a, const Region& b);
 
+#ifndef _WIN32
   /// The underlying pixman_region32_t, for code that composites with it.
   void* Native() const;
+#endif
 
  private:
   struct Impl;

@@ -1,12 +1,15 @@
 #include <brix/graphics/Surface.h>
 
+#ifndef _WIN32
 #include <pixman.h>
-#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
+
+#include <brix/graphics/PixelPages.h>
 
 namespace gfx {
 
@@ -35,9 +38,8 @@ std::size_t SetPixelBlockLimit(std::size_t bytes) { return std::exchange(gBlockL
 void* AllocatePixels(std::size_t bytes) {
   if (bytes > gBlockLimit) throw std::bad_alloc();
   if (bytes < kMappedFrom) return ::operator new(bytes);
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (block == MAP_FAILED) throw std::bad_alloc();
+  void* block = MapPixelPages(bytes);
+  if (!block) throw std::bad_alloc();
   return block;
 }
 
@@ -45,7 +47,7 @@ void FreePixels(void* block, std::size_t bytes) noexcept {
   if (bytes < kMappedFrom)
     ::operator delete(block);
   else
-    munmap(block, bytes);
+    UnmapPixelPages(block, bytes);
 }
 
 Surface::Surface(int width, int height, std::uint32_t fill)
@@ -74,32 +76,30 @@ Surface& Surface::operator=(const Surface& other) {
 }
 
 Surface::Surface(Surface&& other) noexcept
-    : FWidth(other.FWidth),
-      FHeight(other.FHeight),
-      FPixels(std::move(other.FPixels)),
-      FImage(other.FImage) {
+    : FWidth(other.FWidth), FHeight(other.FHeight), FPixels(std::move(other.FPixels)) {
+#ifndef _WIN32
+  FImage = std::exchange(other.FImage, nullptr);
+#endif
   other.FWidth = other.FHeight = 0;
   other.FPixels.clear();
-  other.FImage = nullptr;
 }
 
 Surface& Surface::operator=(Surface&& other) noexcept {
   if (this != &other) {
-    if (FImage) pixman_image_unref(FImage);
+    Unwrap();
     FWidth = other.FWidth;
     FHeight = other.FHeight;
     FPixels = std::move(other.FPixels);
-    FImage = other.FImage;
+#ifndef _WIN32
+    FImage = std::exchange(other.FImage, nullptr);
+#endif
     other.FWidth = other.FHeight = 0;
     other.FPixels.clear();
-    other.FImage = nullptr;
   }
   return *this;
 }
 
-Surface::~Surface() {
-  if (FImage) pixman_image_unref(FImage);
-}
+Surface::~Surface() { Unwrap(); }
 
 void Surface::Resize(int width, int height, std::uint32_t fill) {
   width = std::max(width, 0);
@@ -144,14 +144,28 @@ void Surface::Resize(int width, int height, std::uint32_t fill, std::size_t capa
 
 void Surface::Fill(std::uint32_t argb) { std::fill_n(FPixels.begin(), Count(), argb); }
 
+#ifdef _WIN32
+
+// Windows has no pixman: there is no view to keep up.
+void Surface::Rewrap() {}
+void Surface::Unwrap() noexcept {}
+
+#else
+
 pixman_image_t* Surface::Image() const { return FImage; }
 
 void Surface::Rewrap() {
-  if (FImage) pixman_image_unref(FImage);
-  FImage = nullptr;
+  Unwrap();
   if (FWidth > 0 && FHeight > 0)
     FImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight, FPixels.data(),
                                       FWidth * int(sizeof(std::uint32_t)));
 }
+
+void Surface::Unwrap() noexcept {
+  if (FImage) pixman_image_unref(FImage);
+  FImage = nullptr;
+}
+
+#endif
 
 }  // namespace gfx

@@ -8,7 +8,9 @@
 
 #include <brix/base/WinTypes.h>
 
+#ifndef _WIN32
 typedef union pixman_image pixman_image_t;
+#endif
 
 /// The graphics layer: surfaces, regions, device contexts, image codecs and
 /// fonts. The Win32-style drawing calls on top of it are in WinGdi.h.
@@ -97,17 +99,22 @@ class Surface {
   /// Sets every pixel to argb.
   void Fill(std::uint32_t argb);
 
+#ifndef _WIN32
   /// A pixman view of the buffer, valid until the next Resize/assignment; null when empty.
   pixman_image_t* Image() const;
+#endif
 
  private:
   void Rewrap();
+  void Unwrap() noexcept;
   std::size_t Count() const { return std::size_t(FWidth) * FHeight; }
 
   int FWidth = 0;
   int FHeight = 0;
   PixelVector FPixels;
+#ifndef _WIN32
   pixman_image_t* FImage = nullptr;
+#endif
 };
 
 /// A pixel of alpha, red, green and blue bytes.
