@@ -4,10 +4,14 @@
 # fresh prefix in a temporary folder, the console check that reads the demo's
 # stored window definition with the classes layer, and the unit tests of
 # base and classes.
-# Usage: scripts/check-windows.sh [build folder, default build-win]
+# Then the demo's end-to-end test under Wine (tests/e2e/WineDemoE2ETest.cpp,
+# a Linux program built in the native build folder) on a private Xvfb.
+# Usage: scripts/check-windows.sh [Windows build folder, default build-win]
+#                                 [native build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-win}"
+native="${2:-build}"
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
 
 cmake --no-warn-unused-cli -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
@@ -45,3 +49,16 @@ for exe in test_base test_classes test_gdi_text; do
   "$wine" "$dir/$exe.exe" >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
   echo "Wine: $exe ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/$exe.log")"
 done
+
+# The demo and a program whose start-up fails, as Windows programs under Wine
+# on an X server of their own, seen from outside by a Linux test program.
+[ -f "$native/build.ninja" ] || { echo "No native build in $native (scripts/test.sh makes it)" >&2; exit 1; }
+ninja -C "$native" test_e2e_wine
+for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$native/tests/e2e/test_e2e_wine"; do
+  [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
+done
+start=$(date +%s%N)
+BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
+  BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
+  tests/e2e/DemoXvfb.sh "$native/tests/e2e/test_e2e_wine"
+echo "Wine: the demo's end-to-end test ran in $(ms "$start") ms"
