@@ -54,9 +54,14 @@ done
 # on an X server of their own, seen from outside by a Linux test program.
 [ -f "$native/build.ninja" ] || { echo "No native build in $native (scripts/test.sh makes it)" >&2; exit 1; }
 ninja -C "$native" test_e2e_wine
-for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$native/tests/e2e/test_e2e_wine"; do
+for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/test_program_resources.exe" \
+  "$native/tests/e2e/test_e2e_wine"; do
   [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
 done
+start=$(date +%s%N)
+"$wine" "$dir/test_program_resources.exe" "$build/app/BrixDemo.exe" >"$work/resources.log" 2>&1 ||
+  { cat "$work/resources.log"; exit 1; }
+echo "Wine: the demo's resources read back in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/resources.log")"
 start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
