@@ -5,11 +5,15 @@
 # prefix in a temporary folder, the console check that reads the demo's
 # stored window definition with the classes layer, and the unit tests of
 # those layers (less the tests tests/wine/filters.txt leaves out, with the
-# same gtest filters as ctest).
-# Usage: scripts/check-windows.sh [build folder, default build-win]
+# same gtest filters as ctest) and of the GDI text.
+# Then the demo's end-to-end test under Wine (tests/e2e/WineDemoE2ETest.cpp,
+# a Linux program built in the native build folder) on a private Xvfb.
+# Usage: scripts/check-windows.sh [Windows build folder, default build-win]
+#                                 [native build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-win}"
+native="${2:-build}"
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
 
 cmake --no-warn-unused-cli -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
@@ -32,7 +36,7 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 dir="$build/tests/wine"
-tests=(test_base test_classes test_graphics test_windows test_vcl test_components)
+tests=(test_base test_classes test_graphics test_windows test_vcl test_components test_gdi_text)
 for exe in DefinitionCheck "${tests[@]}"; do
   [ -f "$dir/$exe.exe" ] || { echo "The build made no $dir/$exe.exe" >&2; exit 1; }
 done
@@ -44,11 +48,33 @@ start=$(date +%s%N)
 "$wine" "$dir/DefinitionCheck.exe" resources/Unit1.dfm
 echo "Wine: DefinitionCheck ran in $(ms "$start") ms"
 for exe in "${tests[@]}"; do
-  [ -f "$dir/$exe.filter" ] || { echo "The build wrote no $dir/$exe.filter" >&2; exit 1; }
-  filter=$(cat "$dir/$exe.filter")
+  # Each layer's program has its gtest filter (maybe empty) from the build.
+  filter=
+  if [ "$exe" != test_gdi_text ]; then
+    [ -f "$dir/$exe.filter" ] || { echo "The build wrote no $dir/$exe.filter" >&2; exit 1; }
+    filter=$(cat "$dir/$exe.filter")
+  fi
   start=$(date +%s%N)
   "$wine" "$dir/$exe.exe" ${filter:+"$filter"} >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
   passed=$(grep -F '[  PASSED  ]' "$work/$exe.log" || true)
   [ -n "$passed" ] || { cat "$work/$exe.log"; echo "$exe reported no result" >&2; exit 1; }
   echo "Wine: $exe ran in $(ms "$start") ms: $passed${filter:+ (filter: $filter)}"
 done
+
+# The demo and a program whose start-up fails, as Windows programs under Wine
+# on an X server of their own, seen from outside by a Linux test program.
+[ -f "$native/build.ninja" ] || { echo "No native build in $native (scripts/test.sh makes it)" >&2; exit 1; }
+ninja -C "$native" test_e2e_wine
+for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/test_program_resources.exe" \
+  "$native/tests/e2e/test_e2e_wine"; do
+  [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
+done
+start=$(date +%s%N)
+"$wine" "$dir/test_program_resources.exe" "$build/app/BrixDemo.exe" >"$work/resources.log" 2>&1 ||
+  { cat "$work/resources.log"; exit 1; }
+echo "Wine: the demo's resources read back in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/resources.log")"
+start=$(date +%s%N)
+BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
+  BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
+  tests/e2e/DemoXvfb.sh "$native/tests/e2e/test_e2e_wine"
+echo "Wine: the demo's end-to-end test ran in $(ms "$start") ms"

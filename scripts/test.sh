@@ -39,19 +39,19 @@ cmake -S . -B build-shared -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS
 ninja -C build-shared -j "$jobs"
 for layer in base classes graphics windows headless x11 wayland platform vcl components; do
   readelf -d "build-shared/src/libbrix-$layer.so" >build-shared/dynamic.txt
-  grep -q "Library soname: \[libbrix-$layer.so.0.3\]" build-shared/dynamic.txt ||
+  grep -q "Library soname: \[libbrix-$layer.so.0.4\]" build-shared/dynamic.txt ||
     { echo "libbrix-$layer.so has no versioned SONAME" >&2; exit 1; }
 done
 ldd build-shared/app/BrixDemo >build-shared/ldd.txt
 for layer in components platform x11; do
-  grep -q "libbrix-$layer.so.0.3 => " build-shared/ldd.txt ||
-    { echo "The demo does not load libbrix-$layer.so.0.3" >&2; exit 1; }
+  grep -q "libbrix-$layer.so.0.4 => " build-shared/ldd.txt ||
+    { echo "The demo does not load libbrix-$layer.so.0.4" >&2; exit 1; }
 done
 
 scripts/check-package.sh build-package
 
 cmake --build build --target docs
 
-scripts/check-windows.sh build-win
+scripts/check-windows.sh build-win build
 
 scripts/fuzz.sh 60

@@ -15,3 +15,11 @@ if(BRIX_SANITIZE)
 endif()
 add_test(NAME e2e_demo COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/DemoXvfb.sh $<TARGET_FILE:test_e2e_demo>)
 set_tests_properties(e2e_demo PROPERTIES LABELS e2e TIMEOUT 120)
+
+# The Windows build of the demo under Wine (WineDemoE2ETest.cpp). Not a test
+# of this build: scripts/check-windows.sh cross-builds the programs it drives
+# and runs it on a private Xvfb.
+add_executable(test_e2e_wine DemoWindow.cpp PrivateServer.cpp WineDemoE2ETest.cpp)
+target_link_libraries(test_e2e_wine PRIVATE brix_windows PkgConfig::BRIX_X11 GTest::gtest
+                      GTest::gtest_main)
+target_include_directories(test_e2e_wine PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

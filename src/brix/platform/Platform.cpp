@@ -10,10 +10,20 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/windows/WindowSystem.h>
+#ifdef _WIN32
+#include <brix/windows/win32/OpenWin32Display.h>
+#else
 #include <brix/windows/wayland/OpenWaylandDisplay.h>
 #include <brix/windows/x11/OpenX11Display.h>
+#endif
 
 namespace win {
+
+#ifdef _WIN32
+
+std::unique_ptr<Display> OpenPlatformDisplay() { return OpenWin32Display(); }
+
+#else
 
 namespace {
 
@@ -43,6 +53,8 @@ std::unique_ptr<Display> OpenPlatformDisplay() {
     throw EOSError("No display to show windows on: " + wayland + "; " + e.Message());
   }
 }
+
+#endif
 
 }  // namespace win
 

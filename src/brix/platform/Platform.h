@@ -10,11 +10,11 @@
 
 namespace win {
 
-/// Opens the display this platform offers: the Wayland compositor named by
-/// WAYLAND_DISPLAY when it is set and answers, otherwise the X server named
-/// by DISPLAY. Throws EOSError naming what was tried when none can be
-/// reached. Set as
-/// the window system's opener before main (see SetDisplayOpener).
+/// Opens the display this platform offers. On Linux: the Wayland compositor
+/// named by WAYLAND_DISPLAY when it is set and answers, otherwise the X
+/// server named by DISPLAY; throws EOSError naming what was tried when none
+/// can be reached. On Windows: the system's own windows. Set as the window
+/// system's opener before main (see SetDisplayOpener).
 std::unique_ptr<Display> OpenPlatformDisplay();
 
 }  // namespace win

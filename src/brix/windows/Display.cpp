@@ -25,4 +25,9 @@ WallClock Display::LocalTime() {
           tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};
 }
 
+std::optional<int> Display::SystemMessageBox(SurfaceId, const std::string&, const std::string&,
+                                             UINT) {
+  return std::nullopt;
+}
+
 }  // namespace win

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <brix/base/WinTypes.h>
@@ -142,6 +143,12 @@ class Display {
   virtual WallClock LocalTime();
   /// The show command the program was started with (SW_*).
   virtual int StartupShowCommand() = 0;
+  /// Shows the system's own message box, owned by `owner`'s surface (0:
+  /// none), where the display has one: MessageBoxA then uses it instead of
+  /// drawing its own. Returns the ID of the button that closed it, or
+  /// nothing when the display has no such box (the default).
+  virtual std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
+                                              const std::string& caption, UINT type);
 };
 
 /// Opens the display a program shows its windows on; throws EOSError when

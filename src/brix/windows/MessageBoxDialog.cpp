@@ -257,13 +257,18 @@ LRESULT MessageBoxDialog::ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }  // namespace win
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  win::Display* display = nullptr;
   try {
-    win::CurrentDisplay();
+    display = &win::CurrentDisplay();
   } catch (const EOSError&) {
     // Nowhere to show it: the message still reaches the user on standard error.
     WriteErrorLine(caption ? caption : "Error", text);
     return IDOK;
   }
+  const win::SurfaceId surface = IsWindow(owner) ? owner->Root()->surface : 0;
+  if (std::optional<int> pressed =
+          display->SystemMessageBox(surface, text ? text : "", caption ? caption : "Error", type))
+    return *pressed;
   win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
   return box.Run();
 }

@@ -125,16 +125,22 @@ void SizeLoop::RunOwn(Window* w, int edge) {
   sys.display().UngrabPointer();
 }
 
+void SizeLoop::ServeDelegated() {
+  System& sys = System::Get();
+  sys.queue.PumpDisplay(0);
+  DisplayEvent dropped;
+  while (sys.queue.TakeRawInput(dropped)) {
+  }
+  while (DispatchOne()) {
+  }
+  PaintCycle::PresentAllSettled();
+}
+
 void SizeLoop::RunDelegated(Window* w) {
   System& sys = System::Get();
   Display& display = sys.display();
   while (sys.IsLive(w) && display.PointerButtonDown()) {
-    sys.queue.PumpDisplay(0);
-    DisplayEvent dropped;
-    while (sys.queue.TakeRawInput(dropped)) {
-    }
-    if (DispatchOne()) continue;
-    PaintCycle::PresentAllSettled();
+    ServeDelegated();
     sys.queue.PumpDisplay(kButtonPollMs);
   }
   sys.input.buttons = 0;

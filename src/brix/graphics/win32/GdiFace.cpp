@@ -1,0 +1,91 @@
+// gfx::Face and gfx::GetFace on Windows: fonts matched, measured and
+// rendered by the system (GdiFont). This file includes the library's headers
+// and so not the system's.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/Face.h>
+#include <brix/graphics/Utf8.h>
+#include <brix/graphics/win32/GdiFont.h>
+
+namespace gfx {
+
+namespace {
+
+constexpr int kMaxPixelSize = 2048;
+constexpr int kDefaultCellHeight = 13;
+
+}  // namespace
+
+Face::Face(const FontRequest& request, const std::string& /*file*/, int /*index*/)
+    : FRequest(request) {
+  const int h = request.height == 0 ? kDefaultCellHeight : request.height;
+  if (h < -kMaxPixelSize || h > kMaxPixelSize)
+    throw EInvalidGraphicOperation(Format("Font: height %d is out of range", h));
+  win32::GdiFontRequest gdi;
+  gdi.face = request.name;
+  gdi.height = h;
+  gdi.weight = request.bold ? 700 : 400;
+  gdi.italic = request.italic;
+  gdi.underline = request.underline;
+  gdi.strikeout = request.strikeout;
+  gdi.charset = request.charset;
+  std::string error;
+  FFont = win32::GdiFont::Open(gdi, error);
+  if (!FFont) throw EInvalidGraphic("Font: " + error);
+  FFile = FFont->FullName();
+
+  const win32::GdiFontMetrics& m = FFont->Metrics();
+  // A character height is the em size itself; a cell height leaves it to the
+  // font's proportions.
+  FPixelSize = h < 0 ? -h : std::max(1, m.height - m.internalLeading);
+  FMetrics.ascent = m.ascent;
+  FMetrics.descent = m.descent;
+  FMetrics.internalLeading = m.internalLeading;
+  FMetrics.averageCharWidth = m.averageCharWidth;
+  FMetrics.underlinePosition = m.underlinePosition;
+  FMetrics.strikeoutPosition = m.strikeoutPosition;
+  FMetrics.lineThickness = m.lineThickness;
+}
+
+Face::~Face() = default;
+
+std::string Face::FamilyName() const { return FFont->FamilyName(); }
+
+const Glyph& Face::GlyphFor(char32_t codePoint) const {
+  std::unique_ptr<Glyph>& slot = codePoint < FAscii.size() ? FAscii[codePoint] : FOthers[codePoint];
+  if (!slot) slot = std::make_unique<Glyph>(Render(codePoint));
+  return *slot;
+}
+
+Glyph Face::Render(char32_t codePoint) const {
+  win32::GdiGlyph rendered = FFont->Render(codePoint);
+  Glyph g;
+  g.width = rendered.width;
+  g.rows = rendered.rows;
+  g.left = rendered.left;
+  g.top = rendered.top;
+  g.advance = rendered.advance;
+  g.coverage = std::move(rendered.coverage);
+  return g;
+}
+
+int Face::TextWidth(std::string_view utf8) const {
+  int width = 0;
+  for (std::size_t i = 0; i < utf8.size();) width += GlyphFor(NextCodePoint(utf8, i)).advance;
+  return width;
+}
+
+// The system matches the font for each request; the faces are kept for the
+// life of the program, one per distinct request, and used on the GUI thread.
+const Face& GetFace(const FontRequest& request) {
+  static std::vector<std::unique_ptr<Face>> faces;
+  for (const auto& face : faces)
+    if (face->Request() == request) return *face;
+  faces.push_back(std::make_unique<Face>(request, std::string(), 0));
+  return *faces.back();
+}
+
+}  // namespace gfx

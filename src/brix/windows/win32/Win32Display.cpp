@@ -1,0 +1,104 @@
+// The Win32 display: the seam's calls turned into the host's plain ones (see
+// Win32Host.h for why the two sides live in separate files).
+#include <exception>
+#include <memory>
+
+#include <brix/base/SysUtils.h>
+#include <brix/windows/SizeLoop.h>
+#include <brix/windows/win32/OpenWin32Display.h>
+#include <brix/windows/win32/Win32Host.h>
+
+namespace win {
+
+namespace {
+
+host::Box ToBox(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const host::Box& b) { return {b.left, b.top, b.right, b.bottom}; }
+
+DisplayEvent ToEvent(const host::Event& h) {
+  using K = DisplayEvent::Kind;
+  static constexpr K kKinds[] = {K::Exposed,        K::Configured, K::StateChanged, K::PointerMove,
+                                 K::ButtonDown,     K::ButtonUp,   K::KeyDown,      K::KeyUp,
+                                 K::CloseRequested, K::Destroyed};
+  static constexpr PointerButton kButtons[] = {PointerButton::NoButton, PointerButton::Left,
+                                               PointerButton::Right, PointerButton::Middle};
+  static constexpr ShowState kStates[] = {ShowState::Hidden, ShowState::Normal,
+                                          ShowState::Maximized, ShowState::Minimized};
+  DisplayEvent e;
+  e.kind = kKinds[h.kind];
+  e.surface = h.surface;
+  e.pos = {h.x, h.y};
+  e.screen = {h.screenX, h.screenY};
+  e.rect = ToRect(h.box);
+  e.button = kButtons[h.button & 3];
+  e.vk = h.vk;
+  e.ch = h.ch;
+  e.state = kStates[h.state & 3];
+  e.time = h.time;
+  return e;
+}
+
+class Win32Display : public Display {
+ public:
+  SurfaceId CreateSurface(const SurfaceParams& params) override {
+    const SurfaceId id = FNextId++;
+    FHost.Create(id, {ToBox(params.clientRect), params.title, params.resizable, params.decorated,
+                      params.owner});
+    return id;
+  }
+  void DestroySurface(SurfaceId id) override { FHost.Destroy(id); }
+  void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override {
+    FHost.Present(id, backBuffer.Data(), backBuffer.Width(), backBuffer.Height(), ToBox(rect));
+  }
+  void SetTitle(SurfaceId id, const std::string& title) override { FHost.SetTitle(id, title); }
+  void SetIcon(SurfaceId id, const gfx::Surface& icon) override {
+    FHost.SetIcon(id, icon.Data(), icon.Width(), icon.Height());
+  }
+  void SetCursor(SurfaceId id, CursorKind shape) override {
+    FHost.SetCursor(id, host::Shape(int(shape)));
+  }
+  void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override {
+    FHost.SetSizeLimits(id, minClient.cx, minClient.cy, maxClient.cx, maxClient.cy);
+  }
+  void SetShowState(SurfaceId id, ShowState state) override { FHost.SetShowState(id, int(state)); }
+  void SetBounds(SurfaceId id, const RECT& clientRect) override {
+    FHost.SetBounds(id, ToBox(clientRect));
+  }
+  bool NextEvent(DisplayEvent& event, int timeoutMs) override {
+    host::Event h;
+    if (!FHost.Next(h, timeoutMs)) return false;
+    event = ToEvent(h);
+    return true;
+  }
+  void GrabPointer(SurfaceId id) override { FHost.Grab(id); }
+  void UngrabPointer() override { FHost.Ungrab(); }
+  // The system's sizing loop runs here, to the end: the window system's
+  // timers, paints and presents go on from within it.
+  bool BeginSystemResize(SurfaceId id, int edge, POINT) override {
+    FHost.RunSizeLoop(id, edge, [] { SizeLoop::ServeDelegated(); });
+    return true;
+  }
+  bool PointerButtonDown() override { return FHost.AnyButtonDown(); }
+  SIZE ScreenSize() override { return {FHost.ScreenWidth(), FHost.ScreenHeight()}; }
+  int StartupShowCommand() override { return FHost.StartupShowCommand(); }
+  std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
+                                      const std::string& caption, UINT type) override {
+    return FHost.ShowMessageBox(owner, text, caption, type);
+  }
+
+ private:
+  host::Host FHost;
+  SurfaceId FNextId = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> OpenWin32Display() {
+  try {
+    return std::make_unique<Win32Display>();
+  } catch (const std::exception& e) {
+    throw EOSError(std::string("No display to show windows on: ") + e.what());
+  }
+}
+
+}  // namespace win

@@ -1,0 +1,575 @@
+// The system's side of the Win32 display: host windows, their window
+// procedure, the DIB sections they are painted from, and the system's sizing
+// loop and message box. Only the system's headers are included here (see
+// Win32Host.h).
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "Win32Host.h"
+
+namespace win::host {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"BrixHostWindow";
+constexpr UINT_PTR kServeTimer = 1;
+constexpr UINT kServeMs = 15;
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+  std::wstring out(std::size_t(std::max(n, 0)), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+  return out;
+}
+
+DWORD StyleOf(const WindowSpec& spec) {
+  if (!spec.decorated) return WS_POPUP | WS_CLIPCHILDREN;
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  if (spec.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+  return style;
+}
+
+LPCWSTR CursorName(Shape s) {
+  switch (s) {
+    case Shape::IBeam:
+      return IDC_IBEAM;
+    case Shape::Wait:
+      return IDC_WAIT;
+    case Shape::Cross:
+      return IDC_CROSS;
+    case Shape::UpArrow:
+      return IDC_UPARROW;
+    case Shape::SizeNWSE:
+      return IDC_SIZENWSE;
+    case Shape::SizeNESW:
+      return IDC_SIZENESW;
+    case Shape::SizeWE:
+      return IDC_SIZEWE;
+    case Shape::SizeNS:
+      return IDC_SIZENS;
+    case Shape::SizeAll:
+      return IDC_SIZEALL;
+    case Shape::No:
+      return IDC_NO;
+    case Shape::Hand:
+      return IDC_HAND;
+    case Shape::AppStarting:
+      return IDC_APPSTARTING;
+    case Shape::Help:
+      return IDC_HELP;
+    case Shape::Arrow:
+      break;
+  }
+  return IDC_ARROW;
+}
+
+}  // namespace
+
+struct Host::Impl {
+  struct Window {
+    std::uint32_t id = 0;
+    HWND hwnd = nullptr;
+    DWORD style = 0;
+    HDC memory = nullptr;  // holds the DIB section while there is one
+    HBITMAP dib = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    std::uint32_t* bits = nullptr;
+    int dibWidth = 0, dibHeight = 0;
+    HCURSOR cursor = nullptr;
+    HICON icon = nullptr;
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    int state = 0;  // as last reported: 0 not yet, 1 normal, 2 maximised, 3 minimised
+    bool destroying = false;
+  };
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  std::map<std::uint32_t, Window> windows;
+  std::deque<Event> queue;
+  std::uint32_t grabbed = 0;
+  bool inSizeLoop = false;
+  bool serving = false;
+  std::exception_ptr failure;
+  const std::function<void()>* serve = nullptr;
+
+  Window* Find(std::uint32_t id) {
+    auto it = windows.find(id);
+    return it == windows.end() ? nullptr : &it->second;
+  }
+  Window* Find(HWND hwnd) {
+    for (auto& [id, w] : windows)
+      if (w.hwnd == hwnd) return &w;
+    return nullptr;
+  }
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self && msg == WM_NCCREATE) {
+      self = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    Window* w = self ? self->Find(hwnd) : nullptr;
+    if (!w) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return self->Handle(*w, msg, wParam, lParam);
+  }
+
+  Event Make(const Window& w, Event::Kind kind) {
+    Event e;
+    e.kind = kind;
+    e.surface = w.id;
+    e.time = GetTickCount64();
+    return e;
+  }
+
+  void Push(Event e) { queue.push_back(e); }
+
+  void PushPointer(const Window& w, Event::Kind kind, LPARAM lParam, int button) {
+    Event e = Make(w, kind);
+    e.x = GET_X_LPARAM(lParam);
+    e.y = GET_Y_LPARAM(lParam);
+    POINT p{e.x, e.y};
+    ClientToScreen(w.hwnd, &p);
+    e.screenX = p.x;
+    e.screenY = p.y;
+    e.button = button;
+    Push(e);
+  }
+
+  Box ClientOnScreen(const Window& w) {
+    RECT r;
+    GetClientRect(w.hwnd, &r);
+    POINT p{0, 0};
+    ClientToScreen(w.hwnd, &p);
+    return {p.x, p.y, p.x + r.right, p.y + r.bottom};
+  }
+
+  // The window size around a client size.
+  SIZE Outer(const Window& w, int width, int height) {
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, w.style, FALSE, 0);
+    return {r.right - r.left, r.bottom - r.top};
+  }
+
+  void ReportState(Window& w, WPARAM how) {
+    const int state = how == SIZE_MAXIMIZED ? 2 : how == SIZE_MINIMIZED ? 3 : 1;
+    if (state == w.state) return;
+    const bool first = w.state == 0;
+    w.state = state;
+    if (first && state == 1) return;
+    Event e = Make(w, Event::StateChanged);
+    e.state = state;
+    Push(e);
+  }
+
+  void ReleaseDib(Window& w) {
+    if (!w.memory) return;
+    SelectObject(w.memory, w.oldBitmap);
+    DeleteObject(w.dib);
+    DeleteDC(w.memory);
+    w.memory = nullptr;
+    w.dib = nullptr;
+    w.bits = nullptr;
+    w.dibWidth = w.dibHeight = 0;
+  }
+
+  bool EnsureDib(Window& w, int width, int height) {
+    if (w.memory && w.dibWidth == width && w.dibHeight == height) return true;
+    ReleaseDib(w);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down, as our pixels are
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!dib) return false;
+    w.memory = CreateCompatibleDC(nullptr);
+    w.oldBitmap = SelectObject(w.memory, dib);
+    w.dib = dib;
+    w.bits = static_cast<std::uint32_t*>(bits);
+    w.dibWidth = width;
+    w.dibHeight = height;
+    return true;
+  }
+
+  // Runs the window system's part of the sizing loop, never inside itself
+  // (what it does can size the window again). An exception must not cross
+  // the system's frames: it ends the loop and is raised again after it.
+  void Serve() {
+    if (!inSizeLoop || !serve || !*serve || serving || failure) return;
+    serving = true;
+    try {
+      (*serve)();
+    } catch (...) {
+      failure = std::current_exception();
+      ReleaseCapture();  // ends the system's loop
+    }
+    serving = false;
+  }
+
+  LRESULT Handle(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+      case WM_CLOSE:
+        Push(Make(w, Event::CloseRequested));
+        return 0;
+      case WM_DESTROY:
+        if (!w.destroying) Push(Make(w, Event::Destroyed));
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;  // everything is painted from the DIB section
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w.hwnd, &ps);
+        if (w.memory)
+          BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                 ps.rcPaint.bottom - ps.rcPaint.top, w.memory, ps.rcPaint.left, ps.rcPaint.top,
+                 SRCCOPY);
+        EndPaint(w.hwnd, &ps);
+        Event e = Make(w, Event::Exposed);
+        e.box = {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+        if (e.box.right > e.box.left && e.box.bottom > e.box.top) Push(e);
+        Serve();
+        return 0;
+      }
+      case WM_SIZE:
+      case WM_MOVE: {
+        if (msg == WM_SIZE) ReportState(w, wParam);
+        if (IsIconic(w.hwnd)) return 0;
+        Event e = Make(w, Event::Configured);
+        e.box = ClientOnScreen(w);
+        Push(e);
+        Serve();
+        return 0;
+      }
+      case WM_GETMINMAXINFO: {
+        auto* mm = reinterpret_cast<MINMAXINFO*>(lParam);
+        if (w.minWidth > 0 || w.minHeight > 0) {
+          const SIZE s = Outer(w, std::max(w.minWidth, 0), std::max(w.minHeight, 0));
+          mm->ptMinTrackSize = {s.cx, s.cy};
+        }
+        if (w.maxWidth > 0 && w.maxHeight > 0) {
+          const SIZE s = Outer(w, w.maxWidth, w.maxHeight);
+          mm->ptMaxTrackSize = {s.cx, s.cy};
+        }
+        return 0;
+      }
+      case WM_TIMER:
+        if (wParam == kServeTimer) {
+          Serve();
+          return 0;
+        }
+        break;
+      case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+          ::SetCursor(w.cursor ? w.cursor : LoadCursorW(nullptr, IDC_ARROW));
+          return TRUE;
+        }
+        break;
+      case WM_MOUSEMOVE:
+        PushPointer(w, Event::PointerMove, lParam, 0);
+        return 0;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+        SetCapture(w.hwnd);
+        PushPointer(w, Event::ButtonDown, lParam,
+                    msg == WM_LBUTTONDOWN   ? 1
+                    : msg == WM_RBUTTONDOWN ? 2
+                                            : 3);
+        return 0;
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONUP:
+        PushPointer(w, Event::ButtonUp, lParam,
+                    msg == WM_LBUTTONUP   ? 1
+                    : msg == WM_RBUTTONUP ? 2
+                                          : 3);
+        if (!grabbed && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) &&
+            GetCapture() == w.hwnd)
+          ReleaseCapture();
+        return 0;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYUP: {
+        const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+        Event e = Make(w, down ? Event::KeyDown : Event::KeyUp);
+        e.vk = unsigned(wParam);
+        Push(e);
+        // Alt+F4 and the other system keys keep their meaning.
+        if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) break;
+        return 0;
+      }
+      case WM_CHAR:
+        // TranslateMessage posts the character right behind its key press.
+        for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+          if (it->kind == Event::KeyDown && it->surface == w.id) {
+            if (!it->ch && wParam >= 0x20) it->ch = char32_t(wParam);
+            break;
+          }
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcW(w.hwnd, msg, wParam, lParam);
+  }
+
+  // Reads every waiting system message (unless the system's sizing loop reads them).
+  void Pump() {
+    if (inSizeLoop) return;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+  }
+};
+
+Host::Host() : FImpl(std::make_unique<Impl>()) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &Impl::Proc;
+  wc.hInstance = FImpl->instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  // The program's own icon, when its resources have one by this name.
+  wc.hIcon = LoadIconW(FImpl->instance, L"MAINICON");
+  wc.lpszClassName = kClassName;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw std::runtime_error("cannot register the window class (error " +
+                             std::to_string(GetLastError()) + ")");
+}
+
+Host::~Host() {
+  for (auto& [id, w] : FImpl->windows) {
+    w.destroying = true;
+    FImpl->ReleaseDib(w);
+    DestroyWindow(w.hwnd);
+    if (w.icon) DestroyIcon(w.icon);
+  }
+  FImpl->windows.clear();
+  UnregisterClassW(kClassName, FImpl->instance);
+}
+
+void Host::Create(std::uint32_t id, const WindowSpec& spec) {
+  Impl::Window& w = FImpl->windows[id];
+  w.id = id;
+  WindowSpec copy = spec;
+  w.style = StyleOf(copy);
+  RECT r{spec.client.left, spec.client.top, spec.client.right, spec.client.bottom};
+  AdjustWindowRectEx(&r, w.style, FALSE, 0);
+  Impl::Window* owner = FImpl->Find(spec.owner);
+  w.hwnd =
+      CreateWindowExW(spec.decorated ? 0 : WS_EX_TOOLWINDOW, kClassName, Wide(spec.title).c_str(),
+                      w.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                      owner ? owner->hwnd : nullptr, nullptr, FImpl->instance, FImpl.get());
+  if (!w.hwnd) {
+    const DWORD error = GetLastError();
+    FImpl->windows.erase(id);
+    throw std::runtime_error("cannot create a window (error " + std::to_string(error) + ")");
+  }
+  // Creating the window reported its first size and place; the window
+  // system knows them already.
+  std::erase_if(FImpl->queue, [id](const Event& e) { return e.surface == id; });
+}
+
+void Host::Destroy(std::uint32_t id) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w) return;
+  w->destroying = true;
+  if (FImpl->grabbed == id) Ungrab();
+  FImpl->ReleaseDib(*w);
+  DestroyWindow(w->hwnd);
+  if (w->icon) DestroyIcon(w->icon);
+  FImpl->windows.erase(id);
+  std::erase_if(FImpl->queue, [id](const Event& e) { return e.surface == id; });
+}
+
+void Host::Present(std::uint32_t id, const std::uint32_t* pixels, int width, int height,
+                   const Box& area) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w || width <= 0 || height <= 0 || !FImpl->EnsureDib(*w, width, height)) return;
+  const int left = std::clamp(area.left, 0, width), right = std::clamp(area.right, 0, width);
+  const int top = std::clamp(area.top, 0, height), bottom = std::clamp(area.bottom, 0, height);
+  if (left >= right || top >= bottom) return;
+  GdiFlush();
+  for (int y = top; y < bottom; ++y)
+    std::memcpy(w->bits + std::size_t(y) * width + left, pixels + std::size_t(y) * width + left,
+                std::size_t(right - left) * 4);
+  HDC dc = GetDC(w->hwnd);
+  BitBlt(dc, left, top, right - left, bottom - top, w->memory, left, top, SRCCOPY);
+  ReleaseDC(w->hwnd, dc);
+}
+
+void Host::SetTitle(std::uint32_t id, const std::string& utf8) {
+  if (Impl::Window* w = FImpl->Find(id)) SetWindowTextW(w->hwnd, Wide(utf8).c_str());
+}
+
+void Host::SetIcon(std::uint32_t id, const std::uint32_t* argb, int width, int height) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w) return;
+  HICON icon = nullptr;
+  if (width > 0 && height > 0) {
+    BITMAPV5HEADER h{};
+    h.bV5Size = sizeof(h);
+    h.bV5Width = width;
+    h.bV5Height = -height;
+    h.bV5Planes = 1;
+    h.bV5BitCount = 32;
+    h.bV5Compression = BI_BITFIELDS;
+    h.bV5RedMask = 0x00FF0000;
+    h.bV5GreenMask = 0x0000FF00;
+    h.bV5BlueMask = 0x000000FF;
+    h.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (color) {
+      std::memcpy(bits, argb, std::size_t(width) * height * 4);
+      std::vector<BYTE> zeros(std::size_t((width + 15) / 16 * 2) * height, 0);
+      HBITMAP mask = CreateBitmap(width, height, 1, 1, zeros.data());
+      ICONINFO ii{TRUE, 0, 0, mask, color};
+      icon = CreateIconIndirect(&ii);
+      DeleteObject(mask);
+      DeleteObject(color);
+    }
+  }
+  SendMessageW(w->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(w->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  if (w->icon) DestroyIcon(w->icon);
+  w->icon = icon;
+}
+
+void Host::SetCursor(std::uint32_t id, Shape shape) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w) return;
+  w->cursor = LoadCursorW(nullptr, CursorName(shape));
+  // Shown at once when the pointer is over the window (or held by it).
+  POINT p;
+  GetCursorPos(&p);
+  if (GetCapture() == w->hwnd || WindowFromPoint(p) == w->hwnd) ::SetCursor(w->cursor);
+}
+
+void Host::SetSizeLimits(std::uint32_t id, int minWidth, int minHeight, int maxWidth,
+                         int maxHeight) {
+  if (Impl::Window* w = FImpl->Find(id)) {
+    w->minWidth = minWidth;
+    w->minHeight = minHeight;
+    w->maxWidth = maxWidth;
+    w->maxHeight = maxHeight;
+  }
+}
+
+void Host::SetShowState(std::uint32_t id, int state) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w) return;
+  static constexpr int kCommands[] = {SW_HIDE, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED};
+  if (state == 1 && (IsZoomed(w->hwnd) || IsIconic(w->hwnd)))
+    ShowWindow(w->hwnd, SW_RESTORE);
+  else
+    ShowWindow(w->hwnd, kCommands[std::clamp(state, 0, 3)]);
+  if (state != 0) UpdateWindow(w->hwnd);
+}
+
+void Host::SetBounds(std::uint32_t id, const Box& client) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w) return;
+  RECT r{client.left, client.top, client.right, client.bottom};
+  AdjustWindowRectEx(&r, w->style, FALSE, 0);
+  const std::size_t before = FImpl->queue.size();
+  SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // What the window system asked for needs no report back.
+  while (FImpl->queue.size() > before && FImpl->queue.back().kind == Event::Configured)
+    FImpl->queue.pop_back();
+}
+
+bool Host::Next(Event& event, int timeoutMs) {
+  FImpl->Pump();
+  if (FImpl->queue.empty() && timeoutMs != 0 && !FImpl->inSizeLoop) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs < 0 ? INFINITE : DWORD(timeoutMs),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    FImpl->Pump();
+  }
+  if (FImpl->queue.empty()) return false;
+  event = FImpl->queue.front();
+  FImpl->queue.pop_front();
+  return true;
+}
+
+void Host::Grab(std::uint32_t id) {
+  if (Impl::Window* w = FImpl->Find(id)) {
+    FImpl->grabbed = id;
+    SetCapture(w->hwnd);
+  }
+}
+
+void Host::Ungrab() {
+  FImpl->grabbed = 0;
+  ReleaseCapture();
+}
+
+void Host::RunSizeLoop(std::uint32_t id, int edge, const std::function<void()>& serve) {
+  Impl::Window* w = FImpl->Find(id);
+  if (!w || edge < 1 || edge > 8) return;
+  const HWND hwnd = w->hwnd;
+  FImpl->grabbed = 0;
+  ReleaseCapture();
+  FImpl->inSizeLoop = true;
+  FImpl->serve = &serve;
+  SetTimer(hwnd, kServeTimer, kServeMs, nullptr);
+  POINT p;
+  GetCursorPos(&p);
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE + WPARAM(edge), MAKELPARAM(p.x, p.y));
+  if (IsWindow(hwnd)) KillTimer(hwnd, kServeTimer);
+  FImpl->inSizeLoop = false;
+  FImpl->serve = nullptr;
+  if (std::exception_ptr failure = std::exchange(FImpl->failure, nullptr))
+    std::rethrow_exception(failure);
+}
+
+bool Host::AnyButtonDown() const {
+  return ((GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON) |
+           GetAsyncKeyState(VK_MBUTTON)) &
+          0x8000) != 0;
+}
+
+int Host::ScreenWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
+int Host::ScreenHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+
+int Host::StartupShowCommand() const {
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  GetStartupInfoW(&si);
+  return (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : SW_SHOWNORMAL;
+}
+
+int Host::ShowMessageBox(std::uint32_t owner, const std::string& text, const std::string& caption,
+                         unsigned type) {
+  Impl::Window* w = FImpl->Find(owner);
+  return ::MessageBoxW(w ? w->hwnd : nullptr, Wide(text).c_str(), Wide(caption).c_str(), type);
+}
+
+}  // namespace win::host

@@ -1,0 +1,125 @@
+// The system's windows, seen through plain types only. The system's headers
+// declare many of the names our headers declare (HWND, RECT, SendMessageA,
+// ...), so Win32Host.cpp includes only theirs and Win32Display.cpp only ours;
+// this interface between them uses neither.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace win::host {
+
+/// A rectangle: left and top inside, right and bottom just outside.
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+/// What happened to a host window; the kinds mirror the seam's events.
+struct Event {
+  enum Kind {
+    Exposed,
+    Configured,
+    StateChanged,
+    PointerMove,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+    CloseRequested,
+    Destroyed
+  };
+  Kind kind = Exposed;
+  std::uint32_t surface = 0;
+  int x = 0, y = 0;              ///< client coordinates
+  int screenX = 0, screenY = 0;  ///< screen coordinates
+  Box box;                       ///< Exposed: client area; Configured: client area on screen
+  int button = 0;                ///< 1 left, 2 right, 3 middle
+  unsigned vk = 0;
+  char32_t ch = 0;
+  int state = 1;  ///< StateChanged: 1 normal, 2 maximised, 3 minimised
+  std::uint64_t time = 0;
+};
+
+/// How a new host window looks.
+struct WindowSpec {
+  Box client;  ///< screen coordinates
+  std::string title;
+  bool resizable = true;
+  bool decorated = true;
+  std::uint32_t owner = 0;
+};
+
+/// The pointer shapes, in the order of win::CursorKind.
+enum class Shape {
+  Arrow,
+  IBeam,
+  Wait,
+  Cross,
+  UpArrow,
+  SizeNWSE,
+  SizeNESW,
+  SizeWE,
+  SizeNS,
+  SizeAll,
+  No,
+  Hand,
+  AppStarting,
+  Help
+};
+
+/// The real top-level windows of one process: one per surface id, each
+/// painted from a DIB section that holds what was last presented.
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  void Create(std::uint32_t id, const WindowSpec& spec);
+  void Destroy(std::uint32_t id);
+  /// Copies `area` of a top-down 0xAARRGGBB image into the window's DIB
+  /// section and shows it.
+  void Present(std::uint32_t id, const std::uint32_t* pixels, int width, int height,
+               const Box& area);
+  void SetTitle(std::uint32_t id, const std::string& utf8);
+  /// Straight-alpha ARGB pixels; width 0 removes the icon.
+  void SetIcon(std::uint32_t id, const std::uint32_t* argb, int width, int height);
+  void SetCursor(std::uint32_t id, Shape shape);
+  /// Client sizes; a maximum of 0 or less is no limit.
+  void SetSizeLimits(std::uint32_t id, int minWidth, int minHeight, int maxWidth, int maxHeight);
+  /// 0 hidden, 1 normal, 2 maximised, 3 minimised.
+  void SetShowState(std::uint32_t id, int state);
+  void SetBounds(std::uint32_t id, const Box& client);
+
+  /// The next event, waiting up to timeoutMs (negative: without limit).
+  bool Next(Event& event, int timeoutMs);
+
+  void Grab(std::uint32_t id);
+  void Ungrab();
+  /// Runs the system's own sizing loop on the window from `edge` (1..8, as
+  /// the WMSZ_ values) until the user lets go; `serve` runs every few
+  /// milliseconds and after each size change, with the events the loop
+  /// produces queued for Next (which then reads no system messages).
+  void RunSizeLoop(std::uint32_t id, int edge, const std::function<void()>& serve);
+  bool AnyButtonDown() const;
+
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  /// The show command the process was started with (SW_ values).
+  int StartupShowCommand() const;
+  /// The system's message box, owned by the window of `owner` (0: none);
+  /// returns the button's ID value.
+  int ShowMessageBox(std::uint32_t owner, const std::string& text, const std::string& caption,
+                     unsigned type);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> FImpl;
+};
+
+}  // namespace win::host

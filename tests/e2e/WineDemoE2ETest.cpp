@@ -1,0 +1,127 @@
+// The Windows build of the demo under Wine, on an X server without a window
+// manager: the window and its client size, the status bar's pixels, the clock
+// and the progress bar moving on, the size grip's drag through the system's
+// own sizing loop, the exit status after closing, and a start-up failure
+// shown in the system's message box.
+//
+// BRIX_WINE names Wine's loader, BRIX_WINDOWS_DEMO the cross-built
+// BrixDemo.exe and BRIX_WINDOWS_STARTUP_FAILURE a program whose start-up
+// fails (scripts/check-windows.sh sets all three, and WINEPREFIX).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "DemoPixels.h"
+#include "DemoWindow.h"
+
+namespace {
+
+using namespace demopixels;
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The launch through Wine's loader; a test fails when the setting is missing.
+DemoLaunch ThroughWine() { return {.Wrapper = {Setting("BRIX_WINE")}}; }
+
+void ExpectRunnable(const std::string& setting) {
+  const std::string path = Setting(setting.c_str());
+  ASSERT_FALSE(path.empty()) << setting << " is not set";
+  ASSERT_EQ(access(path.c_str(), R_OK), 0) << setting << "=" << path << " cannot be read";
+}
+
+class WineDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "No X display";
+    ExpectRunnable("BRIX_WINE");
+    ExpectRunnable("BRIX_WINDOWS_DEMO");
+    Demo = DemoWindow::Start(Setting("BRIX_WINDOWS_DEMO"), kTitle, 30000, ThroughWine());
+    ASSERT_TRUE(Demo) << "no window titled \"" << kTitle << "\" appeared";
+    PollUntil(5000, [&] { return Near(Demo->Capture().At(124, 145), kTopLine); });
+  }
+
+  static void DragGrip(POINT From, POINT To) {
+    ASSERT_TRUE(Xdotool(
+        "mousemove " + std::to_string(From.x) + " " + std::to_string(From.y) +
+        " sleep 0.3 mousedown 1 sleep 0.3 mousemove " + std::to_string((From.x + To.x) / 2) + " " +
+        std::to_string((From.y + To.y) / 2) + " sleep 0.3 mousemove " + std::to_string(To.x) + " " +
+        std::to_string(To.y) + " sleep 0.3 mouseup 1"));
+  }
+
+  static POINT GripPoint(const RECT& Client) { return {Client.right - 6, Client.bottom - 6}; }
+
+  static int Height(const RECT& r) { return r.bottom - r.top; }
+
+  std::unique_ptr<DemoWindow> Demo;
+};
+
+// Without a window manager, Wine's X window is the client area alone.
+TEST_F(WineDemo, OpensAtItsDesignedClientSizeWithTheStatusBarDrawn) {
+  const RECT client = Demo->Geometry();
+  EXPECT_EQ(client.right - client.left, 432);
+  EXPECT_EQ(Height(client), 167);
+  ExpectDesignedPixels(Demo->Capture());
+}
+
+TEST_F(WineDemo, ClockTextAndProgressMoveOnEverySecond) {
+  const DemoImage first = Demo->Capture();
+  const std::vector<std::uint32_t> clock = ClockPixels(first);
+  const int filled = FilledPixels(first);
+  EXPECT_GT(filled, 0) << "the bar shows its first step at once";
+  DemoImage later;
+  EXPECT_TRUE(PollUntil(4000, [&] {
+    later = Demo->Capture();
+    return ClockPixels(later) != clock && FilledPixels(later) != filled;
+  })) << "neither the clock nor the bar changed";
+  EXPECT_GT(FilledPixels(later), filled);
+}
+
+TEST_F(WineDemo, GripDragResizesTheWindowDownToTheMinimumHeight) {
+  const RECT before = Demo->Geometry();
+  DragGrip(GripPoint(before), {GripPoint(before).x + 100, GripPoint(before).y + 60});
+  const RECT grown{before.left, before.top, before.right + 100, before.bottom + 60};
+  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry() == grown; }))
+      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom
+      << ")";
+  PollUntil(3000, [&] { return GripDrawnInCorner(Demo->Capture()); });
+  ExpectStatusBarDrawn(Demo->Capture());
+
+  // Far above the window: the height stops where the bar alone is left.
+  const RECT now = Demo->Geometry();
+  DragGrip(GripPoint(now), {GripPoint(now).x, 0});
+  EXPECT_TRUE(PollUntil(5000, [&] { return Height(Demo->Geometry()) == kBarHeight; }))
+      << "client height " << Height(Demo->Geometry());
+  EXPECT_EQ(Demo->Geometry().top, before.top);
+  PollUntil(3000, [&] { return GripDrawnInCorner(Demo->Capture()); });
+  ExpectStatusBarDrawn(Demo->Capture());
+}
+
+TEST_F(WineDemo, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  Demo->RequestClose();
+  const std::optional<int> status = Demo->WaitForExit(10000);
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_EQ(*status, 0);
+}
+
+// The program's title comes from its file name: the box's caption.
+TEST(WineStartupFailure, IsShownInTheSystemsMessageBoxAndEndsWithStatusOne) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "No X display";
+  ExpectRunnable("BRIX_WINE");
+  ExpectRunnable("BRIX_WINDOWS_STARTUP_FAILURE");
+  auto program = DemoWindow::Launch(Setting("BRIX_WINDOWS_STARTUP_FAILURE"), ThroughWine());
+  ASSERT_TRUE(program);
+  const unsigned long box = program->WaitForWindow("Startupfailure", 30000);
+  ASSERT_NE(box, 0u) << "no message box appeared";
+  EXPECT_FALSE(program->WaitForExit(500).has_value()) << "the program ended under its box";
+  program->RequestClose(box);
+  const std::optional<int> status = program->WaitForExit(10000);
+  ASSERT_TRUE(status.has_value()) << "still running after its box was closed";
+  EXPECT_EQ(*status, 1);
+}
+
+}  // namespace
