@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds for 64-bit Windows with mingw-w64 (the layers that build there
-# today: base, classes, graphics, windows with its in-memory display, vcl and
-# the components, see docs/known-gaps.md) and runs under Wine, in a fresh
-# prefix in a temporary folder, the console check that reads the demo's
-# stored window definition with the classes layer, and the unit tests of
-# those layers (less the tests tests/wine/filters.txt leaves out, with the
-# same gtest filters as ctest) and of the GDI text.
+# Cross-builds the library and the demo for 64-bit Windows with mingw-w64 and
+# runs under Wine, in a fresh prefix in a temporary folder: the console check
+# that reads the demo's stored window definition, the unit tests of every
+# layer that builds there (each with its filter from the build, see
+# tests/wine/filters.txt), the Windows text tests and the check of the
+# demo's Windows resources.
 # Then the demo's end-to-end test under Wine (tests/e2e/WineDemoE2ETest.cpp,
 # a Linux program built in the native build folder) on a private Xvfb.
 # Usage: scripts/check-windows.sh [Windows build folder, default build-win]
