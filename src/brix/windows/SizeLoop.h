@@ -22,10 +22,10 @@ class SizeLoop {
   /// The outer rectangle after the pointer moved by `delta` from where the
   /// resize began, dragging `edge` (WMSZ_*), within the track limits.
   static RECT Track(const RECT& start, int edge, POINT delta, const MINMAXINFO& limits);
-  /// One turn of the window system's work while the system sizes a window:
-  /// reads the display's events (input is dropped), handles the posted, paint
-  /// and timer messages and presents what was painted. For a display whose
-  /// own sizing loop runs inside BeginSystemResize.
+  /// One turn of the window system's work while a modal loop of the system
+  /// runs (its sizing loop inside BeginSystemResize, its message box): reads
+  /// the display's events (input is dropped), handles the posted, paint and
+  /// timer messages and presents what was painted.
   static void ServeDelegated();
 
  private:

@@ -83,7 +83,7 @@ class Win32Display : public Display {
   int StartupShowCommand() override { return FHost.StartupShowCommand(); }
   std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
                                       const std::string& caption, UINT type) override {
-    return FHost.ShowMessageBox(owner, text, caption, type);
+    return FHost.ShowMessageBox(owner, text, caption, type, [] { SizeLoop::ServeDelegated(); });
   }
 
  private:

@@ -29,7 +29,6 @@ namespace win::host {
 namespace {
 
 constexpr wchar_t kClassName[] = L"BrixHostWindow";
-constexpr UINT_PTR kServeTimer = 1;
 constexpr UINT kServeMs = 15;
 
 std::wstring Wide(const std::string& utf8) {
@@ -104,7 +103,8 @@ struct Host::Impl {
   std::map<std::uint32_t, Window> windows;
   std::deque<Event> queue;
   std::uint32_t grabbed = 0;
-  bool inSizeLoop = false;
+  bool inSystemLoop = false;
+  static inline Impl* current = nullptr;  // the one whose loop the serve timer belongs to
   bool serving = false;
   std::exception_ptr failure;
   const std::function<void()>* serve = nullptr;
@@ -217,7 +217,7 @@ struct Host::Impl {
   // (what it does can size the window again). An exception must not cross
   // the system's frames: it ends the loop and is raised again after it.
   void Serve() {
-    if (!inSizeLoop || !serve || !*serve || serving || failure) return;
+    if (!inSystemLoop || !serve || !*serve || serving || failure) return;
     serving = true;
     try {
       (*serve)();
@@ -274,12 +274,6 @@ struct Host::Impl {
         }
         return 0;
       }
-      case WM_TIMER:
-        if (wParam == kServeTimer) {
-          Serve();
-          return 0;
-        }
-        break;
       case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
           ::SetCursor(w.cursor ? w.cursor : LoadCursorW(nullptr, IDC_ARROW));
@@ -335,9 +329,15 @@ struct Host::Impl {
     return DefWindowProcW(w.hwnd, msg, wParam, lParam);
   }
 
-  // Reads every waiting system message (unless the system's sizing loop reads them).
+  void RunSystemLoop(const std::function<void()>& serveWith, const std::function<void()>& body);
+
+  static void CALLBACK OnServeTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (current) current->Serve();
+  }
+
+  // Reads every waiting system message (unless one of the system's loops reads them).
   void Pump() {
-    if (inSizeLoop) return;
+    if (inSystemLoop) return;
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&m);
@@ -508,7 +508,7 @@ void Host::SetBounds(std::uint32_t id, const Box& client) {
 
 bool Host::Next(Event& event, int timeoutMs) {
   FImpl->Pump();
-  if (FImpl->queue.empty() && timeoutMs != 0 && !FImpl->inSizeLoop) {
+  if (FImpl->queue.empty() && timeoutMs != 0 && !FImpl->inSystemLoop) {
     MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs < 0 ? INFINITE : DWORD(timeoutMs),
                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     FImpl->Pump();
@@ -531,23 +531,36 @@ void Host::Ungrab() {
   ReleaseCapture();
 }
 
+// Runs one of the system's modal loops (`body`), serving the window system
+// from within it: every few milliseconds through a thread timer, which the
+// loop dispatches, and after each size change. The system's messages are
+// the loop's alone meanwhile: Next reads none.
+void Host::Impl::RunSystemLoop(const std::function<void()>& serveWith,
+                               const std::function<void()>& body) {
+  const bool outer = !inSystemLoop;
+  const std::function<void()>* before = serve;
+  inSystemLoop = true;
+  serve = &serveWith;
+  current = this;
+  const UINT_PTR timer = SetTimer(nullptr, 0, kServeMs, &Impl::OnServeTimer);
+  body();
+  KillTimer(nullptr, timer);
+  serve = before;
+  if (outer) inSystemLoop = false;
+  if (std::exception_ptr failed = std::exchange(failure, nullptr)) std::rethrow_exception(failed);
+}
+
 void Host::RunSizeLoop(std::uint32_t id, int edge, const std::function<void()>& serve) {
   Impl::Window* w = FImpl->Find(id);
   if (!w || edge < 1 || edge > 8) return;
   const HWND hwnd = w->hwnd;
   FImpl->grabbed = 0;
   ReleaseCapture();
-  FImpl->inSizeLoop = true;
-  FImpl->serve = &serve;
-  SetTimer(hwnd, kServeTimer, kServeMs, nullptr);
-  POINT p;
-  GetCursorPos(&p);
-  SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE + WPARAM(edge), MAKELPARAM(p.x, p.y));
-  if (IsWindow(hwnd)) KillTimer(hwnd, kServeTimer);
-  FImpl->inSizeLoop = false;
-  FImpl->serve = nullptr;
-  if (std::exception_ptr failure = std::exchange(FImpl->failure, nullptr))
-    std::rethrow_exception(failure);
+  FImpl->RunSystemLoop(serve, [hwnd, edge] {
+    POINT p;
+    GetCursorPos(&p);
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE + WPARAM(edge), MAKELPARAM(p.x, p.y));
+  });
 }
 
 bool Host::AnyButtonDown() const {
@@ -567,9 +580,14 @@ int Host::StartupShowCommand() const {
 }
 
 int Host::ShowMessageBox(std::uint32_t owner, const std::string& text, const std::string& caption,
-                         unsigned type) {
+                         unsigned type, const std::function<void()>& serve) {
   Impl::Window* w = FImpl->Find(owner);
-  return ::MessageBoxW(w ? w->hwnd : nullptr, Wide(text).c_str(), Wide(caption).c_str(), type);
+  const HWND hwnd = w ? w->hwnd : nullptr;
+  int pressed = 0;
+  FImpl->RunSystemLoop(serve, [&] {
+    pressed = ::MessageBoxW(hwnd, Wide(text).c_str(), Wide(caption).c_str(), type);
+  });
+  return pressed;
 }
 
 }  // namespace win::host

@@ -111,10 +111,11 @@ class Host {
   int ScreenHeight() const;
   /// The show command the process was started with (SW_ values).
   int StartupShowCommand() const;
-  /// The system's message box, owned by the window of `owner` (0: none);
-  /// returns the button's ID value.
+  /// The system's message box, owned by the window of `owner` (0: none),
+  /// with `serve` run from within it as in RunSizeLoop; returns the ID of
+  /// the button that closed it.
   int ShowMessageBox(std::uint32_t owner, const std::string& text, const std::string& caption,
-                     unsigned type);
+                     unsigned type, const std::function<void()>& serve);
 
   struct Impl;
 
