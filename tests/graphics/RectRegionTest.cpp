@@ -158,3 +158,20 @@ TEST(RectRegion, EdgeCases) {
   far.Offset(INT_MAX, 0);
   EXPECT_TRUE(far.IsEmpty());
 }
+
+// Equal means the same pixels: every empty region equals every other,
+// whatever was cut away to make it empty.
+TEST(Region, EmptyRegionsAreEqualHoweverTheyWereMade) {
+  std::vector<Region> empties(4);
+  empties[1] = Region(RECT{5, 5, 5, 9});
+  empties[2] = Region(RECT{0, 0, 4, 4});
+  empties[2].Intersect(RECT{8, 8, 9, 9});
+  empties[3] = Region(RECT{10, 20, 30, 40});
+  empties[3].Subtract(RECT{0, 0, 50, 50});
+  for (std::size_t i = 0; i < empties.size(); ++i) {
+    ASSERT_TRUE(empties[i].IsEmpty()) << i;
+    for (std::size_t j = 0; j < empties.size(); ++j)
+      EXPECT_TRUE(empties[i] == empties[j]) << i << " and " << j;
+  }
+  EXPECT_FALSE(empties[0] == Region(RECT{0, 0, 1, 1}));
+}

@@ -139,7 +139,10 @@ void Region::Subtract(const Region& r) {
 
 void Region::Offset(int dx, int dy) { pixman_region32_translate(&FImpl->r, dx, dy); }
 
+// pixman also compares the extents an emptied region keeps: two empty
+// regions hold the same (no) pixels whatever those say.
 bool operator==(const Region& a, const Region& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() && b.IsEmpty();
   return pixman_region32_equal(&a.FImpl->r, &b.FImpl->r);
 }
 
