@@ -4,7 +4,8 @@
 # that reads the demo's stored window definition, the unit tests of every
 # layer that builds there (each with its filter from the build, see
 # tests/wine/filters.txt), the Windows text tests and the check of the
-# demo's Windows resources.
+# demo's Windows resources; then, on a private Xvfb, the Win32 display's
+# test, driven from the system's side.
 # Then the demo's end-to-end test under Wine (tests/e2e/WineDemoE2ETest.cpp,
 # a Linux program built in the native build folder) on a private Xvfb.
 # Usage: scripts/check-windows.sh [Windows build folder, default build-win]
@@ -65,6 +66,7 @@ done
 [ -f "$native/build.ninja" ] || { echo "No native build in $native (scripts/test.sh makes it)" >&2; exit 1; }
 ninja -C "$native" test_e2e_wine
 for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/test_program_resources.exe" \
+  "$dir/test_win32_display.exe" \
   "$native/tests/e2e/test_e2e_wine"; do
   [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
 done
@@ -72,6 +74,10 @@ start=$(date +%s%N)
 "$wine" "$dir/test_program_resources.exe" "$build/app/BrixDemo.exe" >"$work/resources.log" 2>&1 ||
   { cat "$work/resources.log"; exit 1; }
 echo "Wine: the demo's resources read back in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/resources.log")"
+start=$(date +%s%N)
+tests/e2e/DemoXvfb.sh "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
+  { cat "$work/win32.log"; exit 1; }
+echo "Wine: the Win32 display's test ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/win32.log")"
 start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \

@@ -80,6 +80,10 @@ class Win32Display : public Display {
   }
   bool PointerButtonDown() override { return FHost.AnyButtonDown(); }
   SIZE ScreenSize() override { return {FHost.ScreenWidth(), FHost.ScreenHeight()}; }
+  WallClock LocalTime() override {
+    const host::Host::Time t = FHost.LocalTime();
+    return {t.year, t.month, t.day, t.weekday, t.hour, t.minute, t.second, t.millisecond};
+  }
   int StartupShowCommand() override { return FHost.StartupShowCommand(); }
   std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
                                       const std::string& caption, UINT type) override {

@@ -572,6 +572,12 @@ bool Host::AnyButtonDown() const {
 int Host::ScreenWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
 int Host::ScreenHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
 
+Host::Time Host::LocalTime() const {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
 int Host::StartupShowCommand() const {
   STARTUPINFOW si{};
   si.cb = sizeof(si);

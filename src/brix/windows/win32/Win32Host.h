@@ -109,6 +109,11 @@ class Host {
 
   int ScreenWidth() const;
   int ScreenHeight() const;
+  /// The local date and time as the system keeps it (weekday 0 = Sunday).
+  struct Time {
+    int year, month, day, weekday, hour, minute, second, millisecond;
+  };
+  Time LocalTime() const;
   /// The show command the process was started with (SW_ values).
   int StartupShowCommand() const;
   /// The system's message box, owned by the window of `owner` (0: none),
