@@ -74,6 +74,11 @@ start=$(date +%s%N)
 "$wine" "$dir/test_program_resources.exe" "$build/app/BrixDemo.exe" >"$work/resources.log" 2>&1 ||
   { cat "$work/resources.log"; exit 1; }
 echo "Wine: the demo's resources read back in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/resources.log")"
+# The programs so far ran without an X server, and so did the desktop
+# process the wine server started for them: stop both, so that the next
+# program starts them anew on the private Xvfb.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 start=$(date +%s%N)
 tests/e2e/DemoXvfb.sh "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
   { cat "$work/win32.log"; exit 1; }
