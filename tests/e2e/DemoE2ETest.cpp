@@ -13,6 +13,7 @@
 #include <brix/windows/WinUser.h>
 #include <brix/windows/WindowSystem.h>
 
+#include "DemoChecks.h"
 #include "DemoPixels.h"
 #include "DemoWindow.h"
 #include "PrivateServer.h"
@@ -41,8 +42,6 @@ class DemoE2E : public ::testing::Test {
                         std::to_string(To.y) + " sleep 0.2 mouseup 1"));
   }
 
-  static POINT GripPoint(const RECT& Client) { return {Client.right - 6, Client.bottom - 6}; }
-
   std::unique_ptr<DemoWindow> Demo;
 };
 
@@ -57,39 +56,12 @@ TEST_F(DemoE2E, OpensCentredWithTheStatusBarAtItsDesignedSize) {
 }
 
 TEST_F(DemoE2E, ClockTextAndProgressMoveOnEverySecond) {
-  const DemoImage first = Demo->Capture();
-  const std::vector<std::uint32_t> clock = ClockPixels(first);
-  const int filled = FilledPixels(first);
-  EXPECT_GT(filled, 0) << "the bar shows its first step at once";
-
-  DemoImage later;
-  EXPECT_TRUE(PollUntil(3000, [&] {
-    later = Demo->Capture();
-    return ClockPixels(later) != clock && FilledPixels(later) != filled;
-  })) << "neither the clock nor the bar changed";
-  // Started at 35 and seven ticks from wrapping round: the bar grew.
-  EXPECT_GT(FilledPixels(later), filled);
+  demochecks::ExpectClockAndProgressMove(*Demo, 3000);
 }
 
+// Far above the window, the outer height stops at 56, which leaves the bar.
 TEST_F(DemoE2E, GripDragResizesTheWindowDownToTheMinimumHeight) {
-  const RECT before = Demo->Geometry();
-  DragGrip(GripPoint(before), {GripPoint(before).x + 100, GripPoint(before).y + 60});
-  const RECT grown{before.left, before.top, before.right + 100, before.bottom + 60};
-  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry() == grown; }))
-      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom
-      << ")";
-  PollUntil(2000, [&] { return GripDrawnInCorner(Demo->Capture()); });
-  ExpectStatusBarDrawn(Demo->Capture());
-
-  // Far above the window: the outer height stops at 56, which leaves the bar.
-  const RECT now = Demo->Geometry();
-  DragGrip(GripPoint(now), {GripPoint(now).x, 0});
-  EXPECT_TRUE(
-      PollUntil(5000, [&] { return Demo->Geometry().bottom - Demo->Geometry().top == kBarHeight; }))
-      << "client height " << Demo->Geometry().bottom - Demo->Geometry().top;
-  EXPECT_EQ(Demo->Geometry().top, before.top);
-  PollUntil(2000, [&] { return GripDrawnInCorner(Demo->Capture()); });
-  ExpectStatusBarDrawn(Demo->Capture());
+  demochecks::ExpectGripDragResizes(*Demo, DragGrip);
 }
 
 TEST_F(DemoE2E, ClosingTheWindowEndsTheProgramWithStatusZero) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DemoChecks.h"
 #include "DemoPixels.h"
 #include "DemoWindow.h"
 
@@ -53,10 +54,6 @@ class WineDemo : public ::testing::Test {
         std::to_string(To.y) + " sleep 0.3 mouseup 1"));
   }
 
-  static POINT GripPoint(const RECT& Client) { return {Client.right - 6, Client.bottom - 6}; }
-
-  static int Height(const RECT& r) { return r.bottom - r.top; }
-
   std::unique_ptr<DemoWindow> Demo;
 };
 
@@ -64,41 +61,17 @@ class WineDemo : public ::testing::Test {
 TEST_F(WineDemo, OpensAtItsDesignedClientSizeWithTheStatusBarDrawn) {
   const RECT client = Demo->Geometry();
   EXPECT_EQ(client.right - client.left, 432);
-  EXPECT_EQ(Height(client), 167);
+  EXPECT_EQ(client.bottom - client.top, 167);
   ExpectDesignedPixels(Demo->Capture());
 }
 
 TEST_F(WineDemo, ClockTextAndProgressMoveOnEverySecond) {
-  const DemoImage first = Demo->Capture();
-  const std::vector<std::uint32_t> clock = ClockPixels(first);
-  const int filled = FilledPixels(first);
-  EXPECT_GT(filled, 0) << "the bar shows its first step at once";
-  DemoImage later;
-  EXPECT_TRUE(PollUntil(4000, [&] {
-    later = Demo->Capture();
-    return ClockPixels(later) != clock && FilledPixels(later) != filled;
-  })) << "neither the clock nor the bar changed";
-  EXPECT_GT(FilledPixels(later), filled);
+  demochecks::ExpectClockAndProgressMove(*Demo, 4000);
 }
 
+// Through the system's own sizing loop, which the grip hands the drag to.
 TEST_F(WineDemo, GripDragResizesTheWindowDownToTheMinimumHeight) {
-  const RECT before = Demo->Geometry();
-  DragGrip(GripPoint(before), {GripPoint(before).x + 100, GripPoint(before).y + 60});
-  const RECT grown{before.left, before.top, before.right + 100, before.bottom + 60};
-  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry() == grown; }))
-      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom
-      << ")";
-  PollUntil(3000, [&] { return GripDrawnInCorner(Demo->Capture()); });
-  ExpectStatusBarDrawn(Demo->Capture());
-
-  // Far above the window: the height stops where the bar alone is left.
-  const RECT now = Demo->Geometry();
-  DragGrip(GripPoint(now), {GripPoint(now).x, 0});
-  EXPECT_TRUE(PollUntil(5000, [&] { return Height(Demo->Geometry()) == kBarHeight; }))
-      << "client height " << Height(Demo->Geometry());
-  EXPECT_EQ(Demo->Geometry().top, before.top);
-  PollUntil(3000, [&] { return GripDrawnInCorner(Demo->Capture()); });
-  ExpectStatusBarDrawn(Demo->Capture());
+  demochecks::ExpectGripDragResizes(*Demo, DragGrip);
 }
 
 TEST_F(WineDemo, ClosingTheWindowEndsTheProgramWithStatusZero) {

@@ -22,17 +22,6 @@ Region& Region::operator=(const Region& other) {
   return *this;
 }
 
-Region::Region(Region&& other) noexcept : FImpl(std::move(other.FImpl)) {
-  other.FImpl = std::make_unique<Impl>();
-}
-
-Region& Region::operator=(Region&& other) noexcept {
-  std::swap(FImpl, other.FImpl);
-  return *this;
-}
-
-Region::~Region() = default;
-
 bool Region::IsEmpty() const { return FImpl->r.IsEmpty(); }
 RECT Region::Bounds() const { return FImpl->r.Bounds(); }
 bool Region::Contains(int x, int y) const { return FImpl->r.Contains(x, y); }
@@ -71,17 +60,6 @@ Region& Region::operator=(const Region& other) {
   if (this != &other) pixman_region32_copy(&FImpl->r, &other.FImpl->r);
   return *this;
 }
-
-Region::Region(Region&& other) noexcept : FImpl(std::move(other.FImpl)) {
-  other.FImpl = std::make_unique<Impl>();
-}
-
-Region& Region::operator=(Region&& other) noexcept {
-  std::swap(FImpl, other.FImpl);
-  return *this;
-}
-
-Region::~Region() = default;
 
 bool Region::IsEmpty() const { return !pixman_region32_not_empty(&FImpl->r); }
 
@@ -151,3 +129,19 @@ void* Region::Native() const { return &FImpl->r; }
 }  // namespace gfx
 
 #endif  // _WIN32
+
+// Whichever the storage, a moved-from region is left empty.
+namespace gfx {
+
+Region::Region(Region&& other) noexcept : FImpl(std::move(other.FImpl)) {
+  other.FImpl = std::make_unique<Impl>();
+}
+
+Region& Region::operator=(Region&& other) noexcept {
+  std::swap(FImpl, other.FImpl);
+  return *this;
+}
+
+Region::~Region() = default;
+
+}  // namespace gfx
