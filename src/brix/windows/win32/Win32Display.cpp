@@ -54,9 +54,9 @@ class Win32Display : public Display {
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override {
     FHost.SetIcon(id, icon.Data(), icon.Width(), icon.Height());
   }
-  void SetCursor(SurfaceId id, CursorKind shape) override {
-    FHost.SetCursor(id, host::Shape(int(shape)));
-  }
+  // The host's table of system cursors follows CursorKind's order.
+  static_assert(int(CursorKind::Arrow) == 0 && int(CursorKind::Help) == 13);
+  void SetCursor(SurfaceId id, CursorKind shape) override { FHost.SetCursor(id, int(shape)); }
   void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override {
     FHost.SetSizeLimits(id, minClient.cx, minClient.cy, maxClient.cx, maxClient.cy);
   }

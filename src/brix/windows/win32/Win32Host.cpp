@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -46,38 +47,12 @@ DWORD StyleOf(const WindowSpec& spec) {
   return style;
 }
 
-LPCWSTR CursorName(Shape s) {
-  switch (s) {
-    case Shape::IBeam:
-      return IDC_IBEAM;
-    case Shape::Wait:
-      return IDC_WAIT;
-    case Shape::Cross:
-      return IDC_CROSS;
-    case Shape::UpArrow:
-      return IDC_UPARROW;
-    case Shape::SizeNWSE:
-      return IDC_SIZENWSE;
-    case Shape::SizeNESW:
-      return IDC_SIZENESW;
-    case Shape::SizeWE:
-      return IDC_SIZEWE;
-    case Shape::SizeNS:
-      return IDC_SIZENS;
-    case Shape::SizeAll:
-      return IDC_SIZEALL;
-    case Shape::No:
-      return IDC_NO;
-    case Shape::Hand:
-      return IDC_HAND;
-    case Shape::AppStarting:
-      return IDC_APPSTARTING;
-    case Shape::Help:
-      return IDC_HELP;
-    case Shape::Arrow:
-      break;
-  }
-  return IDC_ARROW;
+// The system's cursor for each win::CursorKind, in that order.
+LPCWSTR CursorName(int shape) {
+  static const LPCWSTR kNames[] = {
+      IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE,    IDC_SIZENESW,
+      IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,    IDC_HAND,    IDC_APPSTARTING, IDC_HELP};
+  return shape >= 0 && shape < int(std::size(kNames)) ? kNames[shape] : IDC_ARROW;
 }
 
 }  // namespace
@@ -462,7 +437,7 @@ void Host::SetIcon(std::uint32_t id, const std::uint32_t* argb, int width, int h
   w->icon = icon;
 }
 
-void Host::SetCursor(std::uint32_t id, Shape shape) {
+void Host::SetCursor(std::uint32_t id, int shape) {
   Impl::Window* w = FImpl->Find(id);
   if (!w) return;
   w->cursor = LoadCursorW(nullptr, CursorName(shape));

@@ -52,24 +52,6 @@ struct WindowSpec {
   std::uint32_t owner = 0;
 };
 
-/// The pointer shapes, in the order of win::CursorKind.
-enum class Shape {
-  Arrow,
-  IBeam,
-  Wait,
-  Cross,
-  UpArrow,
-  SizeNWSE,
-  SizeNESW,
-  SizeWE,
-  SizeNS,
-  SizeAll,
-  No,
-  Hand,
-  AppStarting,
-  Help
-};
-
 /// The real top-level windows of one process: one per surface id, each
 /// painted from a DIB section that holds what was last presented.
 class Host {
@@ -88,7 +70,8 @@ class Host {
   void SetTitle(std::uint32_t id, const std::string& utf8);
   /// Straight-alpha ARGB pixels; width 0 removes the icon.
   void SetIcon(std::uint32_t id, const std::uint32_t* argb, int width, int height);
-  void SetCursor(std::uint32_t id, Shape shape);
+  /// The pointer shape over the window: a win::CursorKind value.
+  void SetCursor(std::uint32_t id, int shape);
   /// Client sizes; a maximum of 0 or less is no limit.
   void SetSizeLimits(std::uint32_t id, int minWidth, int minHeight, int maxWidth, int maxHeight);
   /// 0 hidden, 1 normal, 2 maximised, 3 minimised.
