@@ -54,6 +54,59 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
   return ok;
 }
 
+// A real pointer drag of a size grip, driven with xdotool from inside the
+// size loop: each step is made once the window has followed the one before,
+// so a slow machine only makes it slower. A step whose effect does not come
+// is made again (a window manager that takes the pointer late misses a first
+// move), with the pointer nudged by a pixel so that it moves at all; after
+// 20 s the button is let go rather than the test hanging.
+class StagedDrag {
+ public:
+  enum class Stage { Pressing, Growing, Shrinking, Releasing, Returned };
+
+  // `origin`: the screen point the grip is pressed at.
+  explicit StagedDrag(POINT origin) : FOrigin(origin) {}
+
+  // Moves the pointer there and presses the button.
+  void Press() const { RunInBackground("xdotool" + At(0, 0) + " sleep 0.1 mousedown 1"); }
+  // Moves the pointer by (dx, dy) from the origin and goes on to `next`.
+  void MoveTo(Stage next, int dx, int dy, const char* before = "") {
+    Step(next, before + At(dx, dy), At(dx, dy + 1) + At(dx, dy));
+  }
+  // Lets go of the button.
+  void Release() { Step(Stage::Releasing, " mouseup 1", " mouseup 1"); }
+  // For a timer every 100 ms while the loop runs.
+  void OnTimer() {
+    if (stage == Stage::Pressing) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FStart > std::chrono::seconds(20)) {
+      gaveUp = true;
+      RunInBackground("xdotool mouseup 1");
+    } else if (now - FLastStep > std::chrono::milliseconds(1500)) {
+      Step(stage, FAgain, FAgain);
+    }
+  }
+
+  Stage stage = Stage::Pressing;
+  bool gaveUp = false;
+
+ private:
+  std::string At(int dx, int dy) const {
+    return " mousemove " + std::to_string(FOrigin.x + dx) + " " + std::to_string(FOrigin.y + dy);
+  }
+  void Step(Stage next, const std::string& first, const std::string& retry) {
+    stage = next;
+    FAgain = retry;
+    FLastStep = std::chrono::steady_clock::now();
+    RunInBackground("xdotool" + first);
+  }
+
+  POINT FOrigin;
+  std::string FAgain;
+  const std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point FLastStep = FStart;
+};
+
 class E2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,61 +233,39 @@ TEST_F(E2E, StartsMaximisedAndRestores) {
   EXPECT_FALSE(IsZoomed(w));
 }
 
-// The drag is driven from inside the size loop: each pointer step is made
-// once the window has followed the one before, so a slow machine only makes
-// it slower. A step whose effect does not come is made again (a window
-// manager that takes the pointer late misses a first move).
+// The drag is driven from inside the size loop (StagedDrag).
 TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
   HWND main = ShowCentred("Drag");
   HWND grip = CreateWindowExA(0, kClass, "", WS_CHILD | WS_VISIBLE, 412, 147, 20, 20, main, nullptr,
                               nullptr, nullptr);
   POINT p{10, 10};
   ClientToScreen(grip, &p);
-  auto at = [&](int dx, int dy) {
-    return " mousemove " + std::to_string(p.x + dx) + " " + std::to_string(p.y + dy);
-  };
-  enum class Stage { Pressing, Growing, Shrinking, Releasing, Returned };
-  Stage stage = Stage::Pressing;
-  std::string again;  // the current step, made again when its effect is late
-  auto lastStep = std::chrono::steady_clock::now();
-  auto step = [&](Stage next, const std::string& first, const std::string& retry) {
-    stage = next;
-    again = retry;
-    lastStep = std::chrono::steady_clock::now();
-    RunInBackground("xdotool" + first);
-  };
-  const auto start = std::chrono::steady_clock::now();
-  bool gaveUp = false;
+  using Stage = StagedDrag::Stage;
+  StagedDrag drag(p);
   std::vector<SIZE> sizes;
   Hook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
     if (h == main && msg == WM_GETMINMAXINFO) {
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize.y = 56;
       return 0;
     }
-    if (h == main && msg == WM_ENTERSIZEMOVE && stage == Stage::Pressing)
-      step(Stage::Growing, " sleep 0.2" + at(60, 40), at(59, 39) + at(60, 40));
+    if (h == main && msg == WM_ENTERSIZEMOVE && drag.stage == Stage::Pressing)
+      drag.MoveTo(Stage::Growing, 60, 40, " sleep 0.2");
     if (h == main && msg == WM_SIZE) {
       SIZE now{LOWORD(lp), HIWORD(lp)};
       sizes.push_back(now);
-      if (stage == Stage::Growing && now.cx == 432 + 60 && now.cy == 167 + 40)
-        step(Stage::Shrinking, at(80, -400), at(80, -399) + at(80, -400));
-      else if (stage == Stage::Shrinking && now.cx == 432 + 80 && now.cy == 56 - 34)
-        step(Stage::Releasing, " mouseup 1", " mouseup 1");
+      if (drag.stage == Stage::Growing && now.cx == 432 + 60 && now.cy == 167 + 40)
+        drag.MoveTo(Stage::Shrinking, 80, -400);
+      else if (drag.stage == Stage::Shrinking && now.cx == 432 + 80 && now.cy == 56 - 34)
+        drag.Release();
     }
-    if (h == main && msg == WM_TIMER && wp == 1 && stage != Stage::Pressing) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - start > std::chrono::seconds(20)) {  // let go rather than hang
-        gaveUp = true;
-        RunInBackground("xdotool mouseup 1");
-      } else if (now - lastStep > std::chrono::milliseconds(1500)) {
-        step(stage, again, again);
-      }
+    if (h == main && msg == WM_TIMER && wp == 1) {
+      drag.OnTimer();
       return 0;
     }
     if (h == grip && msg == WM_LBUTTONDOWN) {
       ReleaseCapture();
       SendMessageA(main, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, 0);
-      stage = Stage::Returned;
+      drag.stage = Stage::Returned;
       return 0;
     }
     return std::nullopt;
@@ -242,11 +273,11 @@ TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
   SetTimer(main, 1, 100, nullptr);
   RECT before;
   GetWindowRect(main, &before);
-  RunInBackground("xdotool" + at(0, 0) + " sleep 0.1 mousedown 1");
-  bool returned = PumpUntil([&] { return stage == Stage::Returned; }, 30000);
+  drag.Press();
+  bool returned = PumpUntil([&] { return drag.stage == Stage::Returned; }, 30000);
   KillTimer(main, 1);
   ASSERT_TRUE(returned) << "the grip was never pressed";
-  ASSERT_FALSE(gaveUp) << "the drag did not go on as the window followed it";
+  ASSERT_FALSE(drag.gaveUp) << "the drag did not go on as the window followed it";
   RECT after;
   GetWindowRect(main, &after);
   EXPECT_EQ(after.left, before.left);
@@ -315,52 +346,34 @@ TEST_F(E2E, ChildWindowFollowsARealPointerDragWithinItsParent) {
       << "the panel was never shown";
   POINT p{10, 10};  // the panel's (190, 90), the main window's (200, 100)
   ClientToScreen(grip, &p);
-  auto at = [&](int dx, int dy) {
-    return " mousemove " + std::to_string(p.x + dx) + " " + std::to_string(p.y + dy);
-  };
-  enum class Stage { Pressing, Growing, Shrinking, Releasing, Returned };
-  Stage stage = Stage::Pressing;
-  std::string again;
-  auto lastStep = std::chrono::steady_clock::now();
-  auto step = [&](Stage next, const std::string& first, const std::string& retry) {
-    stage = next;
-    again = retry;
-    lastStep = std::chrono::steady_clock::now();
-    RunInBackground("xdotool" + first);
-  };
-  const auto start = std::chrono::steady_clock::now();
-  bool gaveUp = false, mainSized = false;
+  using Stage = StagedDrag::Stage;
+  StagedDrag drag(p);
+  bool mainSized = false;
   Hook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
     if (h == panel && msg == WM_GETMINMAXINFO) {
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {40, 24};
       return 0;
     }
-    if (h == panel && msg == WM_ENTERSIZEMOVE && stage == Stage::Pressing)
-      step(Stage::Growing, " sleep 0.2" + at(60, 40), at(59, 39) + at(60, 40));
+    if (h == panel && msg == WM_ENTERSIZEMOVE && drag.stage == Stage::Pressing)
+      drag.MoveTo(Stage::Growing, 60, 40, " sleep 0.2");
     if (h == panel && msg == WM_SIZE) {
       SIZE now{LOWORD(lp), HIWORD(lp)};
       // Up and left out of the main window: the pointer is held at its
       // client area's corner, so the panel shrinks to its minimum.
-      if (stage == Stage::Growing && now.cx == 260 && now.cy == 140)
-        step(Stage::Shrinking, at(-400, -400), at(-399, -399) + at(-400, -400));
-      else if (stage == Stage::Shrinking && now.cx == 40 && now.cy == 24)
-        step(Stage::Releasing, " mouseup 1", " mouseup 1");
+      if (drag.stage == Stage::Growing && now.cx == 260 && now.cy == 140)
+        drag.MoveTo(Stage::Shrinking, -400, -400);
+      else if (drag.stage == Stage::Shrinking && now.cx == 40 && now.cy == 24)
+        drag.Release();
     }
     if (h == main && msg == WM_SIZE) mainSized = true;
-    if (h == main && msg == WM_TIMER && wp == 1 && stage != Stage::Pressing) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - start > std::chrono::seconds(20)) {  // let go rather than hang
-        gaveUp = true;
-        RunInBackground("xdotool mouseup 1");
-      } else if (now - lastStep > std::chrono::milliseconds(1500)) {
-        step(stage, again, again);
-      }
+    if (h == main && msg == WM_TIMER && wp == 1) {
+      drag.OnTimer();
       return 0;
     }
     if (h == grip && msg == WM_LBUTTONDOWN) {
       ReleaseCapture();
       SendMessageA(panel, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, 0);
-      stage = Stage::Returned;
+      drag.stage = Stage::Returned;
       return 0;
     }
     return std::nullopt;
@@ -369,11 +382,11 @@ TEST_F(E2E, ChildWindowFollowsARealPointerDragWithinItsParent) {
   RECT before;
   GetWindowRect(main, &before);
   const RECT xBefore = probe->Geometry(xid);
-  RunInBackground("xdotool" + at(0, 0) + " sleep 0.1 mousedown 1");
-  bool returned = PumpUntil([&] { return stage == Stage::Returned; }, 30000);
+  drag.Press();
+  bool returned = PumpUntil([&] { return drag.stage == Stage::Returned; }, 30000);
   KillTimer(main, 1);
   ASSERT_TRUE(returned) << "the grip was never pressed";
-  ASSERT_FALSE(gaveUp) << "the drag did not go on as the panel followed it";
+  ASSERT_FALSE(drag.gaveUp) << "the drag did not go on as the panel followed it";
   RECT panelRect;
   GetWindowRect(panel, &panelRect);
   MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&panelRect), 2);
