@@ -48,12 +48,9 @@ start=$(date +%s%N)
 "$wine" "$dir/DefinitionCheck.exe" resources/Unit1.dfm
 echo "Wine: DefinitionCheck ran in $(ms "$start") ms"
 for exe in "${tests[@]}"; do
-  # Each layer's program has its gtest filter (maybe empty) from the build.
-  filter=
-  if [ "$exe" != test_gdi_text ]; then
-    [ -f "$dir/$exe.filter" ] || { echo "The build wrote no $dir/$exe.filter" >&2; exit 1; }
-    filter=$(cat "$dir/$exe.filter")
-  fi
+  # Each program has its gtest filter (maybe empty) from the build.
+  [ -f "$dir/$exe.filter" ] || { echo "The build wrote no $dir/$exe.filter" >&2; exit 1; }
+  filter=$(cat "$dir/$exe.filter")
   start=$(date +%s%N)
   "$wine" "$dir/$exe.exe" ${filter:+"$filter"} >"$work/$exe.log" 2>&1 || { cat "$work/$exe.log"; exit 1; }
   passed=$(grep -F '[  PASSED  ]' "$work/$exe.log" || true)

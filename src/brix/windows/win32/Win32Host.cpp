@@ -40,10 +40,10 @@ std::wstring Wide(const std::string& utf8) {
   return out;
 }
 
-DWORD StyleOf(const WindowSpec& spec) {
-  if (!spec.decorated) return WS_POPUP | WS_CLIPCHILDREN;
+DWORD StyleOf(const WindowParams& params) {
+  if (!params.decorated) return WS_POPUP | WS_CLIPCHILDREN;
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  if (spec.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+  if (params.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
   return style;
 }
 
@@ -221,10 +221,14 @@ struct Host::Impl {
                  ps.rcPaint.bottom - ps.rcPaint.top, w.memory, ps.rcPaint.left, ps.rcPaint.top,
                  SRCCOPY);
         EndPaint(w.hwnd, &ps);
-        Event e = Make(w, Event::Exposed);
-        e.box = {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-        if (e.box.right > e.box.left && e.box.bottom > e.box.top) Push(e);
-        Serve();
+        // What the DIB section holds is shown; only a part it does not cover
+        // (nothing presented yet, or a larger window) needs a present.
+        if (!w.memory || ps.rcPaint.right > w.dibWidth || ps.rcPaint.bottom > w.dibHeight) {
+          Event e = Make(w, Event::Exposed);
+          e.box = {ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+          if (e.box.right > e.box.left && e.box.bottom > e.box.top) Push(e);
+          Serve();
+        }
         return 0;
       }
       case WM_SIZE:
@@ -346,18 +350,17 @@ Host::~Host() {
   UnregisterClassW(kClassName, FImpl->instance);
 }
 
-void Host::Create(std::uint32_t id, const WindowSpec& spec) {
+void Host::Create(std::uint32_t id, const WindowParams& params) {
   Impl::Window& w = FImpl->windows[id];
   w.id = id;
-  WindowSpec copy = spec;
-  w.style = StyleOf(copy);
-  RECT r{spec.client.left, spec.client.top, spec.client.right, spec.client.bottom};
+  w.style = StyleOf(params);
+  RECT r{params.client.left, params.client.top, params.client.right, params.client.bottom};
   AdjustWindowRectEx(&r, w.style, FALSE, 0);
-  Impl::Window* owner = FImpl->Find(spec.owner);
-  w.hwnd =
-      CreateWindowExW(spec.decorated ? 0 : WS_EX_TOOLWINDOW, kClassName, Wide(spec.title).c_str(),
-                      w.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                      owner ? owner->hwnd : nullptr, nullptr, FImpl->instance, FImpl.get());
+  Impl::Window* owner = FImpl->Find(params.owner);
+  w.hwnd = CreateWindowExW(params.decorated ? 0 : WS_EX_TOOLWINDOW, kClassName,
+                           Wide(params.title).c_str(), w.style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, owner ? owner->hwnd : nullptr, nullptr,
+                           FImpl->instance, FImpl.get());
   if (!w.hwnd) {
     const DWORD error = GetLastError();
     FImpl->windows.erase(id);

@@ -44,7 +44,7 @@ struct Event {
 };
 
 /// How a new host window looks.
-struct WindowSpec {
+struct WindowParams {
   Box client;  ///< screen coordinates
   std::string title;
   bool resizable = true;
@@ -61,7 +61,7 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  void Create(std::uint32_t id, const WindowSpec& spec);
+  void Create(std::uint32_t id, const WindowParams& params);
   void Destroy(std::uint32_t id);
   /// Copies `area` of a top-down 0xAARRGGBB image into the window's DIB
   /// section and shows it.
