@@ -17,7 +17,6 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/FontSystem.h>
-#include <brix/graphics/Utf8.h>
 
 namespace gfx {
 
@@ -191,12 +190,6 @@ void Face::ReadMetrics() {
       os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : GlyphFor('x').advance;
 }
 
-const Glyph& Face::GlyphFor(char32_t codePoint) const {
-  std::unique_ptr<Glyph>& slot = codePoint < FAscii.size() ? FAscii[codePoint] : FOthers[codePoint];
-  if (!slot) slot = std::make_unique<Glyph>(Render(codePoint));
-  return *slot;
-}
-
 // Bold and italic are drawn from the regular face when the matched file
 // lacks them.
 Glyph Face::Render(char32_t codePoint) const {
@@ -212,12 +205,6 @@ Glyph Face::Render(char32_t codePoint) const {
   g.top = slot->bitmap_top;
   CopyBitmap(slot->bitmap, g);
   return g;
-}
-
-int Face::TextWidth(std::string_view utf8) const {
-  int width = 0;
-  for (std::size_t i = 0; i < utf8.size();) width += GlyphFor(NextCodePoint(utf8, i)).advance;
-  return width;
 }
 
 }  // namespace gfx

@@ -7,7 +7,6 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/Face.h>
-#include <brix/graphics/Utf8.h>
 #include <brix/graphics/win32/GdiFont.h>
 
 namespace gfx {
@@ -54,12 +53,6 @@ Face::~Face() = default;
 
 std::string Face::FamilyName() const { return FFont->FamilyName(); }
 
-const Glyph& Face::GlyphFor(char32_t codePoint) const {
-  std::unique_ptr<Glyph>& slot = codePoint < FAscii.size() ? FAscii[codePoint] : FOthers[codePoint];
-  if (!slot) slot = std::make_unique<Glyph>(Render(codePoint));
-  return *slot;
-}
-
 Glyph Face::Render(char32_t codePoint) const {
   win32::GdiGlyph rendered = FFont->Render(codePoint);
   Glyph g;
@@ -70,12 +63,6 @@ Glyph Face::Render(char32_t codePoint) const {
   g.advance = rendered.advance;
   g.coverage = std::move(rendered.coverage);
   return g;
-}
-
-int Face::TextWidth(std::string_view utf8) const {
-  int width = 0;
-  for (std::size_t i = 0; i < utf8.size();) width += GlyphFor(NextCodePoint(utf8, i)).advance;
-  return width;
 }
 
 // The system matches the font for each request; the faces are kept for the
