@@ -16,9 +16,49 @@
 #include <vector>
 
 #include <brix/base/SysUtils.h>
+#include <brix/windows/CursorNames.h>
 #include <brix/windows/x11/X11Keys.h>
 
 namespace win {
+
+namespace {
+
+// The X cursor font's glyph of a shape: what a server without a cursor
+// theme shows.
+unsigned FontGlyph(CursorKind shape) {
+  switch (shape) {
+    case CursorKind::Arrow:
+      return XC_left_ptr;
+    case CursorKind::IBeam:
+      return XC_xterm;
+    case CursorKind::Wait:
+    case CursorKind::AppStarting:
+      return XC_watch;
+    case CursorKind::Cross:
+      return XC_crosshair;
+    case CursorKind::UpArrow:
+      return XC_sb_up_arrow;
+    case CursorKind::SizeNWSE:
+      return XC_bottom_right_corner;
+    case CursorKind::SizeNESW:
+      return XC_bottom_left_corner;
+    case CursorKind::SizeWE:
+      return XC_sb_h_double_arrow;
+    case CursorKind::SizeNS:
+      return XC_sb_v_double_arrow;
+    case CursorKind::SizeAll:
+      return XC_fleur;
+    case CursorKind::No:
+      return XC_X_cursor;
+    case CursorKind::Hand:
+      return XC_hand2;
+    case CursorKind::Help:
+      return XC_question_arrow;
+  }
+  return XC_left_ptr;
+}
+
+}  // namespace
 
 struct X11Display::Atoms {
   Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
@@ -330,33 +370,10 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
 
 ::Cursor X11Display::LoadShape(CursorKind shape) {
   if (auto it = FCursors.find(shape); it != FCursors.end()) return it->second;
-  struct Names {
-    std::vector<const char*> theme;
-    unsigned int font;
-  };
-  static const std::map<CursorKind, Names> names{
-      {CursorKind::Arrow, {{"default", "left_ptr"}, XC_left_ptr}},
-      {CursorKind::IBeam, {{"text", "xterm"}, XC_xterm}},
-      {CursorKind::Wait, {{"wait", "watch"}, XC_watch}},
-      {CursorKind::Cross, {{"crosshair", "cross"}, XC_crosshair}},
-      {CursorKind::UpArrow, {{"up-arrow", "sb_up_arrow"}, XC_sb_up_arrow}},
-      {CursorKind::SizeNWSE,
-       {{"nwse-resize", "size_fdiag", "se-resize", "bottom_right_corner"}, XC_bottom_right_corner}},
-      {CursorKind::SizeNESW,
-       {{"nesw-resize", "size_bdiag", "sw-resize", "bottom_left_corner"}, XC_bottom_left_corner}},
-      {CursorKind::SizeWE, {{"ew-resize", "size_hor", "sb_h_double_arrow"}, XC_sb_h_double_arrow}},
-      {CursorKind::SizeNS, {{"ns-resize", "size_ver", "sb_v_double_arrow"}, XC_sb_v_double_arrow}},
-      {CursorKind::SizeAll, {{"move", "fleur"}, XC_fleur}},
-      {CursorKind::No, {{"not-allowed", "crossed_circle"}, XC_X_cursor}},
-      {CursorKind::Hand, {{"pointer", "hand2"}, XC_hand2}},
-      {CursorKind::AppStarting, {{"progress", "left_ptr_watch"}, XC_watch}},
-      {CursorKind::Help, {{"help", "question_arrow"}, XC_question_arrow}},
-  };
-  const Names& n = names.at(shape);
   ::Cursor c = 0;
-  for (const char* name : n.theme)
+  for (const char* name : CursorThemeNames(shape))
     if ((c = XcursorLibraryLoadCursor(FDpy, name)) != 0) break;
-  if (!c) c = XCreateFontCursor(FDpy, n.font);
+  if (!c) c = XCreateFontCursor(FDpy, FontGlyph(shape));
   FCursors[shape] = c;
   return c;
 }

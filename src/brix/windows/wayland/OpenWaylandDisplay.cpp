@@ -1,0 +1,28 @@
+#include <brix/windows/wayland/OpenWaylandDisplay.h>
+
+#include <cstdlib>
+
+#include <wayland-client.h>
+
+#include <brix/base/SysUtils.h>
+#include <brix/windows/wayland/WaylandDisplay.h>
+
+namespace win {
+
+std::unique_ptr<Display> OpenWaylandDisplay() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (!name || !*name) throw EOSError("WAYLAND_DISPLAY is not set");
+  // libwayland finds a relative name in the runtime folder, and complains
+  // on standard error when there is none: say it here instead.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (name[0] != '/' && (!runtime || !*runtime))
+    throw EOSError(Format(
+        "Cannot connect to the Wayland compositor \"%s\": XDG_RUNTIME_DIR is not set", name));
+  wl_display* display = wl_display_connect(name);
+  if (!display)
+    throw EOSError(
+        Format("Cannot connect to the Wayland compositor \"%s\" (WAYLAND_DISPLAY)", name));
+  return std::make_unique<WaylandDisplay>(display);
+}
+
+}  // namespace win

@@ -1,0 +1,209 @@
+#include <brix/windows/wayland/WaylandSeat.h>
+
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <brix/windows/wayland/WaylandKeys.h>
+
+namespace win {
+
+namespace {
+
+PointerButton ButtonOf(std::uint32_t button) {
+  switch (button) {
+    case BTN_LEFT:
+      return PointerButton::Left;
+    case BTN_RIGHT:
+      return PointerButton::Right;
+    case BTN_MIDDLE:
+      return PointerButton::Middle;
+  }
+  return PointerButton::NoButton;
+}
+
+// The keymap the compositor shares with us in a file; null when it cannot
+// be read.
+xkb_keymap* ReadKeymap(xkb_context* xkb, int fd, std::uint32_t size) {
+  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return nullptr;
+  xkb_keymap* keymap = xkb_keymap_new_from_string(xkb, static_cast<const char*>(map),
+                                                  XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
+  munmap(map, size);
+  return keymap;
+}
+
+}  // namespace
+
+WaylandSeat::WaylandSeat(wl_seat* seat, Handlers handlers)
+    : FSeat(seat), FHandlers(std::move(handlers)), FXkb(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+  static constexpr wl_seat_listener kSeat{Capabilities, SeatName};
+  wl_seat_add_listener(FSeat, &kSeat, this);
+}
+
+WaylandSeat::~WaylandSeat() {
+  if (FPointer) wl_pointer_release(FPointer);
+  if (FKeyboard) wl_keyboard_release(FKeyboard);
+  xkb_state_unref(FXkbState);
+  xkb_keymap_unref(FKeymap);
+  xkb_context_unref(FXkb);
+  wl_seat_destroy(FSeat);
+}
+
+void WaylandSeat::Forget(SurfaceId id) {
+  if (FPointerFocus == id) FPointerFocus = 0;
+  if (FKeyboardFocus == id) FKeyboardFocus = 0;
+}
+
+// Devices come and go: a pointer or keyboard is taken each time the seat
+// offers one and dropped when it goes.
+void WaylandSeat::Capabilities(void* data, wl_seat*, std::uint32_t caps) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  seat->TakePointer(caps & WL_SEAT_CAPABILITY_POINTER);
+  seat->TakeKeyboard(caps & WL_SEAT_CAPABILITY_KEYBOARD);
+}
+
+void WaylandSeat::TakePointer(bool offered) {
+  static constexpr wl_pointer_listener kPointer{
+      Enter, Leave, Motion, Button,
+      [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},  // axis
+      [](void*, wl_pointer*) {},                                           // frame
+      [](void*, wl_pointer*, std::uint32_t) {},                            // axis source
+      [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},             // axis stop
+      [](void*, wl_pointer*, std::uint32_t, std::int32_t) {}};             // axis discrete
+  if (offered && !FPointer) {
+    FPointer = wl_seat_get_pointer(FSeat);
+    wl_pointer_add_listener(FPointer, &kPointer, this);
+  } else if (!offered && FPointer) {
+    wl_pointer_release(FPointer);
+    FPointer = nullptr;
+    FPointerFocus = 0;
+    FButtonsHeld = 0;
+  }
+}
+
+void WaylandSeat::TakeKeyboard(bool offered) {
+  static constexpr wl_keyboard_listener kKeyboard{
+      Keymap, KeyEnter, KeyLeave, Key, Modifiers,
+      [](void*, wl_keyboard*, std::int32_t, std::int32_t) {}};  // repeat info
+  if (offered && !FKeyboard) {
+    FKeyboard = wl_seat_get_keyboard(FSeat);
+    wl_keyboard_add_listener(FKeyboard, &kKeyboard, this);
+  } else if (!offered && FKeyboard) {
+    wl_keyboard_release(FKeyboard);
+    FKeyboard = nullptr;
+    FKeyboardFocus = 0;
+  }
+}
+
+// ---- pointer ----
+
+DisplayEvent WaylandSeat::PointerEvent(DisplayEvent::Kind kind) const {
+  DisplayEvent e;
+  e.kind = kind;
+  e.surface = FPointerFocus;
+  e.pos = FPointerPos;
+  if (std::optional<POINT> origin = FHandlers.clientOrigin(FPointerFocus))
+    e.screen = {origin->x + e.pos.x, origin->y + e.pos.y};
+  return e;
+}
+
+void WaylandSeat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+                        wl_fixed_t x, wl_fixed_t y) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  seat->FPointerFocus = seat->FHandlers.surfaceOf(surface);
+  seat->FEnterSerial = serial;
+  seat->FButtonsHeld = 0;
+  if (!seat->FPointerFocus) return;
+  seat->FPointerPos = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+  seat->FHandlers.pointerEntered();
+  seat->FHandlers.push(seat->PointerEvent(DisplayEvent::Kind::PointerMove));
+}
+
+void WaylandSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  seat->FPointerFocus = 0;
+  seat->FButtonsHeld = 0;
+}
+
+void WaylandSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  if (!seat->FPointerFocus) return;
+  seat->FPointerPos = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+  seat->FHandlers.push(seat->PointerEvent(DisplayEvent::Kind::PointerMove));
+}
+
+void WaylandSeat::Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
+                         std::uint32_t button, std::uint32_t state) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  PointerButton b = ButtonOf(button);
+  if (!seat->FPointerFocus || b == PointerButton::NoButton) return;
+  unsigned bit = 1u << unsigned(b);
+  bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  if (down) {
+    seat->FPressSerial = serial;
+    seat->FButtonsHeld |= bit;
+  } else {
+    seat->FButtonsHeld &= ~bit;
+  }
+  seat->FHandlers.buttonSeen();
+  DisplayEvent e =
+      seat->PointerEvent(down ? DisplayEvent::Kind::ButtonDown : DisplayEvent::Kind::ButtonUp);
+  e.button = b;
+  seat->FHandlers.push(e);
+}
+
+// ---- keyboard ----
+
+void WaylandSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, int fd,
+                         std::uint32_t size) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+    close(fd);
+    return;
+  }
+  xkb_keymap* keymap = ReadKeymap(seat->FXkb, fd, size);
+  if (!keymap) return;
+  xkb_state_unref(seat->FXkbState);
+  xkb_keymap_unref(seat->FKeymap);
+  seat->FKeymap = keymap;
+  seat->FXkbState = xkb_state_new(keymap);
+}
+
+void WaylandSeat::KeyEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
+                           wl_array*) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  seat->FKeyboardFocus = seat->FHandlers.surfaceOf(surface);
+}
+
+void WaylandSeat::KeyLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+  static_cast<WaylandSeat*>(data)->FKeyboardFocus = 0;
+}
+
+void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                      std::uint32_t state) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  if (!seat->FKeyboardFocus || !seat->FXkbState) return;
+  xkb_keycode_t code = key + 8;  // evdev codes are X key codes less 8
+  DisplayEvent e;
+  e.surface = seat->FKeyboardFocus;
+  bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  e.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
+  e.vk = VirtualKeyOfSym(xkb_state_key_get_one_sym(seat->FXkbState, code));
+  if (down) e.ch = xkb_state_key_get_utf32(seat->FXkbState, code);
+  if (e.vk) seat->FHandlers.push(e);
+}
+
+void WaylandSeat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                            std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  if (seat->FXkbState)
+    xkb_state_update_mask(seat->FXkbState, depressed, latched, locked, 0, 0, group);
+}
+
+}  // namespace win
