@@ -62,8 +62,7 @@ void WaylandCursors::Show(wl_pointer* pointer, std::uint32_t enterSerial, Cursor
   wl_pointer_set_cursor(pointer, enterSerial, FSurface, std::int32_t(image->hotspot_x),
                         std::int32_t(image->hotspot_y));
   wl_surface_attach(FSurface, buffer, 0, 0);
-  wl_surface_damage_buffer(FSurface, 0, 0, std::int32_t(image->width),
-                           std::int32_t(image->height));
+  wl_surface_damage_buffer(FSurface, 0, 0, std::int32_t(image->width), std::int32_t(image->height));
   wl_surface_commit(FSurface);
 }
 

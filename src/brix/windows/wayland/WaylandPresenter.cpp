@@ -84,15 +84,14 @@ WaylandBuffer* WaylandPresenter::FreeBuffer(int width, int height) {
   auto live = std::count_if(FBuffers.begin(), FBuffers.end(),
                             [](const std::unique_ptr<WaylandBuffer>& b) { return !b->orphan; });
   if (std::size_t(live) >= kMaxBuffers) return nullptr;
-  FBuffers.push_back(std::make_unique<WaylandBuffer>(
-      FShm, width, height, [this](WaylandBuffer& b) { OnRelease(b); }));
+  FBuffers.push_back(std::make_unique<WaylandBuffer>(FShm, width, height,
+                                                     [this](WaylandBuffer& b) { OnRelease(b); }));
   return FBuffers.back().get();
 }
 
 void WaylandPresenter::DropReleasedOrphans() {
-  std::erase_if(FBuffers, [](const std::unique_ptr<WaylandBuffer>& b) {
-    return !b->busy && b->orphan;
-  });
+  std::erase_if(FBuffers,
+                [](const std::unique_ptr<WaylandBuffer>& b) { return !b->busy && b->orphan; });
 }
 
 void WaylandPresenter::Commit() {
@@ -121,9 +120,8 @@ void WaylandPresenter::FrameDone(void* data, wl_callback* callback, std::uint32_
 // Called by the buffer itself, which an orphan does not outlive.
 void WaylandPresenter::OnRelease(WaylandBuffer& released) {
   if (released.orphan)
-    std::erase_if(FBuffers, [&](const std::unique_ptr<WaylandBuffer>& b) {
-      return b.get() == &released;
-    });
+    std::erase_if(FBuffers,
+                  [&](const std::unique_ptr<WaylandBuffer>& b) { return b.get() == &released; });
   if (!FMissed.IsEmpty()) {
     RECT missed = FMissed;
     FMissed = {};

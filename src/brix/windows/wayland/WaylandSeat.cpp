@@ -31,12 +31,20 @@ xkb_keymap* ReadKeymap(xkb_context* xkb, int fd, std::uint32_t size) {
   void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   close(fd);
   if (map == MAP_FAILED) return nullptr;
-  xkb_keymap* keymap = xkb_keymap_new_from_string(xkb, static_cast<const char*>(map),
-                                                  XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
+  xkb_keymap* keymap = xkb_keymap_new_from_string(
+      xkb, static_cast<const char*>(map), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
   munmap(map, size);
   return keymap;
 }
+
+// What the display does not use: scrolling, and the compositor's key
+// repeat settings.
+void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void PointerFrame(void*, wl_pointer*) {}
+void AxisSource(void*, wl_pointer*, std::uint32_t) {}
+void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
 }  // namespace
 
@@ -70,12 +78,7 @@ void WaylandSeat::Capabilities(void* data, wl_seat*, std::uint32_t caps) {
 
 void WaylandSeat::TakePointer(bool offered) {
   static constexpr wl_pointer_listener kPointer{
-      Enter, Leave, Motion, Button,
-      [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},  // axis
-      [](void*, wl_pointer*) {},                                           // frame
-      [](void*, wl_pointer*, std::uint32_t) {},                            // axis source
-      [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},             // axis stop
-      [](void*, wl_pointer*, std::uint32_t, std::int32_t) {}};             // axis discrete
+      Enter, Leave, Motion, Button, Axis, PointerFrame, AxisSource, AxisStop, AxisDiscrete};
   if (offered && !FPointer) {
     FPointer = wl_seat_get_pointer(FSeat);
     wl_pointer_add_listener(FPointer, &kPointer, this);
@@ -88,9 +91,8 @@ void WaylandSeat::TakePointer(bool offered) {
 }
 
 void WaylandSeat::TakeKeyboard(bool offered) {
-  static constexpr wl_keyboard_listener kKeyboard{
-      Keymap, KeyEnter, KeyLeave, Key, Modifiers,
-      [](void*, wl_keyboard*, std::int32_t, std::int32_t) {}};  // repeat info
+  static constexpr wl_keyboard_listener kKeyboard{Keymap, KeyEnter,  KeyLeave,
+                                                  Key,    Modifiers, RepeatInfo};
   if (offered && !FKeyboard) {
     FKeyboard = wl_seat_get_keyboard(FSeat);
     wl_keyboard_add_listener(FKeyboard, &kKeyboard, this);

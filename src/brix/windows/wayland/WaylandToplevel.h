@@ -27,7 +27,7 @@ class WaylandToplevel {
   };
   struct Handlers {
     std::function<void(const Configure&)> configure;
-    std::function<void()> close;  // the user asked to close the window
+    std::function<void()> close;        // the user asked to close the window
     std::function<SIZE()> contentSize;  // the client area's size now
   };
   // What the role starts with.

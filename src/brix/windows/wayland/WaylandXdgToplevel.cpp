@@ -22,10 +22,8 @@ constexpr zxdg_toplevel_decoration_v1_listener kDecoration{DecorationMode};
 
 }  // namespace
 
-WaylandXdgToplevel::WaylandXdgToplevel(xdg_wm_base* wmBase,
-                                       zxdg_decoration_manager_v1* decorations,
-                                       wl_surface* surface, const Params& params,
-                                       Handlers handlers)
+WaylandXdgToplevel::WaylandXdgToplevel(xdg_wm_base* wmBase, zxdg_decoration_manager_v1* decorations,
+                                       wl_surface* surface, const Params& params, Handlers handlers)
     : FSurface(surface), FHandlers(std::move(handlers)) {
   static constexpr xdg_surface_listener kSurface{SurfaceConfigure};
   static constexpr xdg_toplevel_listener kToplevel{ToplevelConfigure, ToplevelClose, nullptr,

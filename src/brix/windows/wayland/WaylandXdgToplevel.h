@@ -30,8 +30,8 @@ class WaylandXdgToplevel : public WaylandToplevel {
   xdg_toplevel* XdgToplevel() const override { return FToplevel; }
 
  private:
-  static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width,
-                                std::int32_t height, wl_array* states);
+  static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                                wl_array* states);
   static void ToplevelClose(void* data, xdg_toplevel*);
   static void SurfaceConfigure(void* data, xdg_surface* xdg, std::uint32_t serial);
   void Decorate(zxdg_decoration_manager_v1* decorations, bool decorated);
