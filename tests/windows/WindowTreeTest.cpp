@@ -1,4 +1,6 @@
 // Creation, destruction, geometry, show states and window data.
+#include <stdexcept>
+
 #include "WindowFixture.h"
 
 using namespace testwin;
@@ -68,6 +70,33 @@ TEST_F(WindowTreeTest, BadCreationRequestsFail) {
   wc.lpfnWndProc = RecordingProc;
   wc.lpszClassName = "testplain";  // names compare without case
   EXPECT_EQ(RegisterClassA(&wc), 0);
+}
+
+// A procedure that throws while its window is being made: the exception
+// reaches the caller and the window is destroyed the ordinary way, top-level
+// or child.
+TEST_F(WindowTreeTest, AThrowDuringCreationTakesTheWindowWithIt) {
+  HWND parent = TopLevel();
+  const std::function<HWND()> makers[] = {[this] { return TopLevel(); },
+                                          [&] {
+                                            return Child(parent, {0, 0, 10, 10});
+                                          }};
+  for (const auto& make : makers) {
+    Log().clear();
+    CurrentHook() = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (msg == WM_CREATE) throw std::runtime_error("cannot make it");
+      return std::nullopt;
+    };
+    EXPECT_THROW(make(), std::runtime_error);
+    CurrentHook() = nullptr;
+    ASSERT_FALSE(Log().empty());
+    const HWND made = Log().front().hwnd;
+    EXPECT_EQ(MessagesTo(made, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}),
+              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(made));
+  }
+  EXPECT_TRUE(IsWindow(parent));
+  EXPECT_NE(TopLevel(), nullptr);
 }
 
 TEST_F(WindowTreeTest, MovingSendsPositionAndSize) {

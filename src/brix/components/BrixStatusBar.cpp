@@ -26,22 +26,22 @@ SIZE SizeOf(const TBitmap* Image) { return {Image->Width(), Image->Height()}; }
 
 const TMetaClass* TBrixStatusBar::StaticClass() {
   using T = TBrixStatusBar;
-  auto notEmpty = [](TBitmap* T::*Image) {
-    return [Image](T& Bar) { return !(Bar.*Image)->Empty(); };
+  auto notEmpty = [](TBitmap* (T::*Image)() const) {
+    return [Image](T& Bar) { return !(Bar.*Image)()->Empty(); };
   };
   static const TMetaClass Meta =
       TMetaClassBuilder<T, TCustomControl>("TBrixStatusBar")
-          .Object("MainBitmap", &T::FMainBitmap, &T::SetMainBitmap)
-          .Stored(notEmpty(&T::FMainBitmap))
-          .Object("SeparatorBitmap", &T::FSeparatorBitmap, &T::SetSeparatorBitmap)
-          .Stored(notEmpty(&T::FSeparatorBitmap))
-          .Object("GripBitmap", &T::FGripBitmap, &T::SetGripBitmap)
-          .Stored(notEmpty(&T::FGripBitmap))
+          .Object("MainBitmap", &T::MainBitmap, &T::SetMainBitmap)
+          .Stored(notEmpty(&T::MainBitmap))
+          .Object("SeparatorBitmap", &T::SeparatorBitmap, &T::SetSeparatorBitmap)
+          .Stored(notEmpty(&T::SeparatorBitmap))
+          .Object("GripBitmap", &T::GripBitmap, &T::SetGripBitmap)
+          .Stored(notEmpty(&T::GripBitmap))
           .Boolean("SizeGrip", &T::FSizeGrip, &T::SetSizeGrip)
           .Default(true)
           .Integer("IconY", &T::FIconY, &T::SetIconY)
           .Default(0)
-          .Collection("Panels", &T::FPanels, &T::SetPanels)
+          .Collection("Panels", &T::Panels, &T::SetPanels)
           // The inherited ones, after its own, with the storing rules they
           // have on every control.
           .Publish({"Font", "Action", "Align", "Anchors", "BiDiMode", "BorderWidth", "Color",
@@ -50,27 +50,23 @@ const TMetaClass* TBrixStatusBar::StaticClass() {
                     "ShowHint", "Visible"})
           .Publish({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
                     "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize",
-                    "OnStartDock", "OnStartDrag"});
+                    "OnStartDock", "OnStartDrag"})
+          .Message(WM_ERASEBKGND, &T::StatusEraseBkgnd)
+          .Message(WM_MOUSEMOVE, &T::StatusMouseMove)
+          .Message(WM_LBUTTONDOWN, &T::StatusLButtonDown);
   return &Meta;
 }
 
-TBrixStatusBar::TBrixStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
+TBrixStatusBar::TBrixStatusBar(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FPanels(std::make_unique<TBrixStatusPanels>(this)),
+      FMainBitmap(std::make_unique<TBitmap>()),
+      FSeparatorBitmap(std::make_unique<TBitmap>()),
+      FGripBitmap(std::make_unique<TBitmap>()) {
   SetControlStyle(ControlStyle() + TControlStyle{csCaptureMouse});
-  FPanels = new TBrixStatusPanels(this);
-  FMainBitmap = new TBitmap;
-  FSeparatorBitmap = new TBitmap;
-  FGripBitmap = new TBitmap;
-  FSizeGrip = true;
-  FOverGrip = false;
-  FIconY = 0;
 }
 
-TBrixStatusBar::~TBrixStatusBar() {
-  delete FPanels;
-  delete FMainBitmap;
-  delete FSeparatorBitmap;
-  delete FGripBitmap;
-}
+TBrixStatusBar::~TBrixStatusBar() = default;
 
 // ---- setters ----
 
@@ -121,7 +117,7 @@ void TBrixStatusBar::Paint() {
              FMainBitmap->Width(), FMainBitmap->Height(), SRCCOPY);
   SetBkMode(dc, TRANSPARENT);
   DrawPanels(dc, control.cy);
-  if (FSizeGrip) BlendImage(dc, GripOrigin(control, SizeOf(FGripBitmap)), FGripBitmap);
+  if (FSizeGrip) BlendImage(dc, GripOrigin(control, SizeOf(FGripBitmap.get())), FGripBitmap.get());
 }
 
 void TBrixStatusBar::DrawPanels(HDC DC, int Height) {
@@ -136,7 +132,7 @@ void TBrixStatusBar::DrawPanels(HDC DC, int Height) {
     canvas->SetFont(Font());
     RECT text = place.TextRect;
     DrawTextA(DC, panel->Text().c_str(), -1, &text, place.TextFormat);
-    if (place.HasSeparator) BlendImage(DC, place.Separator, FSeparatorBitmap);
+    if (place.HasSeparator) BlendImage(DC, place.Separator, FSeparatorBitmap.get());
   }
 }
 
@@ -148,30 +144,19 @@ void TBrixStatusBar::BlendImage(HDC DC, POINT At, TBitmap* Image) {
 
 // ---- messages ----
 
-void TBrixStatusBar::Dispatch(void* Message) {
-  switch (*static_cast<const UINT*>(Message)) {
-    case WM_ERASEBKGND:
-      return;
-    case WM_MOUSEMOVE:
-      return StatusMouseMove(static_cast<TMessage*>(Message));
-    case WM_LBUTTONDOWN:
-      return StatusLButtonDown();
-    default:
-      TCustomControl::Dispatch(Message);
-  }
-}
+void TBrixStatusBar::StatusEraseBkgnd(TMessage&) {}
 
-void TBrixStatusBar::StatusMouseMove(TMessage* Message) {
+void TBrixStatusBar::StatusMouseMove(TMessage& Message) {
   if (!FSizeGrip) return;
-  const POINT pointer{GET_X_LPARAM(Message->LParam), GET_Y_LPARAM(Message->LParam)};
-  const bool hit = IsOverGrip(pointer, {Width(), Height()}, SizeOf(FGripBitmap));
+  const POINT pointer{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  const bool hit = IsOverGrip(pointer, {Width(), Height()}, SizeOf(FGripBitmap.get()));
   const TGripMove move = DecideGripMove(FSizeGrip, FOverGrip, hit);
   if (!move.Change) return;
   FOverGrip = move.OverGrip;
   SetCursor(move.Cursor);
 }
 
-void TBrixStatusBar::StatusLButtonDown() {
+void TBrixStatusBar::StatusLButtonDown(TMessage&) {
   if (!FSizeGrip || !FOverGrip) return;
   // Without a parent window or a readable placement there is nothing to size.
   if (!Parent()) return;

@@ -6,6 +6,8 @@
 /// so the bar's pixels come from Paint alone.
 #pragma once
 
+#include <memory>
+
 #include <brix/components/BrixStatusPanels.h>
 #include <brix/vcl/CustomControl.h>
 
@@ -20,10 +22,6 @@ class TBrixStatusBar : public TCustomControl {
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
-  /// Routes erase (dropped), pointer move and left press to the grip; every
-  /// other message goes to the inherited dispatcher.
-  void Dispatch(void* Message) override;
-
   /// No panels, empty images, SizeGrip true, IconY 0. Neither paints nor sizes.
   explicit TBrixStatusBar(TComponent* AOwner);
   /// Frees the panels and the images.
@@ -35,10 +33,10 @@ class TBrixStatusBar : public TCustomControl {
   /// between panels (bottom-aligned, its left edge 2 pixels before the next
   /// panel), the grip blended into the bottom-right corner, and the panels.
   ///@{
-  TBitmap* MainBitmap() const { return FMainBitmap; }
-  TBitmap* SeparatorBitmap() const { return FSeparatorBitmap; }
-  TBitmap* GripBitmap() const { return FGripBitmap; }
-  TBrixStatusPanels* Panels() const { return FPanels; }
+  TBitmap* MainBitmap() const { return FMainBitmap.get(); }
+  TBitmap* SeparatorBitmap() const { return FSeparatorBitmap.get(); }
+  TBitmap* GripBitmap() const { return FGripBitmap.get(); }
+  TBrixStatusPanels* Panels() const { return FPanels.get(); }
   ///@}
 
   /// Copies Value; the control takes the image's height; paints.
@@ -73,13 +71,20 @@ class TBrixStatusBar : public TCustomControl {
   /// separator), then the grip, onto Canvas.
   void Paint() override;
 
+  /// The bar's own message handling (declared in the metaclass), in place of
+  /// the inherited handlers of the same messages, so the bar takes no
+  /// capture and fires no OnMouseDown or OnMouseMove.
+  /// WM_ERASEBKGND: dropped, with the record untouched.
   /// WM_MOUSEMOVE: tracks whether the pointer is over the grip and shows the
   /// diagonal sizing cursor there.
-  void StatusMouseMove(TMessage* Message);
   /// WM_LBUTTONDOWN: a press over the grip of a parent that is not
   /// maximised releases the capture and sends the parent
   /// WM_SYSCOMMAND SC_SIZE + WMSZ_BOTTOMRIGHT, which runs the resize.
-  void StatusLButtonDown();
+  ///@{
+  void StatusEraseBkgnd(TMessage& Message);
+  void StatusMouseMove(TMessage& Message);
+  void StatusLButtonDown(TMessage& Message);
+  ///@}
 
  private:
   void PaintIfNotReading();
@@ -89,10 +94,10 @@ class TBrixStatusBar : public TCustomControl {
   int FIconY = 0;
   bool FSizeGrip = true;
   bool FOverGrip = false;
-  TBrixStatusPanels* FPanels;
-  TBitmap* FMainBitmap;
-  TBitmap* FSeparatorBitmap;
-  TBitmap* FGripBitmap;
+  std::unique_ptr<TBrixStatusPanels> FPanels;
+  std::unique_ptr<TBitmap> FMainBitmap;
+  std::unique_ptr<TBitmap> FSeparatorBitmap;
+  std::unique_ptr<TBitmap> FGripBitmap;
 };
 
 /// The status bar's unit: its registration, and the layout and grip

@@ -11,7 +11,7 @@ const TEnumInfo& AlignmentInfo() {
 const TMetaClass* TBrixStatusPanel::StaticClass() {
   static const TMetaClass Meta =
       TMetaClassBuilder<TBrixStatusPanel, TCollectionItem>("TBrixStatusPanel")
-          .Object("Picture", &TBrixStatusPanel::FPicture, &TBrixStatusPanel::SetPicture)
+          .Object("Picture", &TBrixStatusPanel::Picture, &TBrixStatusPanel::SetPicture)
           .Stored([](TBrixStatusPanel& Panel) { return Panel.FPicture->Graphic() != nullptr; })
           .String("Text", &TBrixStatusPanel::FText, &TBrixStatusPanel::SetText)
           .Integer("Width", &TBrixStatusPanel::FWidth, &TBrixStatusPanel::SetWidth)
@@ -23,9 +23,9 @@ const TMetaClass* TBrixStatusPanel::StaticClass() {
 }
 
 TBrixStatusPanel::TBrixStatusPanel(TCollection* Collection)
-    : TCollectionItem(Collection), FPicture(new TPicture) {}
+    : TCollectionItem(Collection), FPicture(std::make_unique<TPicture>()) {}
 
-TBrixStatusPanel::~TBrixStatusPanel() { delete FPicture; }
+TBrixStatusPanel::~TBrixStatusPanel() = default;
 
 void TBrixStatusPanel::SetPicture(TPicture* Value) {
   FPicture->Assign(Value);
@@ -53,7 +53,7 @@ void TBrixStatusPanel::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetPicture(source->FPicture);
+  SetPicture(source->Picture());
   SetText(source->FText);
   SetWidth(source->FWidth);
   SetAlignment(source->FAlignment);

@@ -4,6 +4,8 @@
 /// the bar.
 #pragma once
 
+#include <memory>
+
 #include <brix/classes/CollectionItem.h>
 #include <brix/components/BrixStatusLayout.h>
 
@@ -26,7 +28,7 @@ class TBrixStatusPanel : public TCollectionItem {
   ~TBrixStatusPanel() override;
 
   /// The owned picture (never null).
-  TPicture* Picture() const { return FPicture; }
+  TPicture* Picture() const { return FPicture.get(); }
   /// Copies Value's graphic (none for a picture without one).
   void SetPicture(TPicture* Value);
   /// The panel's one line of text (UTF-8).
@@ -54,7 +56,7 @@ class TBrixStatusPanel : public TCollectionItem {
 
  private:
   int FWidth = 100;
-  TPicture* FPicture;
+  std::unique_ptr<TPicture> FPicture;
   AnsiString FText;
   TAlignment FAlignment = taLeftJustify;
 };

@@ -4,7 +4,8 @@
 #include <brix/classes/MetaClassBuilder.h>
 
 const TMetaClass* TVProgressBar::StaticClass() {
-  static const TMetaClass Meta = TMetaClassBuilder<TVProgressBar, TProgressBar>("TVProgressBar");
+  static const TMetaClass Meta = TMetaClassBuilder<TVProgressBar, TProgressBar>("TVProgressBar")
+                                     .Message(WM_ERASEBKGND, &TVProgressBar::WMEraseBkgnd);
   return &Meta;
 }
 
@@ -12,11 +13,7 @@ TVProgressBar::TVProgressBar(TComponent* AOwner) : TProgressBar(AOwner) {}
 
 TVProgressBar::~TVProgressBar() = default;
 
-void TVProgressBar::Dispatch(void* Message) {
-  // The whole 32-bit message number is compared.
-  if (*static_cast<const UINT*>(Message) == WM_ERASEBKGND) return;
-  TProgressBar::Dispatch(Message);
-}
+void TVProgressBar::WMEraseBkgnd(TMessage&) {}
 
 namespace Vprogressbar {
 

@@ -14,13 +14,14 @@ class TVProgressBar : public TProgressBar {
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
-  /// WM_ERASEBKGND returns at once with the record untouched; every other
-  /// message goes to the inherited dispatcher.
-  void Dispatch(void* Message) override;
-
   /// The progress bar's own defaults, nothing else.
   explicit TVProgressBar(TComponent* AOwner);
   ~TVProgressBar() override;
+
+ protected:
+  /// WM_ERASEBKGND (declared in the metaclass, in place of the inherited
+  /// erase): returns at once with the record untouched.
+  void WMEraseBkgnd(TMessage& Message);
 };
 
 /// The progress bar's unit: its registration.

@@ -151,7 +151,9 @@ HCURSOR CursorToHandle(TCursor Cursor) {
 }
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), FConstraints(new TSizeConstraints(this)), FFont(new TFont) {
+    : TComponent(AOwner),
+      FConstraints(std::make_unique<TSizeConstraints>(this)),
+      FFont(std::make_unique<TFont>()) {
   FFont->OnChange = [this](TObject*) {
     if (!FSettingParentFont) FParentFont = false;
     FontChanged();
@@ -161,8 +163,6 @@ TControl::TControl(TComponent* AOwner)
 TControl::~TControl() {
   if (Application && Application->HintControl() == this) Application->CancelHint();
   if (FParent) FParent->RemoveControl(this);
-  delete FFont;
-  delete FConstraints;
 }
 
 // ---- tree ----

@@ -4,6 +4,8 @@
 /// of mouse messages that turns them into the published mouse events.
 #pragma once
 
+#include <memory>
+
 #include <brix/classes/Colors.h>
 #include <brix/classes/Component.h>
 #include <brix/vcl/ControlTypes.h>
@@ -97,7 +99,7 @@ class TControl : public TComponent {
   ///@}
   /// The size limits (never null); the setter copies.
   ///@{
-  TSizeConstraints* Constraints() const { return FConstraints; }
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
   void SetConstraints(TSizeConstraints* Value);
   ///@}
 
@@ -124,7 +126,7 @@ class TControl : public TComponent {
   /// follows the parent's font; SetFont copies Value and clears ParentFont,
   /// and so does any change made through Font().
   ///@{
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* Value);
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
@@ -352,11 +354,11 @@ class TControl : public TComponent {
   int FHeight = 0;
   TAlign FAlign = alNone;
   TAnchors FAnchors = DefaultAnchors;
-  TSizeConstraints* FConstraints;
+  std::unique_ptr<TSizeConstraints> FConstraints;
   bool FVisible = true;
   bool FEnabled = true;
   TCursor FCursor = crDefault;
-  TFont* FFont;
+  std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   bool FSettingParentFont = false;
   TColor FColor = clWindow;

@@ -10,13 +10,13 @@ const TMetaClass* TCustomControl::StaticClass() {
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(new TControlCanvas) {
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
   FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() { delete FCanvas; }
+TCustomControl::~TCustomControl() = default;
 
-TCanvas* TCustomControl::Canvas() const { return FCanvas; }
+TCanvas* TCustomControl::Canvas() const { return FCanvas.get(); }
 
 void TCustomControl::Paint() {}
 

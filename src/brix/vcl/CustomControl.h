@@ -4,6 +4,8 @@
 /// the whole window at any other time.
 #pragma once
 
+#include <memory>
+
 #include <brix/vcl/WinControl.h>
 
 class TCanvas;
@@ -41,5 +43,5 @@ class TCustomControl : public TWinControl {
   void WMPaint(TMessage& Message);
 
  private:
-  TControlCanvas* FCanvas;
+  std::unique_ptr<TControlCanvas> FCanvas;
 };

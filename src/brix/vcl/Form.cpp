@@ -79,7 +79,8 @@ const TMetaClass* TForm::StaticClass() {
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) {}
 
-TCustomForm::TCustomForm(TComponent* AOwner, int) : TWinControl(AOwner), FIcon(new TIcon) {
+TCustomForm::TCustomForm(TComponent* AOwner, int)
+    : TWinControl(AOwner), FIcon(std::make_unique<TIcon>()) {
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
   SetVisible(false);
   SetBoundsFields(0, 0, 320, 240);
@@ -91,7 +92,6 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TWinControl(AOwner), FIcon(n
 TCustomForm::~TCustomForm() {
   Destroying();
   FIcon->OnChange = nullptr;
-  delete FIcon;
 }
 
 void TCustomForm::ReadDefinition(const TMetaClass* Class) {

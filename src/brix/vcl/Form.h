@@ -4,6 +4,8 @@
 /// and closing the main form ends the message loop.
 #pragma once
 
+#include <memory>
+
 #include <brix/vcl/WinControl.h>
 
 class TIcon;
@@ -90,7 +92,7 @@ class TCustomForm : public TWinControl {
   ///@}
   /// The form's own icon; empty: the window shows the application icon.
   ///@{
-  TIcon* Icon() const { return FIcon; }
+  TIcon* Icon() const { return FIcon.get(); }
   void SetIcon(TIcon* Value);
   ///@}
   /// Values of the designer a definition carries; stored, not acted on.
@@ -164,7 +166,7 @@ class TCustomForm : public TWinControl {
   TWindowState FWindowState = wsNormal;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
-  TIcon* FIcon;
+  std::unique_ptr<TIcon> FIcon;
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   bool FOldCreateOrder = false;

@@ -52,7 +52,7 @@ const TMetaClass* TPicture::StaticClass() {
 
 TPicture::TPicture() { (void)kRegistered; }
 
-TPicture::~TPicture() { delete FGraphic; }
+TPicture::~TPicture() = default;
 
 void TPicture::SetGraphic(TGraphic* Value) {
   if (!Value) {
@@ -65,17 +65,17 @@ void TPicture::SetGraphic(TGraphic* Value) {
         Format("%s is not a registered graphic class", Value->ClassName().c_str()));
   }
   copy->Assign(Value);
-  Replace(copy.release());
+  Replace(std::move(copy));
 }
 
 TBitmap* TPicture::Bitmap() {
-  if (!dynamic_cast<TBitmap*>(FGraphic)) Replace(new TBitmap);
-  return static_cast<TBitmap*>(FGraphic);
+  if (!dynamic_cast<TBitmap*>(FGraphic.get())) Replace(std::make_unique<TBitmap>());
+  return static_cast<TBitmap*>(FGraphic.get());
 }
 
 TIcon* TPicture::Icon() {
-  if (!dynamic_cast<TIcon*>(FGraphic)) Replace(new TIcon);
-  return static_cast<TIcon*>(FGraphic);
+  if (!dynamic_cast<TIcon*>(FGraphic.get())) Replace(std::make_unique<TIcon>());
+  return static_cast<TIcon*>(FGraphic.get());
 }
 
 void TPicture::Assign(TPersistent* Source) {
@@ -109,7 +109,7 @@ void TPicture::ReadData(TStream* Stream) {
     return;
   }
   graphic->ReadData(Stream);
-  Replace(graphic.release());
+  Replace(std::move(graphic));
 }
 
 void TPicture::WriteData(TStream* Stream) {
@@ -131,9 +131,7 @@ void TPicture::ReadDataBytes(std::span<const std::uint8_t> Data) {
     throw EReadError(Format("Picture data: %lld unexpected bytes after the %s data",
                             static_cast<long long>(left), scratch.FGraphic->ClassName().c_str()));
   }
-  TGraphic* graphic = scratch.FGraphic;
-  scratch.FGraphic = nullptr;
-  Replace(graphic);
+  Replace(std::move(scratch.FGraphic));
 }
 
 std::vector<std::uint8_t> TPicture::WriteDataBytes() {
@@ -156,7 +154,7 @@ void TPicture::LoadFromFile(const AnsiString& FileName) {
     if (ext.empty() || entry.Extension != ext) continue;
     std::unique_ptr<TGraphic> graphic(entry.Factory());
     graphic->LoadFromFile(FileName);
-    Replace(graphic.release());
+    Replace(std::move(graphic));
     return;
   }
   throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext.c_str()));
@@ -178,9 +176,8 @@ TGraphic* TPicture::CreateGraphic(std::string_view ClassName) {
   return it == classes.end() ? nullptr : it->second.Factory();
 }
 
-void TPicture::Replace(TGraphic* NewGraphic) {
-  delete FGraphic;
-  FGraphic = NewGraphic;
+void TPicture::Replace(std::unique_ptr<TGraphic> NewGraphic) {
+  FGraphic = std::move(NewGraphic);
   if (FGraphic) FGraphic->OnChange = [this](TObject* Sender) { GraphicChanged(Sender); };
   Changed();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -28,7 +29,7 @@ class TPicture : public TPersistent {
   ~TPicture() override;
 
   /// The owned graphic or null.
-  TGraphic* Graphic() const { return FGraphic; }
+  TGraphic* Graphic() const { return FGraphic.get(); }
   /// Replaces the graphic with a copy of Value (a new graphic of Value's class
   /// that Assign fills); null leaves no graphic. Never takes ownership.
   void SetGraphic(TGraphic* Value);
@@ -84,9 +85,9 @@ class TPicture : public TPersistent {
   static TGraphic* CreateGraphic(std::string_view ClassName);
 
  private:
-  void Replace(TGraphic* NewGraphic);
+  void Replace(std::unique_ptr<TGraphic> NewGraphic);
   void GraphicChanged(TObject* Sender);
   void Changed();
 
-  TGraphic* FGraphic = nullptr;
+  std::unique_ptr<TGraphic> FGraphic;
 };

@@ -15,6 +15,17 @@ namespace {
 // message binds it to that control.
 TWinControl* CreationControl = nullptr;
 
+// Holds CreationControl for one CreateWindowExA and clears it however the
+// call ends, so a creation that throws leaves no control for the next
+// window to bind to.
+class TCreationScope {
+ public:
+  explicit TCreationScope(TWinControl* Control) { CreationControl = Control; }
+  ~TCreationScope() { CreationControl = nullptr; }
+  TCreationScope(const TCreationScope&) = delete;
+  TCreationScope& operator=(const TCreationScope&) = delete;
+};
+
 bool IsLoading(const TComponent* Component) {
   return Component->ComponentState().Contains(csLoading);
 }
@@ -161,11 +172,10 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
-  CreationControl = this;
+  const TCreationScope creating(this);
   HWND handle = CreateWindowExA(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
                                 Params.Style, Params.X, Params.Y, Params.Width, Params.Height,
                                 Params.WndParent, nullptr, nullptr, Params.Param);
-  CreationControl = nullptr;
   if (!handle) FHandle = nullptr;
 }
 

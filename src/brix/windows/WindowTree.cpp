@@ -100,17 +100,45 @@ Window* WindowTree::Create(const CREATESTRUCTA& csIn) {
   else
     w->owner = parent ? parent->Root() : nullptr;
   sys.AddWindow(w);
-  if (w->IsTopLevel()) CreateSurface(w);
+  if (w->IsTopLevel()) {
+    try {
+      CreateSurface(w);
+    } catch (...) {
+      Discard(w);
+      throw;
+    }
+  }
+  try {
+    SendCreate(w, csIn);
+  } catch (...) {
+    // The window procedure has seen the window: it goes the ordinary way.
+    if (sys.IsLive(w)) Destroy(w);
+    throw;
+  }
+  return sys.IsLive(w) ? w : nullptr;
+}
 
+void WindowTree::SendCreate(Window* w, const CREATESTRUCTA& csIn) {
+  const DWORD style = DWORD(csIn.style);
   CREATESTRUCTA cs = csIn;
   if (!Deliver(w, WM_NCCREATE, 0, LPARAM(&cs)) || Deliver(w, WM_CREATE, 0, LPARAM(&cs)) == -1) {
     Destroy(w);
-    return nullptr;
+    return;
   }
-  if (!sys.IsLive(w)) return nullptr;
+  if (!System::Get().IsLive(w)) return;
   SendPosChanged(w, SWP_NOZORDER | SWP_NOACTIVATE);
   if (style & WS_VISIBLE) Show(w, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
-  return sys.IsLive(w) ? w : nullptr;
+}
+
+// A window that failed before its first message leaves without any: its
+// procedure never knew it.
+void WindowTree::Discard(Window* w) {
+  System& sys = System::Get();
+  if (w->surface && sys.HasDisplay()) sys.display().DestroySurface(w->surface);
+  sys.queue.Forget(w);
+  Unlink(w);
+  sys.RemoveWindow(w);
+  delete w;
 }
 
 bool WindowTree::Destroy(Window* w) {

@@ -12,7 +12,9 @@ class WindowTree {
  public:
   /// Creates a window (and, for a top-level one, its surface and back
   /// buffer), sends WM_NCCREATE and WM_CREATE; null when the class is unknown,
-  /// the parent is gone or the window refused to be created.
+  /// the parent is gone or the window refused to be created. What throws on
+  /// the way (no display, the display failing to make the surface, a window
+  /// procedure) propagates with the window gone: none is left registered.
   static Window* Create(const CREATESTRUCTA& cs);
   /// Destroys a window with its children and owned windows: WM_DESTROY
   /// parents first, WM_NCDESTROY children first, then frees them.
@@ -43,6 +45,8 @@ class WindowTree {
   static void Restack(Window* w, Window* insertAfter);
   static void SendDestroy(Window* w);
   static void Free(Window* w);
+  static void Discard(Window* w);
+  static void SendCreate(Window* w, const CREATESTRUCTA& csIn);
 };
 
 }  // namespace win

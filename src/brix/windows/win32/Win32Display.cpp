@@ -15,17 +15,44 @@ namespace {
 host::Box ToBox(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 RECT ToRect(const host::Box& b) { return {b.left, b.top, b.right, b.bottom}; }
 
-DisplayEvent ToEvent(const host::Event& h) {
+// Named case by case, not by position in a table: the two enumerations are
+// ordered apart (the seam's starts with Nothing), and a host kind left out
+// here is a warning.
+DisplayEvent::Kind ToKind(host::Event::Kind kind) {
+  using H = host::Event;
   using K = DisplayEvent::Kind;
-  static constexpr K kKinds[] = {K::Exposed,        K::Configured, K::StateChanged, K::PointerMove,
-                                 K::ButtonDown,     K::ButtonUp,   K::KeyDown,      K::KeyUp,
-                                 K::CloseRequested, K::Destroyed};
+  switch (kind) {
+    case H::Exposed:
+      return K::Exposed;
+    case H::Configured:
+      return K::Configured;
+    case H::StateChanged:
+      return K::StateChanged;
+    case H::PointerMove:
+      return K::PointerMove;
+    case H::ButtonDown:
+      return K::ButtonDown;
+    case H::ButtonUp:
+      return K::ButtonUp;
+    case H::KeyDown:
+      return K::KeyDown;
+    case H::KeyUp:
+      return K::KeyUp;
+    case H::CloseRequested:
+      return K::CloseRequested;
+    case H::Destroyed:
+      return K::Destroyed;
+  }
+  return K::Nothing;
+}
+
+DisplayEvent ToEvent(const host::Event& h) {
   static constexpr PointerButton kButtons[] = {PointerButton::NoButton, PointerButton::Left,
                                                PointerButton::Right, PointerButton::Middle};
   static constexpr ShowState kStates[] = {ShowState::Hidden, ShowState::Normal,
                                           ShowState::Maximized, ShowState::Minimized};
   DisplayEvent e;
-  e.kind = kKinds[h.kind];
+  e.kind = ToKind(h.kind);
   e.surface = h.surface;
   e.pos = {h.x, h.y};
   e.screen = {h.screenX, h.screenY};
