@@ -95,8 +95,12 @@ mkfifo "$work/display"
 setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
   "${server_options[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server_pid=$!
-read -r -t 20 number <"$work/display" || true
-[[ "$number" =~ ^[0-9]+$ ]] || fail_start "Xvfb did not come up (no display number within 20 s)"
+read_status=0
+read -r -t 20 number <"$work/display" || read_status=$?
+if ! [[ "$number" =~ ^[0-9]+$ ]]; then
+  [ $read_status -gt 128 ] && fail_start "Xvfb took no display within 20 s"
+  fail_start "Xvfb ended before it took a display"
+fi
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY WAYLAND_SOCKET
 
