@@ -87,6 +87,7 @@ cleanup() {
   rm -rf "$runtime"
 }
 trap cleanup EXIT
+exit_on_signals
 
 fail_start() {
   echo "with-wayland.sh: $compositor did not come up: $*" >&2

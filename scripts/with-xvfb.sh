@@ -78,6 +78,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+exit_on_signals
 
 fail_start() {
   echo "with-xvfb.sh: $*" >&2

@@ -16,6 +16,14 @@ stop_process() {
   wait "$pid" 2>/dev/null || true
 }
 
+# Until the command runs, a signal ends the launcher through its EXIT trap,
+# which stops what has been started so far.
+exit_on_signals() {
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
 # Runs "$@" and exits with its status. The command runs in the background so
 # that a signal to the launcher is handled at once, not when the command
 # happens to end: the signal is passed on to the command, and the launcher
