@@ -32,11 +32,12 @@ exit_on_signals() {
 # SIGQUIT and read /dev/null: both are put back, so Ctrl-C and standard input
 # reach the command as they would in the foreground.
 run_command() {
-  ( trap - INT QUIT; exec "$@" ) <&0 &
-  command_pid=$!
+  command_pid=
   trap 'forward_signal TERM 15' TERM
   trap 'forward_signal INT 2' INT
   trap 'forward_signal HUP 1' HUP
+  ( trap - INT QUIT; exec "$@" ) <&0 &
+  command_pid=$!
   local status=0
   wait "$command_pid" || status=$?
   command_pid=
