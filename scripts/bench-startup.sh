@@ -20,38 +20,35 @@ targets=(startup_probe)
 [ -z "$program" ] && targets+=(BrixDemo) && program=build-bench/app/BrixDemo
 ninja -C build-bench -j "$(nproc)" "${targets[@]}"
 
-for n in $(seq 150 200); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1920x1080x24 -br -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY=":$n"
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-
 probe=build-bench/bench/startup_probe
 title="TBrixStatusBar Example"
-frames=() cpus=() waits=() floors=()
-for _ in $(seq 1 "$runs"); do
-  floors+=("$("$probe" --floor /bin/true | sed -n 's/^floor_ms=//p')")
-  out=$("$probe" "$program" "$title")
-  frames+=("$(sed -n 's/^first_frame_ms=//p' <<<"$out")")
-  cpus+=("$(sed -n 's/^cpu_ms=//p' <<<"$out")")
-  waits+=("$(sed -n 's/^runqueue_ms=//p' <<<"$out")")
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# The probe wants a plain root (-br): see bench/startup/StartupProbe.cpp.
+scripts/with-xvfb.sh -br -- bash -c '
+  set -euo pipefail
+  for _ in $(seq 1 "$1"); do
+    "$2" --floor /bin/true | sed -n "s/^floor_ms=//p" >>"$5/floor"
+    figures=$("$2" "$3" "$4")
+    sed -n "s/^first_frame_ms=//p" <<<"$figures" >>"$5/frame"
+    sed -n "s/^cpu_ms=//p" <<<"$figures" >>"$5/cpu"
+    sed -n "s/^runqueue_ms=//p" <<<"$figures" >>"$5/wait"
+  done
+  "$2" "$3" "$4" 3000 | sed -n "s/^rss_kb=//p" >"$5/rss"
+' _ "$runs" "$probe" "$program" "$title" "$out"
+for f in floor frame cpu wait rss; do
+  [ -s "$out/$f" ] || { echo "no figures for $f" >&2; exit 1; }
 done
-rss=$("$probe" "$program" "$title" 3000 | sed -n 's/^rss_kb=//p')
+rss=$(cat "$out/rss")
 
-# "median best" of a list of numbers.
+# "median best" of a file of numbers.
 stats() {
-  printf '%s\n' "$@" | sort -g |
+  sort -g "$1" |
     awk '{a[NR]=$1} END {m=(NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2; printf "median %.2f ms, best %.2f ms", m, a[1]}'
 }
 echo "program: $program ($runs runs, load average $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
-echo "first frame (wall):        $(stats "${frames[@]}") (target < 18 ms)"
-echo "  floor, /bin/true's run:  $(stats "${floors[@]}")"
-echo "  the demo's own CPU time: $(stats "${cpus[@]}")"
-echo "  waiting for a CPU:       $(stats "${waits[@]}")"
+echo "first frame (wall):        $(stats "$out/frame") (target < 18 ms)"
+echo "  floor, /bin/true's run:  $(stats "$out/floor")"
+echo "  the demo's own CPU time: $(stats "$out/cpu")"
+echo "  waiting for a CPU:       $(stats "$out/wait")"
 echo "resident after 3 s: ${rss} kB = $(awk -v k="$rss" 'BEGIN {printf "%.2f", k/1024}') MiB (target < 7.8 MB)"

@@ -40,15 +40,8 @@ scripts/with-wayland.sh sway -- bash -c '
 ' _ "$runs" "$probe" "$floor" "$demo" "$out"
 
 # X11, on a private Xvfb with a plain root, as scripts/bench-startup.sh does.
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/deps.sh)" >&2; exit 1; }
-env -u DISPLAY -u WAYLAND_DISPLAY bash -c '
+scripts/with-xvfb.sh -br -- bash -c '
   set -euo pipefail
-  n_file=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1920x1080x24 -br -noreset -nolisten tcp >"$n_file" 2>/dev/null &
-  xvfb=$!
-  trap "kill $xvfb; rm -f $n_file" EXIT
-  for _ in $(seq 1 100); do [ -s "$n_file" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$n_file")"
   for _ in $(seq 1 "$1"); do
     "$2" "$3" "TBrixStatusBar Example" | sed -n "s/^first_frame_ms=//p" >>"$4/x_frame"
   done

@@ -76,7 +76,7 @@ appstreamcli validate --no-net "$unpacked/usr/share/metainfo/org.example.BrixDem
 appstreamcli validate-tree --no-net "$unpacked"
 
 step "Running the packaged demo on a private X server"
-tests/e2e/private-xvfb.sh --wm bash -c '
+scripts/with-xvfb.sh --wm -- bash -c '
   set -euo pipefail
   "$1" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT

@@ -77,11 +77,11 @@ echo "Wine: the demo's resources read back in $(ms "$start") ms: $(grep -F '[  P
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 start=$(date +%s%N)
-tests/e2e/DemoXvfb.sh "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
+scripts/with-xvfb.sh -- "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
   { cat "$work/win32.log"; exit 1; }
 echo "Wine: the Win32 display's test ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/win32.log")"
 start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
-  tests/e2e/DemoXvfb.sh "$native/tests/e2e/test_e2e_wine"
+  scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine"
 echo "Wine: the demo's end-to-end test ran in $(ms "$start") ms"

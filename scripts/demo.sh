@@ -16,7 +16,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 shot="$PWD/build/demo-screenshot.png"
 rm -f "$shot"
-scripts/with-display.sh bash -c '
+scripts/with-xvfb.sh -- bash -c '
   build/app/BrixDemo & pid=$!
   trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true" EXIT
   window=

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one command on a private headless Wayland compositor, started for it
-# and stopped after it.
+# and stopped after it. Every script and test that needs a compositor of its
+# own starts it here.
 #
-# Usage: scripts/with-wayland.sh sway|weston [--size WxH] -- command [args...]
+# Usage: scripts/with-wayland.sh sway|weston [--nested] [--size WxH] -- command [args...]
 #
 #   sway    wlroots' headless backend with the pixman renderer and no input
 #           devices; every window floats at the size its client asks for.
@@ -11,6 +12,9 @@
 #           still runs as the caller (root reaches the user's socket).
 #   weston  the headless backend with --debug, so weston-screenshooter works;
 #           no server-side decorations, so clients draw their own.
+#   --nested  (weston only) weston's Wayland backend instead of the headless
+#           one: its output is a window on the compositor the caller runs on
+#           (WAYLAND_DISPLAY), where that compositor's pointer reaches it.
 #
 # The command runs with:
 #   WAYLAND_DISPLAY, XDG_RUNTIME_DIR  the compositor's socket;
@@ -21,16 +25,21 @@
 #   BRIX_COMPOSITOR_LOG               the compositor's output so far;
 # and without DISPLAY, so nothing can fall back to X11 unnoticed.
 # The output is 1920 x 1080 unless --size says otherwise.
-# The script ends with the command's status, or 1 if the compositor did not
-# come up (its log is printed then).
+# The script ends with the command's status; with 1 if the compositor did not
+# come up (its log is printed then); with 128 + N when signal N stopped it,
+# after passing the signal on to the command. The compositor and its runtime
+# folder are gone when it ends; killed outright, it still takes the
+# compositor with it (the compositor's parent-death signal).
 set -euo pipefail
+# shellcheck source=lib/run-command.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/run-command.sh"
 
 die() {
   echo "with-wayland.sh: $*" >&2
   exit 1
 }
 
-[ $# -ge 1 ] || die "usage: with-wayland.sh sway|weston [--size WxH] -- command [args...]"
+[ $# -ge 1 ] || die "usage: with-wayland.sh sway|weston [--nested] [--size WxH] -- command [args...]"
 compositor=$1
 shift
 case "$compositor" in
@@ -38,8 +47,14 @@ case "$compositor" in
   *) die "unknown compositor '$compositor' (sway or weston)" ;;
 esac
 size=1920x1080
+nested=0
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
+    --nested)
+      [ "$compositor" = weston ] || die "--nested is for weston"
+      nested=1
+      shift
+      ;;
     --size)
       [ $# -ge 2 ] || die "--size needs WxH"
       size=$2
@@ -52,6 +67,13 @@ done
 [ $# -ge 2 ] || die "no command after --"
 shift
 command -v "$compositor" >/dev/null || die "$compositor is not installed (scripts/deps.sh)"
+parent=
+if [ $nested = 1 ]; then
+  parent=${WAYLAND_DISPLAY:-}
+  [ -n "$parent" ] || die "--nested: WAYLAND_DISPLAY names no compositor to run on"
+  [ "${parent:0:1}" = / ] || parent="${XDG_RUNTIME_DIR:-}/$parent"
+  [ -S "$parent" ] || die "--nested: no compositor socket $parent"
+fi
 
 width=${size%x*}
 height=${size#*x}
@@ -61,18 +83,11 @@ log="$runtime/compositor.log"
 compositor_pid=
 
 cleanup() {
-  if [ -n "$compositor_pid" ] && kill -0 "$compositor_pid" 2>/dev/null; then
-    kill "$compositor_pid" 2>/dev/null || true
-    for _ in $(seq 1 50); do
-      kill -0 "$compositor_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$compositor_pid" 2>/dev/null || true
-  fi
-  wait 2>/dev/null || true
+  stop_process "$compositor_pid"
   rm -rf "$runtime"
 }
 trap cleanup EXIT
+exit_on_signals
 
 fail_start() {
   echo "with-wayland.sh: $compositor did not come up: $*" >&2
@@ -86,7 +101,7 @@ export WAYLAND_DISPLAY=
 
 case "$compositor" in
   sway)
-    run_as=()
+    run_as=(setpriv --pdeathsig TERM --)
     if [ "$(id -u)" -eq 0 ]; then
       user=brix-wayland
       if ! id -u "$user" >/dev/null 2>&1; then
@@ -96,7 +111,7 @@ case "$compositor" in
           die "could not create the user $user for sway"
       fi
       chown "$user:" "$runtime"
-      run_as=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+      run_as=(setpriv --pdeathsig TERM --reuid="$user" --regid="$user" --init-groups --)
     fi
     # sway runs this once it listens: the socket names tell us it is up.
     cat >"$runtime/ready.sh" <<'EOF'
@@ -134,8 +149,15 @@ EOF
     ;;
   weston)
     WAYLAND_DISPLAY=wayland-brix
-    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
-      weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --debug \
+    backend=(--backend=headless-backend.so)
+    parent_env=()
+    if [ $nested = 1 ]; then
+      backend=(--backend=wayland-backend.so)
+      parent_env=(WAYLAND_DISPLAY="$parent")
+    fi
+    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" "${parent_env[@]}" \
+      setpriv --pdeathsig TERM -- \
+      weston "${backend[@]}" --socket="$WAYLAND_DISPLAY" --debug \
       --use-pixman --width="$width" --height="$height" --idle-time=0 --no-config >"$log" 2>&1 &
     compositor_pid=$!
     up=
@@ -157,6 +179,4 @@ export WAYLAND_DISPLAY
 export BRIX_COMPOSITOR="$compositor"
 export BRIX_COMPOSITOR_PID="$compositor_pid"
 export BRIX_COMPOSITOR_LOG="$log"
-status=0
-"$@" || status=$?
-exit "$status"
+run_command "$@"

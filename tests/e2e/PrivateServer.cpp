@@ -2,14 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string_view>
 #include <thread>
 
@@ -17,34 +15,39 @@ extern char** environ;
 
 PrivateServer::PrivateServer(const std::string& ScreenSpec,
                              const std::vector<std::string>& Options) {
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args{"Xvfb", "-displayfd", fd,          "-screen",
-                                "0",    ScreenSpec,   "-nolisten", "tcp"};
+  int out[2], in[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return;
+  if (pipe2(in, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return;
+  }
+  // The command the launcher runs says which number the server took, then
+  // holds the server until its input closes.
+  std::vector<std::string> args{BRIX_WITH_XVFB, "--screen", ScreenSpec};
   args.insert(args.end(), Options.begin(), Options.end());
+  args.insert(args.end(), {"--", "sh", "-c", "echo \"${DISPLAY#:}\" && exec cat >/dev/null"});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  FPid = fork();
-  if (FPid == 0) {
-    close(fds[0]);
-    execvp("Xvfb", argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  FNumber = ReadLine(fds[0], 20000);
-  close(fds[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ) != 0) FPid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  FLifeline = in[1];
+  if (FPid > 0) FNumber = ReadLine(out[0], 30000);
+  close(out[0]);
 }
 
 void PrivateServer::Kill() {
-  if (FPid <= 0) return;
-  kill(FPid, SIGKILL);
-  waitpid(FPid, nullptr, 0);
+  if (FLifeline >= 0) close(FLifeline);
+  FLifeline = -1;
+  if (FPid > 0) waitpid(FPid, nullptr, 0);
   FPid = 0;
-  if (FNumber.empty()) return;
-  std::remove(("/tmp/.X11-unix/X" + FNumber).c_str());
-  std::remove(("/tmp/.X" + FNumber + "-lock").c_str());
 }
 
 std::string PrivateServer::ReadLine(int fd, int timeoutMs) {

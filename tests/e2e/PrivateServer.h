@@ -1,8 +1,8 @@
-// An Xvfb of the test's own, for tests that kill the server under a program.
-// The server picks a free display number and writes it to a pipe
-// (-displayfd) once it accepts connections, so runs at the same time never
-// meet on one number. Killed, it leaves its socket and lock file behind: they
-// are removed here.
+// An Xvfb of the test's own, for tests that kill the server under a program
+// or need a screen of another depth. scripts/with-xvfb.sh starts it, as it
+// starts every private server, holding it until Kill(); the launcher removes
+// the server's files. Should the test die first, the launcher sees its
+// standard input close and stops the server all the same.
 #pragma once
 
 #include <sys/types.h>
@@ -21,17 +21,20 @@ class PrivateServer {
   PrivateServer(const PrivateServer&) = delete;
   PrivateServer& operator=(const PrivateServer&) = delete;
 
-  // Empty when the server did not start in time.
+  // Empty when the server did not start (the launcher says why on standard
+  // error).
   const std::string& Number() const { return FNumber; }
   // ":<number>", for DISPLAY.
   std::string Name() const { return ":" + FNumber; }
+  // Stops the server and returns once it and its files are gone.
   void Kill();
 
   // The first line from `fd` without its newline; empty on timeout or end.
   static std::string ReadLine(int fd, int timeoutMs);
 
  private:
-  pid_t FPid = 0;
+  pid_t FPid = 0;      // the launcher's
+  int FLifeline = -1;  // the launcher's standard input: closing it ends the server
   std::string FNumber;
 };
 

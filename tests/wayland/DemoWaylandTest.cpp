@@ -320,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(, SwayMessageBox, ::testing::Values("Return", "Escape",
                            return std::string(Info.param);
                          });
 
-// weston nested in sway (its Wayland backend): the virtual pointer reaches
-// weston through sway, so the frame libdecor draws can be used as a user
+// weston nested in sway (scripts/with-wayland.sh weston --nested): the
+// virtual pointer reaches weston through sway, so the frame libdecor draws can be used as a user
 // would: its title bar moves the window, its corner resizes it, its close
 // button closes it.
 class SwayNestedWeston : public ::testing::Test {
@@ -330,15 +330,25 @@ class SwayNestedWeston : public ::testing::Test {
     ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     ASSERT_TRUE(runtime);
-    const std::string socket = "brix-nested-weston";
+    // The launcher's command writes the nested weston's environment, once it
+    // answers, and holds it for as long as weston runs.
+    const std::string env = std::string(runtime) + "/nested-weston.env";
+    std::filesystem::remove(env);
     Weston = std::make_unique<Child>(std::vector<std::string>{
-        "weston", "--backend=wayland-backend.so", "--use-pixman", "--socket=" + socket,
-        "--width=800", "--height=600", "--idle-time=0", "--no-config"});
-    ASSERT_TRUE(PollUntil(
-        10000, [&] { return access((std::string(runtime) + "/" + socket).c_str(), F_OK) == 0; }))
-        << "the nested weston did not start:\n"
+        BRIX_WITH_WAYLAND, "weston", "--nested", "--size", "800x600", "--", "sh", "-c",
+        "printf 'XDG_RUNTIME_DIR=%s\\nWAYLAND_DISPLAY=%s\\n' \"$XDG_RUNTIME_DIR\" "
+        "\"$WAYLAND_DISPLAY\" >\"$1.tmp\" && mv \"$1.tmp\" \"$1\" && "
+        "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
+        "sh", env});
+    std::vector<std::string> nested;
+    ASSERT_TRUE(PollUntil(20000, [&] {
+      std::ifstream in(env);
+      nested.clear();
+      for (std::string line; std::getline(in, line);) nested.push_back(line);
+      return nested.size() == 2;
+    })) << "the nested weston did not start:\n"
         << Weston->Stderr();
-    Demo = StartDemo({"WAYLAND_DISPLAY=" + socket});
+    Demo = StartDemo(nested);
     ASSERT_TRUE(PollUntil(10000, [&] { return (Client = FindClient(Screenshot())).has_value(); }))
         << "no status bar appeared in the nested weston; stderr:\n"
         << Demo->Stderr();

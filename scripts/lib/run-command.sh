@@ -1,0 +1,60 @@
+# Sourced by the server launchers (with-xvfb.sh, with-wayland.sh): runs the
+# caller's command while a private server it depends on lives, and stops
+# processes the launcher started.
+
+# Stops a process started by this shell: SIGTERM, then SIGKILL if it is still
+# there after 5 s.
+stop_process() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Until the command runs, a signal ends the launcher through its EXIT trap,
+# which stops what has been started so far.
+exit_on_signals() {
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+# Runs "$@" and exits with its status. The command runs in the background so
+# that a signal to the launcher is handled at once, not when the command
+# happens to end: the signal is passed on to the command, and the launcher
+# ends with 128 + its number once the command has gone (the EXIT trap then
+# stops the server). A background job of a script would ignore SIGINT and
+# SIGQUIT and read /dev/null: both are put back, so Ctrl-C and standard input
+# reach the command as they would in the foreground.
+run_command() {
+  command_pid=
+  trap 'forward_signal TERM 15' TERM
+  trap 'forward_signal INT 2' INT
+  trap 'forward_signal HUP 1' HUP
+  ( trap - INT QUIT; exec "$@" ) <&0 &
+  command_pid=$!
+  local status=0
+  wait "$command_pid" || status=$?
+  command_pid=
+  exit "$status"
+}
+
+forward_signal() {
+  trap '' TERM INT HUP
+  if [ -n "${command_pid:-}" ]; then
+    kill -s "$1" "$command_pid" 2>/dev/null || true
+    # A command that ignores the signal has 10 s before it is killed.
+    for _ in $(seq 1 100); do
+      kill -0 "$command_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$command_pid" 2>/dev/null || true
+    wait "$command_pid" 2>/dev/null || true
+  fi
+  exit $((128 + $2))
+}
