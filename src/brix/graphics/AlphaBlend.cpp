@@ -40,14 +40,15 @@ BOOL GdiAlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy,
   if (blend.SourceConstantAlpha == 0) return TRUE;
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
   if (w == sw && h == sh && in != dst->Target()) {
-    gfx::CompositeOver(*dst, x, y, w, h, *in, int(fromX), int(fromY), blend.SourceConstantAlpha, perPixel);
+    gfx::CompositeOver(*dst, x, y, w, h, *in, int(fromX), int(fromY), blend.SourceConstantAlpha,
+                       perPixel);
   } else {
     const RECT area = gfx::TargetRect(*dst, x, y, std::int64_t(x) + w, std::int64_t(y) + h);
     if (area.IsEmpty()) return TRUE;
     const Surface scaled = Scaled(*dst, area, x, y, w, h, src, sx, sy, sw, sh);
     const POINT o = dst->Origin();
-    gfx::CompositeOver(*dst, area.left - o.x, area.top - o.y, area.Width(), area.Height(), scaled, 0, 0,
-              blend.SourceConstantAlpha, perPixel);
+    gfx::CompositeOver(*dst, area.left - o.x, area.top - o.y, area.Width(), area.Height(), scaled,
+                       0, 0, blend.SourceConstantAlpha, perPixel);
   }
   return TRUE;
 }

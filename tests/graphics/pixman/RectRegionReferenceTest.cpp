@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include <brix/graphics/portable/RectRegion.h>
 #include <brix/graphics/Region.h>
+#include <brix/graphics/portable/RectRegion.h>
 
 using gfx::RectRegion;
 using gfx::Region;

@@ -114,4 +114,3 @@ struct RegionAccess {
 pixman_region32_t* PixmanRegion(const Region& region) { return RegionAccess::Of(region); }
 
 }  // namespace gfx
-
