@@ -5,7 +5,6 @@
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/Blend.h>
 #include <brix/graphics/IcoCodec.h>
-#include <brix/graphics/PngCodec.h>
 #include <brix/graphics/WinGdi.h>
 
 #include "TestImages.h"
@@ -73,28 +72,6 @@ TEST(IcoCodec, StraightAlphaIsPremultipliedAndOldImagesUseTheMask) {
   ExpectPixels(DecodeIco(MakeIco({{2, 2, 32, AlphaEntry(false)}})).pixels,
                {0xFFFF0000, 0xFFC86432, 0, 0});
 }
-
-#ifdef _WIN32
-// Windows has no PNG decoder: an icon's PNG entry is refused, saying why.
-TEST(IcoCodec, PngEntriesAreRefusedOnWindows) {
-  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  try {
-    DecodeIco(MakeIco({{2, 1, 32, png}}));
-    ADD_FAILURE() << "no error";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "ICO: PNG images inside icons are not supported on Windows");
-  }
-}
-#else
-TEST(IcoCodec, PngEntriesDecodePremultiplied) {
-  Surface straight(2, 1);
-  straight.SetPixel(0, 0, 0x80C86432);
-  straight.SetPixel(1, 0, 0xFF010203);
-  const IconImage icon = DecodeIco(MakeIco({{2, 1, 32, EncodePng(straight)}}));
-  EXPECT_EQ(icon.bitCount, 32);
-  ExpectPixels(icon.pixels, {0x80643219, 0xFF010203});
-}
-#endif
 
 TEST(IcoCodec, ChoosesClosestSizeThenDeepestFittingDepth) {
   const std::vector<IcoEntry> entries = {{16, 16, 4, 0, 1},
@@ -165,35 +142,7 @@ TEST(IcoCodec, HostileFilesRaiseClearErrors) {
       EXPECT_EQ(e.Message(), c.message);
     }
   }
-#ifndef _WIN32
-  Bytes badPng = EncodePng(Surface(2, 2, 0xFF000000));
-  badPng.resize(badPng.size() - 20);
-  EXPECT_THROW(DecodeIco(MakeIco({{2, 2, 32, badPng}})), EInvalidGraphic);
-#endif
 }
-
-#ifndef _WIN32
-TEST(PngCodec, RoundTripKeepsStraightAlphaAndRejectsGarbage) {
-  Surface s(3, 2);
-  s.SetPixel(0, 0, 0x00FFFFFF);
-  s.SetPixel(1, 0, 0x80C86432);
-  s.SetPixel(2, 1, 0xFF010203);
-  const Surface back = DecodePng(EncodePng(s));
-  ASSERT_EQ(back.Width(), 3);
-  ASSERT_EQ(back.Height(), 2);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(back.Pixel(x, y), s.Pixel(x, y)) << x << "," << y;
-  try {
-    DecodePng(Bytes{'n', 'o', 't'});
-    ADD_FAILURE();
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "PNG: not a PNG file (bad signature)");
-  }
-  Bytes cut = EncodePng(s);
-  cut.resize(40);
-  EXPECT_THROW(DecodePng(cut), EInvalidGraphic);
-}
-#endif
 
 TEST(DrawIconImage, BlendsOverTheBackgroundAndClips) {
   const IconImage icon = DecodeIco(MakeIco({{2, 2, 32, AlphaEntry(true)}}));

@@ -52,14 +52,8 @@ TEST(MutatedFiles, DecodeOrRaiseTheCodecError) {
                    0,  {0x000000, 0xFF0000, 0x00FF00},
                    {}, {{0x12, 0x01, 0x20}, {0x00, 0x11, 0x22}, {0x21, 0x10, 0x02}}};
   Mutate(MakeBmp(paletted), [](const Bytes& f) { DecodeBmp(f); });
-#ifdef _WIN32
-  // No PNG codec on Windows: an icon's PNG entry is only recognised, and refused.
-  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-#else
-  Surface pixels(3, 3, 0x80402010);
-  const Bytes png = EncodePng(pixels);
+  const Bytes png = SmallPngFile();
   Mutate(png, [](const Bytes& f) { DecodePng(f); });
-#endif
   DibSpec icon{
       3, 6,  32, 40,
       0, {}, {}, {RowBytes({1, 2, 3}, 32), RowBytes({4, 5, 6}, 32), RowBytes({7, 8, 9}, 32)}};

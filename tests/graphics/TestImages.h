@@ -55,4 +55,10 @@ Bytes MakeIco(const std::vector<IcoPart>& parts);
 // Bytes of a surface row as 32-bit BGRA or 24-bit BGR.
 Bytes RowBytes(const std::vector<std::uint32_t>& argb, int bitCount);
 
+// A PNG file as the graphics half under test can make one: a whole 3 x 3
+// image where it writes PNG (pixman/PngFile.cpp), else only the signature
+// and the start of a header (portable/PngFile.cpp), which that half refuses
+// all the same.
+Bytes SmallPngFile();
+
 }  // namespace gfxtest

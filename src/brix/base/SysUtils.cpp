@@ -1,9 +1,5 @@
 #include <brix/base/SysUtils.h>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include <cstdarg>
 #include <cstdio>
 
@@ -25,20 +21,4 @@ AnsiString Format(const char* fmt, ...) {
 
 void Abort() { throw EAbort(""); }
 
-void WriteErrorLine(const char* caption, const char* text) noexcept {
-#ifdef _WIN32
-  // Windows has no SIGPIPE: a write to a closed pipe fails, and that is all.
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
-  std::fflush(stderr);
-#else
-  // SIGPIPE is ignored for the write alone; the program's own disposition
-  // comes back afterwards.
-  struct sigaction ignore {};
-  struct sigaction old {};
-  ignore.sa_handler = SIG_IGN;
-  const bool swapped = sigaction(SIGPIPE, &ignore, &old) == 0;
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
-  std::fflush(stderr);
-  if (swapped) sigaction(SIGPIPE, &old, nullptr);
-#endif
-}
+// WriteErrorLine is the system's: base/posix/Os.cpp, base/win32/Os.cpp.

@@ -10,10 +10,11 @@ using AnsiString = std::string;
 
 /// The format checks of a printf-style function whose format is argument
 /// `fmt` and whose values start at `first`: the C library's printf on
-/// Linux; on Windows (mingw-w64) the C99 printf of the mingw runtime, which
-/// the C++ library selects (`%zu`, `%lld`), rather than the system's own.
-#ifdef _WIN32
-#define BRIX_PRINTF_FORMAT(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
+/// Linux; with mingw-w64 the printf its runtime's headers name (the C99
+/// printf of the mingw runtime, which the C++ library selects: `%zu`,
+/// `%lld`), rather than the system's own.
+#ifdef __MINGW_PRINTF_FORMAT
+#define BRIX_PRINTF_FORMAT(fmt, first) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, first)))
 #else
 #define BRIX_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #endif

@@ -2,10 +2,6 @@
 // coordinates, cut to the target and to each box of the clip region.
 #pragma once
 
-#ifndef _WIN32
-#include <pixman.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 
@@ -39,35 +35,10 @@ inline RECT TargetRect(const DeviceContext& dc, const RECT& logical) {
 template <class Visit>
 void ForEachVisible(const DeviceContext& dc, const RECT& target, Visit&& visit) {
   if (target.IsEmpty()) return;
-#ifdef _WIN32
-  for (const RECT& box : dc.Clip().Rects()) {
+  dc.Clip().ForEachRect([&](const RECT& box) {
     const RECT part = IntersectRects(target, box);
     if (!part.IsEmpty()) visit(part);
-  }
-#else
-  int n = 0;
-  auto* region = static_cast<pixman_region32_t*>(dc.Clip().Native());
-  const pixman_box32_t* boxes = pixman_region32_rectangles(region, &n);
-  for (int i = 0; i < n; ++i) {
-    const RECT part = IntersectRects(target, {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-    if (!part.IsEmpty()) visit(part);
-  }
-#endif
-}
-
-}  // namespace gfx
-
-namespace gfx {
-
-// Fills a rectangle of the target (already clipped) with one pixel value,
-// through pixman's vectorised fill (row by row where there is no pixman).
-inline void FillTarget(Surface& s, const RECT& r, std::uint32_t argb) {
-  if (r.IsEmpty()) return;
-#ifdef _WIN32
-  for (int y = r.top; y < r.bottom; ++y) std::fill_n(s.Row(y) + r.left, r.Width(), argb);
-#else
-  pixman_fill(s.Data(), s.Width(), 32, r.left, r.top, r.Width(), r.Height(), argb);
-#endif
+  });
 }
 
 }  // namespace gfx

@@ -6,6 +6,7 @@
 #include <brix/graphics/Blend.h>
 #include <brix/graphics/Clip.h>
 #include <brix/graphics/Face.h>
+#include <brix/graphics/Seam.h>
 #include <brix/graphics/Utf8.h>
 #include <brix/graphics/WinGdi.h>
 

@@ -12,19 +12,7 @@
 
 #include <brix/graphics/FontRequest.h>
 
-#ifndef _WIN32
-typedef struct FT_FaceRec_* FT_Face;
-#endif
-
 namespace gfx {
-
-#ifdef _WIN32
-namespace win32 {
-class GdiFont;
-}
-#else
-struct FontFile;
-#endif
 
 /// The vertical measures of a face at its pixel size, laid out as text is.
 struct TextMetrics {
@@ -79,25 +67,17 @@ class Face {
   int TextWidth(std::string_view utf8) const;
 
  private:
-#ifdef _WIN32
-  // On Windows the system matches and opens the font (GDI): `file` and
-  // `index` are not used, File() is the full name of the font the system
-  // chose ("Tahoma Bold"), and glyphs come from its outlines.
+  // What renders the glyphs is the platform's text backend, which defines
+  // Font and the members that use it: FreeType (freetype/FreeTypeFace.cpp,
+  // where File() is the font file's path) or, on Windows, the system's GDI
+  // (win32/GdiFace.cpp: the system matches and opens the font, and File() is
+  // the full name of the font it chose, "Tahoma Bold").
+  struct Font;
   Glyph Render(char32_t codePoint) const;
 
   FontRequest FRequest;
   std::string FFile;
-  std::unique_ptr<win32::GdiFont> FFont;
-#else
-  void SetSize();
-  void ReadMetrics();
-  Glyph Render(char32_t codePoint) const;
-
-  FontRequest FRequest;
-  std::string FFile;
-  std::unique_ptr<FontFile> FStream;  ///< outlives FFace
-  FT_Face FFace = nullptr;
-#endif
+  std::unique_ptr<Font> FFont;
   int FPixelSize = 0;
   TextMetrics FMetrics;
   mutable std::array<std::unique_ptr<Glyph>, 128> FAscii;

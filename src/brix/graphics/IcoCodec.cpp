@@ -7,6 +7,7 @@
 #include <brix/graphics/ByteReader.h>
 #include <brix/graphics/Dib.h>
 #include <brix/graphics/PngCodec.h>
+#include <brix/graphics/Seam.h>
 
 namespace gfx {
 namespace {
@@ -69,18 +70,6 @@ IconImage DecodeDibEntry(std::span<const std::uint8_t> data) {
   return icon;
 }
 
-IconImage DecodePngEntry(std::span<const std::uint8_t> data) {
-#ifdef _WIN32
-  // No PNG decoder on Windows (there is no libpng there).
-  (void)data;
-  throw EInvalidGraphic("ICO: PNG images inside icons are not supported on Windows");
-#else
-  IconImage icon{DecodePng(data), 32};
-  Premultiply(icon.pixels);
-  return icon;
-#endif
-}
-
 // Lower is better: size first, then depth.
 std::int64_t Score(const IcoEntry& e, int size, int bitCount) {
   const int side = std::max(e.width, e.height);
@@ -122,7 +111,7 @@ int ChooseIcoEntry(const std::vector<IcoEntry>& entries, int size, int bitCount)
 IconImage DecodeIcoEntry(std::span<const std::uint8_t> file, const IcoEntry& entry) {
   const ByteReader in(file, "ICO");
   const auto data = in.Bytes(entry.offset, entry.size, "image data");
-  return IsPng(data) ? DecodePngEntry(data) : DecodeDibEntry(data);
+  return IsPng(data) ? DecodeIconPng(data) : DecodeDibEntry(data);
 }
 
 IconImage DecodeIco(std::span<const std::uint8_t> file, int size, int bitCount) {

@@ -55,13 +55,21 @@ class Region {
   /// Whether both hold the same pixels.
   friend bool operator==(const Region& a, const Region& b);
 
-#ifndef _WIN32
-  /// The underlying pixman_region32_t, for code that composites with it.
-  void* Native() const;
-#endif
+  /// Calls visit(const RECT&) for each rectangle Rects() lists, in the same
+  /// order, without making the list.
+  template <class Visit>
+  void ForEachRect(Visit&& visit) const {
+    auto call = [&visit](const RECT& r) { visit(r); };
+    VisitRects([](void* c, const RECT& r) { (*static_cast<decltype(call)*>(c))(r); }, &call);
+  }
 
  private:
+  // The storage is the graphics half's own (pixman/ or portable/), which
+  // defines Impl, every member that touches it, and RegionAccess.
   struct Impl;
+  friend struct RegionAccess;
+  void VisitRects(void (*visit)(void* context, const RECT& r), void* context) const;
+
   std::unique_ptr<Impl> FImpl;
 };
 

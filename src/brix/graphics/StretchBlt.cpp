@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <brix/graphics/Clip.h>
+#include <brix/graphics/Seam.h>
 #include <brix/graphics/WinGdi.h>
 
 namespace {

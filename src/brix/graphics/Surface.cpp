@@ -1,9 +1,5 @@
 #include <brix/graphics/Surface.h>
 
-#ifndef _WIN32
-#include <pixman.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -76,10 +72,10 @@ Surface& Surface::operator=(const Surface& other) {
 }
 
 Surface::Surface(Surface&& other) noexcept
-    : FWidth(other.FWidth), FHeight(other.FHeight), FPixels(std::move(other.FPixels)) {
-#ifndef _WIN32
-  FImage = std::exchange(other.FImage, nullptr);
-#endif
+    : FWidth(other.FWidth),
+      FHeight(other.FHeight),
+      FPixels(std::move(other.FPixels)),
+      FView(std::exchange(other.FView, nullptr)) {
   other.FWidth = other.FHeight = 0;
   other.FPixels.clear();
 }
@@ -90,9 +86,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     FWidth = other.FWidth;
     FHeight = other.FHeight;
     FPixels = std::move(other.FPixels);
-#ifndef _WIN32
-    FImage = std::exchange(other.FImage, nullptr);
-#endif
+    FView = std::exchange(other.FView, nullptr);
     other.FWidth = other.FHeight = 0;
     other.FPixels.clear();
   }
@@ -143,29 +137,5 @@ void Surface::Resize(int width, int height, std::uint32_t fill, std::size_t capa
 }
 
 void Surface::Fill(std::uint32_t argb) { std::fill_n(FPixels.begin(), Count(), argb); }
-
-#ifdef _WIN32
-
-// Windows has no pixman: there is no view to keep up.
-void Surface::Rewrap() {}
-void Surface::Unwrap() noexcept {}
-
-#else
-
-pixman_image_t* Surface::Image() const { return FImage; }
-
-void Surface::Rewrap() {
-  Unwrap();
-  if (FWidth > 0 && FHeight > 0)
-    FImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight, FPixels.data(),
-                                      FWidth * int(sizeof(std::uint32_t)));
-}
-
-void Surface::Unwrap() noexcept {
-  if (FImage) pixman_image_unref(FImage);
-  FImage = nullptr;
-}
-
-#endif
 
 }  // namespace gfx

@@ -8,10 +8,6 @@
 
 #include <brix/base/WinTypes.h>
 
-#ifndef _WIN32
-typedef union pixman_image pixman_image_t;
-#endif
-
 /// The graphics layer: surfaces, regions, device contexts, image codecs and
 /// fonts. The Win32-style drawing calls on top of it are in WinGdi.h.
 namespace gfx {
@@ -99,12 +95,12 @@ class Surface {
   /// Sets every pixel to argb.
   void Fill(std::uint32_t argb);
 
-#ifndef _WIN32
-  /// A pixman view of the buffer, valid until the next Resize/assignment; null when empty.
-  pixman_image_t* Image() const;
-#endif
-
  private:
+  // The graphics half (pixman/ or portable/) may keep a view of the pixels
+  // beside them: Rewrap makes it anew after the pixels moved, Unwrap drops
+  // it. Both are the half's, as is SurfaceAccess, through which its own
+  // header hands the view out.
+  friend struct SurfaceAccess;
   void Rewrap();
   void Unwrap() noexcept;
   std::size_t Count() const { return std::size_t(FWidth) * FHeight; }
@@ -112,9 +108,7 @@ class Surface {
   int FWidth = 0;
   int FHeight = 0;
   PixelVector FPixels;
-#ifndef _WIN32
-  pixman_image_t* FImage = nullptr;
-#endif
+  void* FView = nullptr;
 };
 
 /// A pixel of alpha, red, green and blue bytes.

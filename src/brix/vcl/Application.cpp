@@ -1,16 +1,11 @@
 #include <brix/vcl/Application.h>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <cassert>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <exception>
 
+#include <brix/base/Os.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/classes/Resources.h>
 #include <brix/vcl/ControlCanvas.h>
@@ -19,23 +14,6 @@
 #include <brix/vcl/Icon.h>
 #include <brix/vcl/IconSurface.h>
 #include <brix/windows/WindowSystem.h>
-
-namespace {
-
-AnsiString ExecutablePath() {
-#ifdef _WIN32
-  // The C runtime's copy of the program's full path (no system header here:
-  // its names clash with this library's).
-  return _pgmptr ? _pgmptr : "";
-#else
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return AnsiString(buffer, std::size_t(n));
-  return program_invocation_name ? program_invocation_name : "";
-#endif
-}
-
-}  // namespace
 
 TApplication* Application = new TApplication(nullptr);
 void (*InitProc)() = nullptr;
@@ -46,12 +24,7 @@ AnsiString ExceptionMessageText(const AnsiString& Message) {
 }
 
 AnsiString TitleFromExePath(const AnsiString& Path) {
-#ifdef _WIN32
-  const char* separators = "/\\";
-#else
-  const char* separators = "/";
-#endif
-  const std::size_t slash = Path.find_last_of(separators);
+  const std::size_t slash = Path.find_last_of(os::PathSeparators());
   AnsiString name = Path.substr(slash == AnsiString::npos ? 0 : slash + 1);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i)
@@ -65,7 +38,7 @@ const TMetaClass* TApplication::StaticClass() {
 }
 
 TApplication::TApplication(TComponent* AOwner)
-    : TComponent(AOwner), FTitle(TitleFromExePath(ExecutablePath())) {}
+    : TComponent(AOwner), FTitle(TitleFromExePath(os::ExecutablePath())) {}
 
 TApplication::~TApplication() { Destroying(); }
 

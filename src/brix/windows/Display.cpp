@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include <brix/base/Os.h>
+
 namespace win {
 
 std::uint64_t Display::MonotonicMs() {
@@ -13,13 +15,7 @@ std::uint64_t Display::MonotonicMs() {
 WallClock Display::LocalTime() {
   using namespace std::chrono;
   auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
+  const std::tm tm = os::LocalTime(system_clock::to_time_t(now));
   int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
           tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};

@@ -11,6 +11,10 @@
 
 namespace gfx {
 
+struct Face::Font {
+  std::unique_ptr<win32::GdiFont> gdi;
+};
+
 namespace {
 
 constexpr int kMaxPixelSize = 2048;
@@ -19,7 +23,7 @@ constexpr int kDefaultCellHeight = 13;
 }  // namespace
 
 Face::Face(const FontRequest& request, const std::string& /*file*/, int /*index*/)
-    : FRequest(request) {
+    : FRequest(request), FFont(std::make_unique<Font>()) {
   const int h = request.height == 0 ? kDefaultCellHeight : request.height;
   if (h < -kMaxPixelSize || h > kMaxPixelSize)
     throw EInvalidGraphicOperation(Format("Font: height %d is out of range", h));
@@ -32,11 +36,11 @@ Face::Face(const FontRequest& request, const std::string& /*file*/, int /*index*
   gdi.strikeout = request.strikeout;
   gdi.charset = request.charset;
   std::string error;
-  FFont = win32::GdiFont::Open(gdi, error);
-  if (!FFont) throw EInvalidGraphic("Font: " + error);
-  FFile = FFont->FullName();
+  FFont->gdi = win32::GdiFont::Open(gdi, error);
+  if (!FFont->gdi) throw EInvalidGraphic("Font: " + error);
+  FFile = FFont->gdi->FullName();
 
-  const win32::GdiFontMetrics& m = FFont->Metrics();
+  const win32::GdiFontMetrics& m = FFont->gdi->Metrics();
   // A character height is the em size itself; a cell height leaves it to the
   // font's proportions.
   FPixelSize = h < 0 ? -h : std::max(1, m.height - m.internalLeading);
@@ -51,10 +55,10 @@ Face::Face(const FontRequest& request, const std::string& /*file*/, int /*index*
 
 Face::~Face() = default;
 
-std::string Face::FamilyName() const { return FFont->FamilyName(); }
+std::string Face::FamilyName() const { return FFont->gdi->FamilyName(); }
 
 Glyph Face::Render(char32_t codePoint) const {
-  win32::GdiGlyph rendered = FFont->Render(codePoint);
+  win32::GdiGlyph rendered = FFont->gdi->Render(codePoint);
   Glyph g;
   g.width = rendered.width;
   g.rows = rendered.rows;

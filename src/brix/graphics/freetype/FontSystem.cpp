@@ -1,4 +1,4 @@
-#include <brix/graphics/FontSystem.h>
+#include <brix/graphics/freetype/FontSystem.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,5 +1,6 @@
-// A set of pixels kept as y-x banded rectangles, in plain C++: the region
-// where no region library is at hand (Windows). Bands run top to bottom,
+// A set of pixels kept as y-x banded rectangles, in plain C++: the portable
+// half's region (the one Windows uses, where no region library is at hand).
+// Bands run top to bottom,
 // never overlap, and two touching bands never have the same spans; spans in
 // a band run left to right and neither overlap nor touch. The form is
 // therefore unique for each pixel set, and equal sets compare equal member

@@ -1,3 +1,4 @@
+// gfx::Face where FreeType renders the glyphs (every platform but Windows).
 #include <brix/graphics/Face.h>
 
 #include <ft2build.h>
@@ -16,7 +17,7 @@
 #include <cstring>
 
 #include <brix/base/SysUtils.h>
-#include <brix/graphics/FontSystem.h>
+#include <brix/graphics/freetype/FontSystem.h>
 
 namespace gfx {
 
@@ -37,6 +38,11 @@ struct FontFile : FT_StreamRec {
   };
   Page pages[kPages];
   unsigned long uses = 0;
+};
+
+struct Face::Font {
+  FontFile stream;  // outlives face
+  FT_Face face = nullptr;
 };
 
 namespace {
@@ -125,80 +131,90 @@ void CloseFontFile(FT_Stream stream) {
   stream->descriptor.value = -1;
 }
 
+// Sets the face to the em size the request's height asks for, and returns it.
+int SetSize(FT_Face face, const FontRequest& request, const std::string& file) {
+  const int h = request.height == 0 ? kDefaultCellHeight : request.height;
+  if (h < -kMaxPixelSize || h > kMaxPixelSize)
+    throw EInvalidGraphicOperation(Format("Font: height %d is out of range", h));
+  const VerticalExtent units = UnitsExtent(face);
+  const double cellToEm = face->units_per_EM / (units.ascent + units.descent);
+  const int pixelSize = std::max(1, h < 0 ? -h : Round(h * cellToEm));
+  if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)))
+    throw EInvalidGraphic(Format("Font: \"%s\" has no %d-pixel size", file.c_str(), pixelSize));
+  return pixelSize;
+}
+
+// The measures at pixelSize; xAdvance() gives the average character width
+// when the font does not.
+template <class XAdvance>
+TextMetrics ReadMetrics(FT_Face face, int pixelSize, XAdvance&& xAdvance) {
+  const double scale = double(pixelSize) / face->units_per_EM;
+  const VerticalExtent units = UnitsExtent(face);
+  TextMetrics m;
+  m.ascent = Round(units.ascent * scale);
+  m.descent = Round(units.descent * scale);
+  m.internalLeading = std::max(0, m.Height() - pixelSize);
+  m.underlinePosition = std::max(1, Round(-face->underline_position * scale));
+  m.lineThickness = std::max(1, Round(face->underline_thickness * scale));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  m.strikeoutPosition =
+      os2 && os2->yStrikeoutPosition > 0 ? Round(os2->yStrikeoutPosition * scale) : m.ascent / 3;
+  m.averageCharWidth =
+      os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : xAdvance();
+  return m;
+}
+
 }  // namespace
 
 Face::Face(const FontRequest& request, const std::string& file, int index)
-    : FRequest(request), FFile(file), FStream(std::make_unique<FontFile>()) {
+    : FRequest(request), FFile(file), FFont(std::make_unique<Font>()) {
+  FontFile& stream = FFont->stream;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {
     if (fd >= 0) ::close(fd);
     throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
   }
-  FStream->size = static_cast<unsigned long>(info.st_size);
-  FStream->descriptor.value = fd;
-  FStream->read = ReadFontFile;
-  FStream->close = CloseFontFile;
+  stream.size = static_cast<unsigned long>(info.st_size);
+  stream.descriptor.value = fd;
+  stream.read = ReadFontFile;
+  stream.close = CloseFontFile;
   FT_Open_Args args{};
   args.flags = FT_OPEN_STREAM;
-  args.stream = FStream.get();
-  if (FT_Open_Face(FontSystem::Instance().Library(), &args, index, &FFace)) {
-    CloseFontFile(FStream.get());
+  args.stream = &stream;
+  if (FT_Open_Face(FontSystem::Instance().Library(), &args, index, &FFont->face)) {
+    CloseFontFile(&stream);
     throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
   }
   try {
-    SetSize();
-    ReadMetrics();
+    FPixelSize = SetSize(FFont->face, FRequest, FFile);
+    FMetrics = ReadMetrics(FFont->face, FPixelSize, [this] { return GlyphFor('x').advance; });
   } catch (...) {
-    FT_Done_Face(FFace);
-    CloseFontFile(FStream.get());
+    FT_Done_Face(FFont->face);
+    CloseFontFile(&stream);
     throw;
   }
 }
 
 Face::~Face() {
-  FT_Done_Face(FFace);
-  CloseFontFile(FStream.get());
+  FT_Done_Face(FFont->face);
+  CloseFontFile(&FFont->stream);
 }
 
-std::string Face::FamilyName() const { return FFace->family_name ? FFace->family_name : ""; }
-
-void Face::SetSize() {
-  const int h = FRequest.height == 0 ? kDefaultCellHeight : FRequest.height;
-  if (h < -kMaxPixelSize || h > kMaxPixelSize)
-    throw EInvalidGraphicOperation(Format("Font: height %d is out of range", h));
-  const VerticalExtent units = UnitsExtent(FFace);
-  const double cellToEm = FFace->units_per_EM / (units.ascent + units.descent);
-  FPixelSize = std::max(1, h < 0 ? -h : Round(h * cellToEm));
-  if (FT_Set_Pixel_Sizes(FFace, 0, FT_UInt(FPixelSize)))
-    throw EInvalidGraphic(Format("Font: \"%s\" has no %d-pixel size", FFile.c_str(), FPixelSize));
-}
-
-void Face::ReadMetrics() {
-  const double scale = double(FPixelSize) / FFace->units_per_EM;
-  const VerticalExtent units = UnitsExtent(FFace);
-  TextMetrics& m = FMetrics;
-  m.ascent = Round(units.ascent * scale);
-  m.descent = Round(units.descent * scale);
-  m.internalLeading = std::max(0, m.Height() - FPixelSize);
-  m.underlinePosition = std::max(1, Round(-FFace->underline_position * scale));
-  m.lineThickness = std::max(1, Round(FFace->underline_thickness * scale));
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
-  m.strikeoutPosition =
-      os2 && os2->yStrikeoutPosition > 0 ? Round(os2->yStrikeoutPosition * scale) : m.ascent / 3;
-  m.averageCharWidth =
-      os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : GlyphFor('x').advance;
+std::string Face::FamilyName() const {
+  return FFont->face->family_name ? FFont->face->family_name : "";
 }
 
 // Bold and italic are drawn from the regular face when the matched file
 // lacks them.
 Glyph Face::Render(char32_t codePoint) const {
   Glyph g;
-  const FT_UInt index = FT_Get_Char_Index(FFace, codePoint);
-  if (FT_Load_Glyph(FFace, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return g;
-  FT_GlyphSlot slot = FFace->glyph;
-  if (FRequest.italic && !(FFace->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
-  if (FRequest.bold && !(FFace->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(slot);
+  FT_Face face = FFont->face;
+  const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return g;
+  FT_GlyphSlot slot = face->glyph;
+  if (FRequest.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
+  if (FRequest.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(slot);
   g.advance = int((slot->advance.x + 32) >> 6);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT)) return g;
   g.left = slot->bitmap_left;

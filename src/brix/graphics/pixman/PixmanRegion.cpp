@@ -1,46 +1,11 @@
+// gfx::Region in the pixman half: a pixman_region32_t.
 #include <brix/graphics/Region.h>
 
-#ifdef _WIN32
-
-// Windows has no pixman: the region is our own banded rectangle list.
-#include <brix/graphics/RectRegion.h>
-
-namespace gfx {
-
-struct Region::Impl {
-  RectRegion r;
-};
-
-Region::Region() : FImpl(std::make_unique<Impl>()) {}
-
-Region::Region(const RECT& r) : FImpl(std::make_unique<Impl>(Impl{RectRegion(r)})) {}
-
-Region::Region(const Region& other) : FImpl(std::make_unique<Impl>(*other.FImpl)) {}
-
-Region& Region::operator=(const Region& other) {
-  if (this != &other) FImpl->r = other.FImpl->r;
-  return *this;
-}
-
-bool Region::IsEmpty() const { return FImpl->r.IsEmpty(); }
-RECT Region::Bounds() const { return FImpl->r.Bounds(); }
-bool Region::Contains(int x, int y) const { return FImpl->r.Contains(x, y); }
-std::vector<RECT> Region::Rects() const { return FImpl->r.Rects(); }
-void Region::Clear() { FImpl->r.Clear(); }
-void Region::Union(const RECT& r) { FImpl->r.Union(RectRegion(r)); }
-void Region::Union(const Region& r) { FImpl->r.Union(r.FImpl->r); }
-void Region::Intersect(const RECT& r) { FImpl->r.Intersect(RectRegion(r)); }
-void Region::Intersect(const Region& r) { FImpl->r.Intersect(r.FImpl->r); }
-void Region::Subtract(const RECT& r) { FImpl->r.Subtract(RectRegion(r)); }
-void Region::Subtract(const Region& r) { FImpl->r.Subtract(r.FImpl->r); }
-void Region::Offset(int dx, int dy) { FImpl->r.Offset(dx, dy); }
-bool operator==(const Region& a, const Region& b) { return a.FImpl->r == b.FImpl->r; }
-
-}  // namespace gfx
-
-#else
-
 #include <pixman.h>
+
+#include <utility>
+
+#include <brix/graphics/pixman/Pixman.h>
 
 namespace gfx {
 
@@ -124,15 +89,13 @@ bool operator==(const Region& a, const Region& b) {
   return pixman_region32_equal(&a.FImpl->r, &b.FImpl->r);
 }
 
-void* Region::Native() const { return &FImpl->r; }
+void Region::VisitRects(void (*visit)(void*, const RECT&), void* context) const {
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&FImpl->r, &n);
+  for (int i = 0; i < n; ++i) visit(context, {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+}
 
-}  // namespace gfx
-
-#endif  // _WIN32
-
-// Whichever the storage, a moved-from region is left empty.
-namespace gfx {
-
+// A moved-from region is left empty.
 Region::Region(Region&& other) noexcept : FImpl(std::move(other.FImpl)) {
   other.FImpl = std::make_unique<Impl>();
 }
@@ -143,5 +106,11 @@ Region& Region::operator=(Region&& other) noexcept {
 }
 
 Region::~Region() = default;
+
+struct RegionAccess {
+  static pixman_region32_t* Of(const Region& r) { return &r.FImpl->r; }
+};
+
+pixman_region32_t* PixmanRegion(const Region& region) { return RegionAccess::Of(region); }
 
 }  // namespace gfx

@@ -1,4 +1,4 @@
-#include <brix/graphics/RectRegion.h>
+#include <brix/graphics/portable/RectRegion.h>
 
 #include <algorithm>
 #include <climits>

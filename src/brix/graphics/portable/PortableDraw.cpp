@@ -1,0 +1,35 @@
+// Fills and alpha blending as plain loops. Each blended pixel goes through
+// BlendOverReference itself, so the pixels equal the pixman half's. (The
+// Windows system's own per-pixel blend would not: it wraps a colour channel
+// that is larger than its alpha, ours saturates at 255.)
+#include <algorithm>
+
+#include <brix/graphics/Blend.h>
+#include <brix/graphics/Clip.h>
+#include <brix/graphics/Seam.h>
+
+namespace gfx {
+
+void FillTarget(Surface& s, const RECT& r, std::uint32_t argb) {
+  if (r.IsEmpty()) return;
+  for (int y = r.top; y < r.bottom; ++y) std::fill_n(s.Row(y) + r.left, r.Width(), argb);
+}
+
+void CompositeOver(DeviceContext& dst, int x, int y, int w, int h, const Surface& src, int sx,
+                   int sy, BYTE constantAlpha, bool perPixelAlpha) {
+  const POINT o = dst.Origin();
+  const RECT area = TargetRect(dst, std::int64_t(x), y, std::int64_t(x) + w, std::int64_t(y) + h);
+  Surface& out = *dst.Target();
+  ForEachVisible(dst, area, [&](const RECT& c) {
+    const int fromX = int(sx + (std::int64_t(c.left) - o.x - x));
+    const int fromY = int(sy + (std::int64_t(c.top) - o.y - y));
+    for (int row = 0; row < c.Height(); ++row) {
+      const std::uint32_t* in = src.Row(fromY + row) + fromX;
+      std::uint32_t* to = out.Row(c.top + row) + c.left;
+      for (int i = 0; i < c.Width(); ++i)
+        to[i] = BlendOverReference(ScaleSource(in[i], constantAlpha, perPixelAlpha), to[i]);
+    }
+  });
+}
+
+}  // namespace gfx
