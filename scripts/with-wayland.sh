@@ -89,6 +89,10 @@ cleanup() {
 trap cleanup EXIT
 exit_on_signals
 
+weston_answers() {
+  [ -S "$runtime/$WAYLAND_DISPLAY" ] && XDG_RUNTIME_DIR="$runtime" weston-info >/dev/null 2>&1
+}
+
 fail_start() {
   echo "with-wayland.sh: $compositor did not come up: $*" >&2
   echo "---- $compositor log ----" >&2
@@ -134,12 +138,7 @@ EOF
       WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
       "${run_as[@]}" sway --config "$runtime/config" >"$log" 2>&1 &
     compositor_pid=$!
-    for _ in $(seq 1 150); do
-      [ -s "$runtime/ready" ] && break
-      kill -0 "$compositor_pid" 2>/dev/null || fail_start "it exited"
-      sleep 0.1
-    done
-    [ -s "$runtime/ready" ] || fail_start "no socket after 15 s"
+    wait_until "$compositor_pid" 150 "it exited" "no socket after 15 s" test -s "$runtime/ready"
     WAYLAND_DISPLAY=$(sed -n 1p "$runtime/ready")
     SWAYSOCK=$(sed -n 2p "$runtime/ready")
     export SWAYSOCK
@@ -160,17 +159,8 @@ EOF
       weston "${backend[@]}" --socket="$WAYLAND_DISPLAY" --debug \
       --use-pixman --width="$width" --height="$height" --idle-time=0 --no-config >"$log" 2>&1 &
     compositor_pid=$!
-    up=
-    for _ in $(seq 1 150); do
-      kill -0 "$compositor_pid" 2>/dev/null || fail_start "it exited"
-      if [ -S "$runtime/$WAYLAND_DISPLAY" ] &&
-        XDG_RUNTIME_DIR="$runtime" weston-info >/dev/null 2>&1; then
-        up=1
-        break
-      fi
-      sleep 0.1
-    done
-    [ -n "$up" ] || fail_start "no answer on its socket after 15 s"
+    wait_until "$compositor_pid" 150 "it exited" "no answer on its socket after 15 s" \
+      weston_answers
     ;;
 esac
 

@@ -110,12 +110,8 @@ if [ $wm = 1 ]; then
   # mapped while it is still starting can be left unmanaged and unmapped.
   setpriv --pdeathsig TERM -- openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 1 200); do
-    [ -e "$work/wm-ready" ] && break
-    kill -0 "$wm_pid" 2>/dev/null || fail_start "openbox exited"
-    sleep 0.1
-  done
-  [ -e "$work/wm-ready" ] || fail_start "openbox did not start within 20 s"
+  wait_until "$wm_pid" 200 "openbox exited" "openbox did not start within 20 s" \
+    test -e "$work/wm-ready"
 fi
 # The logs were wanted only if the start failed: with the folder gone now, a
 # launcher killed outright leaves nothing behind.

@@ -16,6 +16,21 @@ stop_process() {
   wait "$pid" 2>/dev/null || true
 }
 
+# Waits while a server starts: wait_until PID TENTHS DIED TIMEOUT TEST...
+# runs TEST every tenth of a second until it succeeds, and fails the start
+# (the launcher's fail_start) with DIED when process PID has gone, or with
+# TIMEOUT after TENTHS tries.
+wait_until() {
+  local pid=$1 tenths=$2 died=$3 timeout=$4
+  shift 4
+  for _ in $(seq 1 "$tenths"); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail_start "$died"
+    sleep 0.1
+  done
+  "$@" || fail_start "$timeout"
+}
+
 # Until the command runs, a signal ends the launcher through its EXIT trap,
 # which stops what has been started so far.
 exit_on_signals() {
