@@ -87,6 +87,37 @@ class StagedDrag {
     }
   }
 
+  // The drag's part of a window procedure: the size loop's start on `sized`
+  // moves the pointer out, the timer (id 1) on `timerWindow` retries a step
+  // the window did not follow, and a press on `grip` runs the system's size
+  // loop of `sized` to its end. Other messages are the caller's.
+  std::optional<LRESULT> Serve(HWND h, UINT msg, WPARAM wp, HWND sized, HWND grip,
+                               HWND timerWindow) {
+    if (h == sized && msg == WM_ENTERSIZEMOVE && stage == Stage::Pressing)
+      MoveTo(Stage::Growing, 60, 40, " sleep 0.2");
+    if (h == timerWindow && msg == WM_TIMER && wp == 1) {
+      OnTimer();
+      return 0;
+    }
+    if (h == grip && msg == WM_LBUTTONDOWN) {
+      ReleaseCapture();
+      SendMessageA(sized, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, 0);
+      stage = Stage::Returned;
+      return 0;
+    }
+    return std::nullopt;
+  }
+
+  // Presses the grip and handles messages, with the retry timer on
+  // `timerWindow`, until the size loop has returned; false if it never did.
+  bool Run(HWND timerWindow) {
+    SetTimer(timerWindow, 1, 100, nullptr);
+    Press();
+    const bool returned = PumpUntil([&] { return stage == Stage::Returned; }, 30000);
+    KillTimer(timerWindow, 1);
+    return returned;
+  }
+
   Stage stage = Stage::Pressing;
   bool gaveUp = false;
 
@@ -248,8 +279,7 @@ TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize.y = 56;
       return 0;
     }
-    if (h == main && msg == WM_ENTERSIZEMOVE && drag.stage == Stage::Pressing)
-      drag.MoveTo(Stage::Growing, 60, 40, " sleep 0.2");
+    if (auto r = drag.Serve(h, msg, wp, main, grip, main)) return r;
     if (h == main && msg == WM_SIZE) {
       SIZE now{LOWORD(lp), HIWORD(lp)};
       sizes.push_back(now);
@@ -258,25 +288,11 @@ TEST_F(E2E, SizeCommandFollowsARealPointerDragWithinTheLimits) {
       else if (drag.stage == Stage::Shrinking && now.cx == 432 + 80 && now.cy == 56 - 34)
         drag.Release();
     }
-    if (h == main && msg == WM_TIMER && wp == 1) {
-      drag.OnTimer();
-      return 0;
-    }
-    if (h == grip && msg == WM_LBUTTONDOWN) {
-      ReleaseCapture();
-      SendMessageA(main, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, 0);
-      drag.stage = Stage::Returned;
-      return 0;
-    }
     return std::nullopt;
   };
-  SetTimer(main, 1, 100, nullptr);
   RECT before;
   GetWindowRect(main, &before);
-  drag.Press();
-  bool returned = PumpUntil([&] { return drag.stage == Stage::Returned; }, 30000);
-  KillTimer(main, 1);
-  ASSERT_TRUE(returned) << "the grip was never pressed";
+  ASSERT_TRUE(drag.Run(main)) << "the grip was never pressed";
   ASSERT_FALSE(drag.gaveUp) << "the drag did not go on as the window followed it";
   RECT after;
   GetWindowRect(main, &after);
@@ -354,8 +370,7 @@ TEST_F(E2E, ChildWindowFollowsARealPointerDragWithinItsParent) {
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {40, 24};
       return 0;
     }
-    if (h == panel && msg == WM_ENTERSIZEMOVE && drag.stage == Stage::Pressing)
-      drag.MoveTo(Stage::Growing, 60, 40, " sleep 0.2");
+    if (auto r = drag.Serve(h, msg, wp, panel, grip, main)) return r;
     if (h == panel && msg == WM_SIZE) {
       SIZE now{LOWORD(lp), HIWORD(lp)};
       // Up and left out of the main window: the pointer is held at its
@@ -366,26 +381,12 @@ TEST_F(E2E, ChildWindowFollowsARealPointerDragWithinItsParent) {
         drag.Release();
     }
     if (h == main && msg == WM_SIZE) mainSized = true;
-    if (h == main && msg == WM_TIMER && wp == 1) {
-      drag.OnTimer();
-      return 0;
-    }
-    if (h == grip && msg == WM_LBUTTONDOWN) {
-      ReleaseCapture();
-      SendMessageA(panel, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, 0);
-      drag.stage = Stage::Returned;
-      return 0;
-    }
     return std::nullopt;
   };
-  SetTimer(main, 1, 100, nullptr);
   RECT before;
   GetWindowRect(main, &before);
   const RECT xBefore = probe->Geometry(xid);
-  drag.Press();
-  bool returned = PumpUntil([&] { return drag.stage == Stage::Returned; }, 30000);
-  KillTimer(main, 1);
-  ASSERT_TRUE(returned) << "the grip was never pressed";
+  ASSERT_TRUE(drag.Run(main)) << "the grip was never pressed";
   ASSERT_FALSE(drag.gaveUp) << "the drag did not go on as the panel followed it";
   RECT panelRect;
   GetWindowRect(panel, &panelRect);
