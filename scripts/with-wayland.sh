@@ -40,133 +40,135 @@ die() {
 }
 
 [ $# -ge 1 ] || die "usage: with-wayland.sh sway|weston [--nested] [--size WxH] -- command [args...]"
-compositor=$1
+# The launcher's own variables carry its prefix, so that the caller's
+# exported ones reach the command unchanged.
+wl_compositor=$1
 shift
-case "$compositor" in
+case "$wl_compositor" in
   sway | weston) ;;
-  *) die "unknown compositor '$compositor' (sway or weston)" ;;
+  *) die "unknown compositor '$wl_compositor' (sway or weston)" ;;
 esac
-size=1920x1080
-nested=0
+wl_size=1920x1080
+wl_nested=0
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --nested)
-      [ "$compositor" = weston ] || die "--nested is for weston"
-      nested=1
+      [ "$wl_compositor" = weston ] || die "--nested is for weston"
+      wl_nested=1
       shift
       ;;
     --size)
       [ $# -ge 2 ] || die "--size needs WxH"
-      size=$2
+      wl_size=$2
       shift 2
       ;;
     *) die "unknown option '$1'" ;;
   esac
 done
-[[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || die "--size: '$size' is not WxH"
+[[ "$wl_size" =~ ^[0-9]+x[0-9]+$ ]] || die "--size: '$wl_size' is not WxH"
 [ $# -ge 2 ] || die "no command after --"
 shift
-command -v "$compositor" >/dev/null || die "$compositor is not installed (scripts/deps.sh)"
-parent=
-if [ $nested = 1 ]; then
-  parent=${WAYLAND_DISPLAY:-}
-  [ -n "$parent" ] || die "--nested: WAYLAND_DISPLAY names no compositor to run on"
-  [ "${parent:0:1}" = / ] || parent="${XDG_RUNTIME_DIR:-}/$parent"
-  [ -S "$parent" ] || die "--nested: no compositor socket $parent"
+command -v "$wl_compositor" >/dev/null || die "$wl_compositor is not installed (scripts/deps.sh)"
+wl_parent=
+if [ $wl_nested = 1 ]; then
+  wl_parent=${WAYLAND_DISPLAY:-}
+  [ -n "$wl_parent" ] || die "--nested: WAYLAND_DISPLAY names no compositor to run on"
+  [ "${wl_parent:0:1}" = / ] || wl_parent="${XDG_RUNTIME_DIR:-}/$wl_parent"
+  [ -S "$wl_parent" ] || die "--nested: no compositor socket $wl_parent"
 fi
 
-width=${size%x*}
-height=${size#*x}
-runtime=$(mktemp -d /tmp/brix-wayland.XXXXXX)
-chmod 700 "$runtime"
-log="$runtime/compositor.log"
+wl_width=${wl_size%x*}
+wl_height=${wl_size#*x}
+wl_runtime=$(mktemp -d /tmp/brix-wayland.XXXXXX)
+chmod 700 "$wl_runtime"
+wl_log="$wl_runtime/compositor.log"
 compositor_pid=
 
 cleanup() {
   stop_process "$compositor_pid"
-  rm -rf "$runtime"
+  rm -rf "$wl_runtime"
 }
 trap cleanup EXIT
 exit_on_signals
 
 weston_answers() {
-  [ -S "$runtime/$WAYLAND_DISPLAY" ] && XDG_RUNTIME_DIR="$runtime" weston-info >/dev/null 2>&1
+  [ -S "$wl_runtime/$WAYLAND_DISPLAY" ] && XDG_RUNTIME_DIR="$wl_runtime" weston-info >/dev/null 2>&1
 }
 
 fail_start() {
-  echo "with-wayland.sh: $compositor did not come up: $*" >&2
-  echo "---- $compositor log ----" >&2
-  cat "$log" >&2 2>/dev/null || true
+  echo "with-wayland.sh: $wl_compositor did not come up: $*" >&2
+  echo "---- $wl_compositor log ----" >&2
+  cat "$wl_log" >&2 2>/dev/null || true
   exit 1
 }
 
 unset DISPLAY WAYLAND_SOCKET SWAYSOCK
 export WAYLAND_DISPLAY=
 
-case "$compositor" in
+case "$wl_compositor" in
   sway)
-    run_as=(setpriv --pdeathsig TERM --)
+    wl_run_as=(setpriv --pdeathsig TERM --)
     if [ "$(id -u)" -eq 0 ]; then
-      user=brix-wayland
-      if ! id -u "$user" >/dev/null 2>&1; then
+      wl_user=brix-wayland
+      if ! id -u "$wl_user" >/dev/null 2>&1; then
         # Another run may create it at the same moment.
         useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
-          "$user" 2>/dev/null || id -u "$user" >/dev/null ||
-          die "could not create the user $user for sway"
+          "$wl_user" 2>/dev/null || id -u "$wl_user" >/dev/null ||
+          die "could not create the user $wl_user for sway"
       fi
-      chown "$user:" "$runtime"
-      run_as=(setpriv --pdeathsig TERM --reuid="$user" --regid="$user" --init-groups --)
+      chown "$wl_user:" "$wl_runtime"
+      wl_run_as=(setpriv --pdeathsig TERM --reuid="$wl_user" --regid="$wl_user" --init-groups --)
     fi
     # sway runs this once it listens: the socket names tell us it is up.
-    cat >"$runtime/ready.sh" <<'EOF'
+    cat >"$wl_runtime/ready.sh" <<'EOF'
 #!/bin/sh
 printf '%s\n%s\n' "$WAYLAND_DISPLAY" "$SWAYSOCK" >"$XDG_RUNTIME_DIR/ready.tmp" &&
   mv "$XDG_RUNTIME_DIR/ready.tmp" "$XDG_RUNTIME_DIR/ready"
 EOF
-    chmod 755 "$runtime/ready.sh"
+    chmod 755 "$wl_runtime/ready.sh"
     # Floating windows keep the size their client asks for (tiled ones fill
     # the output); no minimum of sway's own, so a client's own one shows.
-    cat >"$runtime/config" <<EOF
+    cat >"$wl_runtime/config" <<EOF
 xwayland disable
-output * mode --custom ${width}x${height}@60Hz position 0 0
+output * mode --custom ${wl_width}x${wl_height}@60Hz position 0 0
 for_window [app_id=".*"] floating enable
 floating_minimum_size -1 x -1
-exec $runtime/ready.sh
+exec $wl_runtime/ready.sh
 EOF
-    chmod 644 "$runtime/config"
-    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+    chmod 644 "$wl_runtime/config"
+    env -i PATH="$PATH" HOME="$wl_runtime" XDG_RUNTIME_DIR="$wl_runtime" \
       WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-      "${run_as[@]}" sway --config "$runtime/config" >"$log" 2>&1 &
+      "${wl_run_as[@]}" sway --config "$wl_runtime/config" >"$wl_log" 2>&1 &
     compositor_pid=$!
-    wait_until "$compositor_pid" 150 "it exited" "no socket after 15 s" test -s "$runtime/ready"
-    WAYLAND_DISPLAY=$(sed -n 1p "$runtime/ready")
-    SWAYSOCK=$(sed -n 2p "$runtime/ready")
+    wait_until "$compositor_pid" 150 "it exited" "no socket after 15 s" test -s "$wl_runtime/ready"
+    WAYLAND_DISPLAY=$(sed -n 1p "$wl_runtime/ready")
+    SWAYSOCK=$(sed -n 2p "$wl_runtime/ready")
     export SWAYSOCK
-    [ -S "$runtime/$WAYLAND_DISPLAY" ] || fail_start "no socket $runtime/$WAYLAND_DISPLAY"
-    outputs=$(swaymsg -s "$SWAYSOCK" -t get_outputs -r) || fail_start "swaymsg does not answer"
-    [ "$(jq 'length' <<<"$outputs")" -ge 1 ] || fail_start "no output"
+    [ -S "$wl_runtime/$WAYLAND_DISPLAY" ] || fail_start "no socket $wl_runtime/$WAYLAND_DISPLAY"
+    wl_outputs=$(swaymsg -s "$SWAYSOCK" -t get_outputs -r) || fail_start "swaymsg does not answer"
+    [ "$(jq 'length' <<<"$wl_outputs")" -ge 1 ] || fail_start "no output"
     ;;
   weston)
     WAYLAND_DISPLAY=wayland-brix
-    backend=(--backend=headless-backend.so)
-    parent_env=()
-    if [ $nested = 1 ]; then
-      backend=(--backend=wayland-backend.so)
-      parent_env=(WAYLAND_DISPLAY="$parent")
+    wl_backend=(--backend=headless-backend.so)
+    wl_parent_env=()
+    if [ $wl_nested = 1 ]; then
+      wl_backend=(--backend=wayland-backend.so)
+      wl_parent_env=(WAYLAND_DISPLAY="$wl_parent")
     fi
-    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" "${parent_env[@]}" \
+    env -i PATH="$PATH" HOME="$wl_runtime" XDG_RUNTIME_DIR="$wl_runtime" "${wl_parent_env[@]}" \
       setpriv --pdeathsig TERM -- \
-      weston "${backend[@]}" --socket="$WAYLAND_DISPLAY" --debug \
-      --use-pixman --width="$width" --height="$height" --idle-time=0 --no-config >"$log" 2>&1 &
+      weston "${wl_backend[@]}" --socket="$WAYLAND_DISPLAY" --debug \
+      --use-pixman --width="$wl_width" --height="$wl_height" --idle-time=0 --no-config >"$wl_log" 2>&1 &
     compositor_pid=$!
     wait_until "$compositor_pid" 150 "it exited" "no answer on its socket after 15 s" \
       weston_answers
     ;;
 esac
 
-export XDG_RUNTIME_DIR="$runtime"
+export XDG_RUNTIME_DIR="$wl_runtime"
 export WAYLAND_DISPLAY
-export BRIX_COMPOSITOR="$compositor"
+export BRIX_COMPOSITOR="$wl_compositor"
 export BRIX_COMPOSITOR_PID="$compositor_pid"
-export BRIX_COMPOSITOR_LOG="$log"
+export BRIX_COMPOSITOR_LOG="$wl_log"
 run_command "$@"

@@ -31,90 +31,93 @@ die() {
   exit 1
 }
 
-screen=1920x1080x24
-wm=0
-server_options=()
+# The launcher's own variables carry its prefix: the command inherits the
+# caller's exported variables, and a caller's "work" or "log" must reach it
+# unchanged.
+xvfb_screen=1920x1080x24
+xvfb_wm=0
+xvfb_server_options=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --screen)
       [ $# -ge 2 ] || die "--screen needs WxHxD"
-      screen=$2
+      xvfb_screen=$2
       shift 2
       ;;
     --wm)
-      wm=1
+      xvfb_wm=1
       shift
       ;;
     *)
-      server_options+=("$1")
+      xvfb_server_options+=("$1")
       shift
       ;;
   esac
 done
-[[ "$screen" =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || die "--screen: '$screen' is not WxHxD"
+[[ "$xvfb_screen" =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || die "--screen: '$xvfb_screen' is not WxHxD"
 [ $# -ge 2 ] || die "usage: with-xvfb.sh [--screen WxHxD] [--wm] [Xvfb option ...] -- command [args...]"
 shift
 command -v Xvfb >/dev/null || die "Xvfb is not installed (scripts/deps.sh installs it)"
-[ $wm = 0 ] || command -v openbox >/dev/null || die "openbox is not installed (scripts/deps.sh installs it)"
+[ $xvfb_wm = 0 ] || command -v openbox >/dev/null || die "openbox is not installed (scripts/deps.sh installs it)"
 
-work=$(mktemp -d /tmp/brix-xvfb.XXXXXX)
+xvfb_work=$(mktemp -d /tmp/brix-xvfb.XXXXXX)
 server_pid=
 wm_pid=
-number=
+xvfb_number=
 
 # Xvfb removes its socket and lock file when it is stopped; after a harder
 # end they stay, and are removed here while the lock still names our server.
 remove_server_files() {
-  local lock="/tmp/.X$number-lock"
-  [ -n "$number" ] && [ -n "$server_pid" ] && [ -f "$lock" ] || return 0
+  local lock="/tmp/.X$xvfb_number-lock"
+  [ -n "$xvfb_number" ] && [ -n "$server_pid" ] && [ -f "$lock" ] || return 0
   [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "$server_pid" ] || return 0
-  rm -f "/tmp/.X11-unix/X$number" "$lock"
+  rm -f "/tmp/.X11-unix/X$xvfb_number" "$lock"
 }
 
 cleanup() {
   stop_process "$wm_pid"
   stop_process "$server_pid"
   remove_server_files
-  rm -rf "$work"
+  rm -rf "$xvfb_work"
 }
 trap cleanup EXIT
 exit_on_signals
 
 fail_start() {
   echo "with-xvfb.sh: $*" >&2
-  for log in "$work/xvfb.log" "$work/openbox.log"; do
-    [ -s "$log" ] || continue
-    echo "---- $(basename "$log" .log) output ----" >&2
-    cat "$log" >&2
+  for xvfb_log in "$xvfb_work/xvfb.log" "$xvfb_work/openbox.log"; do
+    [ -s "$xvfb_log" ] || continue
+    echo "---- $(basename "$xvfb_log" .log) output ----" >&2
+    cat "$xvfb_log" >&2
   done
   exit 1
 }
 
 # The number arrives through a pipe: a server that fails to start closes it
 # at once, and the read returns instead of waiting out the time limit.
-mkfifo "$work/display"
-setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
-  "${server_options[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+mkfifo "$xvfb_work/display"
+setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$xvfb_screen" -nolisten tcp -noreset \
+  "${xvfb_server_options[@]}" 3>"$xvfb_work/display" >"$xvfb_work/xvfb.log" 2>&1 &
 server_pid=$!
-read_status=0
-read -r -t 20 number <"$work/display" || read_status=$?
-if ! [[ "$number" =~ ^[0-9]+$ ]]; then
-  [ $read_status -gt 128 ] && fail_start "Xvfb took no display within 20 s"
+xvfb_read_status=0
+read -r -t 20 xvfb_number <"$xvfb_work/display" || xvfb_read_status=$?
+if ! [[ "$xvfb_number" =~ ^[0-9]+$ ]]; then
+  [ $xvfb_read_status -gt 128 ] && fail_start "Xvfb took no display within 20 s"
   fail_start "Xvfb ended before it took a display"
 fi
-export DISPLAY=":$number"
+export DISPLAY=":$xvfb_number"
 unset WAYLAND_DISPLAY WAYLAND_SOCKET
 
-if [ $wm = 1 ]; then
+if [ $xvfb_wm = 1 ]; then
   # Openbox runs the --startup command once it manages windows; a window
   # mapped while it is still starting can be left unmanaged and unmapped.
-  setpriv --pdeathsig TERM -- openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+  setpriv --pdeathsig TERM -- openbox --startup "touch $xvfb_work/wm-ready" >"$xvfb_work/openbox.log" 2>&1 &
   wm_pid=$!
   wait_until "$wm_pid" 200 "openbox exited" "openbox did not start within 20 s" \
-    test -e "$work/wm-ready"
+    test -e "$xvfb_work/wm-ready"
 fi
 # The logs were wanted only if the start failed: with the folder gone now, a
 # launcher killed outright leaves nothing behind.
-rm -rf "$work"
+rm -rf "$xvfb_work"
 
 run_command "$@"
