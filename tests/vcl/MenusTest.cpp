@@ -304,6 +304,22 @@ TEST_F(MenusTest, ItemTreeRefusesCyclesAndDoubleInsertion) {
   EXPECT_EQ(radio->GetParentComponent(), form->FindComponent("EarlyMenu"));
   EXPECT_EQ(more->Count(), 1);
 
+  // An item the definition moves into a later menu, or into its own
+  // submenu: a failed read frees each component once.
+  const char* moved[] = {
+      "object MenuForm: TMenuForm\n  object M1: TPopupMenu\n    object Item1: TMenuItem\n    "
+      "end\n  end\n  object M2: TPopupMenu\n    inherited Item1: TMenuItem\n    end\n  end\n"
+      "  object Holder: TMenuHolder\n    PopupMenu = Nothing\n  end\nend\n",
+      "object MenuForm: TMenuForm\n  object M1: TPopupMenu\n    object A: TMenuItem\n      "
+      "object B: TMenuItem\n        inherited A: TMenuItem\n        end\n      end\n    end\n"
+      "  end\nend\n",
+  };
+  for (const char* text : moved) {
+    auto* target = new TMenuForm(Application);
+    EXPECT_THROW(ReadComponentDefinition(target, text), Exception) << text;
+    EXPECT_EQ(target->ComponentCount(), 0) << text;
+  }
+
   // A menu item outside any menu is refused by the reader.
   EXPECT_THROW(
       ReadComponentDefinition(

@@ -223,16 +223,26 @@ class TFormReader {
   TComponent* FindReference(const AnsiString& Name) const;
 
   // Frees what this read created, last first; their fields in the root are
-  // cleared as they leave it.
+  // cleared as they leave it. A component may free others it holds (a menu
+  // its items), so only those still in the root's list are freed here.
   void Abandon() {
-    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+      if (StillOwned(*it)) delete *it;
+    }
+    // What is left is the root and the components it had before the read.
     for (TComponent* c : FLoaded) {
-      bool created = std::find(FCreated.begin(), FCreated.end(), c) != FCreated.end();
-      if (!created) {
+      if (c == FRoot || StillOwned(c)) {
         c->ExcludeState(csLoading);
         c->ExcludeState(csReading);
       }
     }
+  }
+
+  bool StillOwned(const TComponent* Component) const {
+    for (int i = FRoot->ComponentCount() - 1; i >= 0; --i) {
+      if (FRoot->Components(i) == Component) return true;
+    }
+    return false;
   }
 
   TComponent* FRoot;
