@@ -44,9 +44,8 @@ class TTestAction : public TBasicAction {
 class TMenuForm : public TForm {
  public:
   static const TMetaClass* StaticClass() {
-    static const TMetaClass Meta =
-        TMetaClassBuilder<TMenuForm, TForm>("TMenuForm")
-            .Method("SayHelloClick", &TMenuForm::SayHelloClick);
+    static const TMetaClass Meta = TMetaClassBuilder<TMenuForm, TForm>("TMenuForm")
+                                       .Method("SayHelloClick", &TMenuForm::SayHelloClick);
     return &Meta;
   }
   const TMetaClass* ClassType() const override { return StaticClass(); }
@@ -199,7 +198,8 @@ TEST_F(MenusTest, WrittenDefinitionReadsBackToTheSameText) {
 }
 
 TEST_F(MenusTest, DottedNameRefersToAComponentOfAnotherForm) {
-  TMenuForm* other = ReadForm("object Form2: TMenuForm\n  object SharedMenu: TPopupMenu\n  end\nend\n");
+  TMenuForm* other =
+      ReadForm("object Form2: TMenuForm\n  object SharedMenu: TPopupMenu\n  end\nend\n");
   TMenuForm* form = ReadForm(
       "object MenuForm: TMenuForm\n"
       "  object Holder: TMenuHolder\n"
@@ -278,7 +278,8 @@ TEST_F(MenusTest, UnknownActionClassIsNotFound) {
   EXPECT_THROW(
       {
         try {
-          ReadComponentDefinition(form, "object MenuForm: TMenuForm\n  object A: TAction\n  end\nend\n");
+          ReadComponentDefinition(form,
+                                  "object MenuForm: TMenuForm\n  object A: TAction\n  end\nend\n");
         } catch (const EClassNotFound& e) {
           EXPECT_EQ(e.Message(), "line 2: class TAction not found");
           throw;
@@ -322,9 +323,8 @@ TEST_F(MenusTest, ItemTreeRefusesCyclesAndDoubleInsertion) {
 
   // A menu item outside any menu is refused by the reader.
   EXPECT_THROW(
-      ReadComponentDefinition(
-          new TMenuForm(Application),
-          "object MenuForm: TMenuForm\n  object Lost: TMenuItem\n  end\nend\n"),
+      ReadComponentDefinition(new TMenuForm(Application),
+                              "object MenuForm: TMenuForm\n  object Lost: TMenuItem\n  end\nend\n"),
       EInvalidOperation);
 }
 
