@@ -93,6 +93,33 @@ HOSTILE_PICTURE = {
     "no-class-name": b"\0",
 }
 
+# A menu named before it is defined, with a submenu and a bound handler.
+MENU_FORM = b"""object Form1: TForm1
+  object BrixStatusBar1: TBrixStatusBar
+    PopupMenu = BarMenu
+  end
+  object BarMenu: TPopupMenu
+    Alignment = paCenter
+    object Item1: TMenuItem
+      Caption = '&Quit'
+      ShortCut = 16465
+      OnClick = Timer1Timer
+    end
+    object More: TMenuItem
+      Caption = 'More'
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object Radio1: TMenuItem
+        Checked = True
+        GroupIndex = 1
+        RadioItem = True
+      end
+    end
+  end
+end
+"""
+
 SMALL_FORM = b"""object Form1: TForm1
   Width = 300
   Caption = 'Small'#13#10'form'
@@ -171,6 +198,7 @@ def main():
         write("picture", "hostile-" + name, data)
     write("form", "demo.dfm", DEFINITION.read_bytes())
     write("form", "small.dfm", SMALL_FORM)
+    write("form", "menu.dfm", MENU_FORM)
     for name, data in HOSTILE_FORM.items():
         write("form", "hostile-" + name, data)
 

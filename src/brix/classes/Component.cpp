@@ -33,6 +33,12 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() {
   Destroying();
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    std::erase(other->FFreeNotifies, this);
+    other->Notification(this, opRemove);
+  }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
@@ -118,6 +124,21 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   for (int i = ComponentCount() - 1; i >= 0; --i) {
     if (i < ComponentCount()) FComponents[std::size_t(i)]->Notification(AComponent, Operation);
   }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end())
+    return;
+  FFreeNotifies.push_back(AComponent);
+  AComponent->FFreeNotifies.push_back(this);
+  IncludeState(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (!AComponent) return;
+  std::erase(FFreeNotifies, AComponent);
+  std::erase(AComponent->FFreeNotifies, this);
 }
 
 AnsiString TComponent::GetNamePath() { return FName; }

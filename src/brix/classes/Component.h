@@ -43,7 +43,9 @@ class TComponent : public TPersistent {
 
   /// The virtual constructor (through the metaclass): joins Owner's list.
   explicit TComponent(TComponent* AOwner);
-  /// Destroys the owned components, last first, then leaves the owner.
+  /// Tells every component that asked for it (FreeNotification) that this
+  /// one is going, destroys the owned components, last first, then leaves
+  /// the owner.
   ~TComponent() override;
 
   /// The component that frees this one, or null.
@@ -113,8 +115,15 @@ class TComponent : public TPersistent {
   /// no parent component.
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
   /// Tells this component that AComponent was inserted or is being removed.
-  /// The base passes the news on to every owned component.
+  /// The base passes the news on to every owned component. A component that
+  /// keeps a pointer to another clears it here on opRemove.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  /// Asks for Notification(this, opRemove) on AComponent when this component
+  /// is freed, whoever owns either; a component that keeps a pointer to one
+  /// outside its owner calls this. Asking twice is asking once.
+  void FreeNotification(TComponent* AComponent);
+  /// Withdraws a FreeNotification request (when the pointer is dropped).
+  void RemoveFreeNotification(TComponent* AComponent);
   /// The component's name.
   AnsiString GetNamePath() override;
 
@@ -129,6 +138,9 @@ class TComponent : public TPersistent {
 
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
+  // Both sides of a FreeNotification list each other, so whichever goes
+  // first can tell or forget the other.
+  std::vector<TComponent*> FFreeNotifies;
   AnsiString FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState;

@@ -22,6 +22,7 @@ class TFormReader {
   void Read() {
     try {
       ReadRoot();
+      ResolveReferences();
     } catch (...) {
       Abandon();
       throw;
@@ -35,6 +36,15 @@ class TFormReader {
     AnsiString ClassName;
     bool Inherited = false;
     int Line = 0;
+  };
+
+  // A reference read but not yet set: the component it names may come later.
+  struct TFixup {
+    TObject* Holder;  // the component or collection item whose line it was
+    TObject* Instance;
+    const TObjectPropInfo* Prop;
+    AnsiString Name;
+    int Line;
   };
 
   const TToken& Tok() const { return FLex.Current(); }
@@ -206,27 +216,45 @@ class TFormReader {
   void ReadCollection(TObject* Instance, const TObjectPropInfo* Prop, int Depth);
   void ReadItems(TCollection* Collection, int Depth);
   void ReadEvent(TObject* Instance, const TEventPropInfo* Prop);
+  void ReadReference(TObject* Instance, const TObjectPropInfo* Prop);
+  void ForgetFixupsOf(const TCollection* Collection);
+  void ResolveReferences();
+  TComponent* Resolve(const TFixup& Fixup) const;
+  TComponent* FindReference(const AnsiString& Name) const;
 
   // Frees what this read created, last first; their fields in the root are
-  // cleared as they leave it.
+  // cleared as they leave it. A component may free others it holds (a menu
+  // its items), so only those still in the root's list are freed here.
   void Abandon() {
-    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+      if (StillOwned(*it)) delete *it;
+    }
+    // What is left is the root and the components it had before the read.
     for (TComponent* c : FLoaded) {
-      bool created = std::find(FCreated.begin(), FCreated.end(), c) != FCreated.end();
-      if (!created) {
+      if (c == FRoot || StillOwned(c)) {
         c->ExcludeState(csLoading);
         c->ExcludeState(csReading);
       }
     }
   }
 
+  bool StillOwned(const TComponent* Component) const {
+    for (int i = FRoot->ComponentCount() - 1; i >= 0; --i) {
+      if (FRoot->Components(i) == Component) return true;
+    }
+    return false;
+  }
+
   TComponent* FRoot;
   TFormLexer FLex;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
+  std::vector<TFixup> FFixups;
+  TObject* FHolder = nullptr;
 };
 
 void TFormReader::ReadProperty(TObject* Instance, int Depth) {
+  FHolder = Instance;
   const int line = Tok().Line;
   const AnsiString path = Tok().Text;
   FLex.Next();
@@ -243,6 +271,11 @@ void TFormReader::ReadProperty(TObject* Instance, int Depth) {
     if (!nested) {
       ErrorAt(line,
               Format("unknown property '%s' of %s", name.c_str(), target->ClassName().c_str()));
+    }
+    if (nested->Kind() == TTypeKind::Component) {
+      ErrorAt(line, Format("property %s refers to a component; set its properties where it is "
+                           "defined",
+                           name.c_str()));
     }
     TPersistent* object = nested->GetObject(target);
     if (!object) ErrorAt(line, Format("property %s holds no object", name.c_str()));
@@ -303,6 +336,8 @@ void TFormReader::ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth)
       return FLex.Next();
     case TTypeKind::Method:
       return ReadEvent(Instance, static_cast<const TEventPropInfo*>(Prop));
+    case TTypeKind::Component:
+      return ReadReference(Instance, static_cast<const TObjectPropInfo*>(Prop));
   }
 }
 
@@ -401,7 +436,10 @@ void TFormReader::ReadCollection(TObject* Instance, const TObjectPropInfo* Prop,
 }
 
 void TFormReader::ReadItems(TCollection* Collection, int Depth) {
-  if (Tok().IsWord("item")) Collection->Clear();
+  if (Tok().IsWord("item")) {
+    ForgetFixupsOf(Collection);
+    Collection->Clear();
+  }
   while (Tok().IsWord("item")) {
     FLex.Next();
     if (Tok().IsSymbol('[')) {
@@ -433,6 +471,67 @@ void TFormReader::ReadEvent(TObject* Instance, const TEventPropInfo* Prop) {
   } catch (const EReadError& e) {
     ErrorAt(line, Format("%s: %s", method.c_str(), e.Message().c_str()));
   }
+}
+
+// PopupMenu = BarMenu or Form2.BarMenu: set once the whole definition is read.
+void TFormReader::ReadReference(TObject* Instance, const TObjectPropInfo* Prop) {
+  const char* name = Prop->Name().c_str();
+  if (Tok().Kind != TTokenKind::Identifier) {
+    Error(Format("expected a component name for %s but found %s", name, Tok().Describe().c_str()));
+  }
+  if (Prop->IsReadOnly()) Error(Format("property %s is read-only", name));
+  FFixups.push_back({FHolder, Instance, Prop, Tok().Text, Tok().Line});
+  FLex.Next();
+}
+
+// Items cleared by a second list of the same collection take their
+// references with them.
+void TFormReader::ForgetFixupsOf(const TCollection* Collection) {
+  for (int i = 0; i < Collection->Count(); ++i) {
+    const TObject* item = Collection->GetItem(i);
+    std::erase_if(FFixups, [item](const TFixup& f) { return f.Holder == item; });
+  }
+}
+
+// Every name is checked before any is set, so a bad one leaves no pointer
+// behind.
+void TFormReader::ResolveReferences() {
+  std::vector<TComponent*> targets;
+  targets.reserve(FFixups.size());
+  for (const TFixup& f : FFixups) targets.push_back(Resolve(f));
+  for (std::size_t i = 0; i < FFixups.size(); ++i) {
+    FFixups[i].Prop->SetObject(FFixups[i].Instance, targets[i]);
+  }
+}
+
+TComponent* TFormReader::Resolve(const TFixup& Fixup) const {
+  const char* prop = Fixup.Prop->Name().c_str();
+  TComponent* found = FindReference(Fixup.Name);
+  if (!found) {
+    ErrorAt(Fixup.Line, Format("property %s: component %s not found", prop, Fixup.Name.c_str()));
+  }
+  if (!found->InheritsFrom(Fixup.Prop->PropClass())) {
+    ErrorAt(Fixup.Line,
+            Format("property %s: %s is a %s, not a %s", prop, Fixup.Name.c_str(),
+                   found->ClassName().c_str(), Fixup.Prop->PropClass()->ClassName().c_str()));
+  }
+  return found;
+}
+
+// A plain name is a component of the root (or the root itself); Form2.Name
+// is one of another component of the root's owner, which for a form is one
+// of the other forms the application holds.
+TComponent* TFormReader::FindReference(const AnsiString& Name) const {
+  const auto dot = Name.find('.');
+  if (dot == AnsiString::npos) {
+    if (TComponent* c = FRoot->FindComponent(Name)) return c;
+    return SameText(FRoot->Name(), Name) ? FRoot : nullptr;
+  }
+  const AnsiString rest = Name.substr(dot + 1);
+  if (rest.find('.') != AnsiString::npos) return nullptr;
+  TComponent* owner = FRoot->Owner();
+  TComponent* other = owner ? owner->FindComponent(std::string_view(Name).substr(0, dot)) : nullptr;
+  return other ? other->FindComponent(rest) : nullptr;
 }
 
 }  // namespace

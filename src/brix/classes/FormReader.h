@@ -23,7 +23,11 @@
 /// Reads a definition into an existing Root: the root's own properties, then
 /// each child, created through its class's virtual constructor with Root as
 /// owner. Classes are looked up in the class registry, then among the types of
-/// Root's published fields. Loaded runs on every component at the end.
+/// Root's published fields. A property that refers to a component
+/// (`PopupMenu = BarMenu`, `PopupMenu = Form2.BarMenu` for one of another
+/// component of Root's owner) is set once the whole definition is read, so
+/// it may name a component defined further down; a name that does not
+/// resolve raises EReadError. Loaded runs on every component at the end.
 void ReadComponentDefinition(TComponent* Root, std::string_view Text);
 
 /// Finds the definition stored for Class (resource RT_RCDATA named after the

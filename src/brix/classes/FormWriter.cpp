@@ -109,6 +109,9 @@ class TFormWriter {
       case TTypeKind::Binary:
         return WriteBinary(static_cast<const TBinaryPropInfo*>(Prop)->WriteData(Instance), Name,
                            Indent);
+      case TTypeKind::Component:
+        return WriteReference(static_cast<const TObjectPropInfo*>(Prop)->GetObject(Instance), Name,
+                              Indent);
       case TTypeKind::Method: {
         const AnsiString method = static_cast<const TEventPropInfo*>(Prop)->MethodName(Instance);
         if (!method.empty()) Line(Indent, Name + " = " + method);
@@ -130,6 +133,17 @@ class TFormWriter {
       WriteProperties(collection->GetItem(i), "", Indent + 2);
       Line(Indent + 1, i + 1 == collection->Count() ? "end>" : "end");
     }
+  }
+
+  // The name the reader resolves: plain within the root, Owner.Name for a
+  // component of another form. One without a name cannot be written.
+  void WriteReference(TPersistent* Object, const AnsiString& Name, int Indent) {
+    auto* component = dynamic_cast<TComponent*>(Object);
+    if (!component || component->Name().empty()) return;
+    TComponent* owner = component->Owner();
+    if (component == FRoot || owner == FRoot) return Line(Indent, Name + " = " + component->Name());
+    if (!owner || owner->Name().empty()) return;
+    Line(Indent, Name + " = " + owner->Name() + "." + component->Name());
   }
 
   void WriteBinary(const std::vector<std::uint8_t>& Bytes, const AnsiString& Name, int Indent) {

@@ -210,6 +210,19 @@ class TMetaClassBuilder {
     return *this;
   }
 
+  /// A Component property: a pointer to a component of class P that the
+  /// instance does not own, stored as the component's name and set by the
+  /// reader once the whole definition is read. The setter is expected to ask
+  /// for the component's FreeNotification and to clear the pointer in
+  /// Notification.
+  template <class G, class S>
+  TMetaClassBuilder& Reference(const char* Name, G ReadFn, S WriteFn) {
+    using P = std::remove_pointer_t<PropertyDetail::ValueOf<T, G>>;
+    static_assert(std::is_base_of_v<TComponent, P>, "references point at components");
+    AddObject<G, S>(Name, TTypeKind::Component, ReadFn, WriteFn);
+    return *this;
+  }
+
   /// A Binary property, stored as `{ hex }`.
   /// Reader: void(std::span<const std::uint8_t>); Writer:
   /// std::vector<std::uint8_t>() or nullptr.

@@ -67,6 +67,10 @@ void TObjectPropInfo::SetObject(TObject* Instance, TPersistent* Value) const {
   FSet(*Instance, Value);
 }
 
+bool TObjectPropInfo::HoldsDefault(TObject& Instance) const {
+  return Kind() == TTypeKind::Component && !FGet(Instance);
+}
+
 TBinaryPropInfo::TBinaryPropInfo(AnsiString Name, TReader Reader, TWriter Writer)
     : TPropInfo(std::move(Name), TTypeKind::Binary),
       FReader(std::move(Reader)),

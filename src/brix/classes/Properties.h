@@ -30,6 +30,7 @@ enum class TTypeKind {
   Collection,   ///< an owned TCollection, stored as `< item ... end >`
   Binary,       ///< bytes, stored as `{ hex }`
   Method,       ///< an event, bound by the name of a method the root publishes
+  Component,    ///< a pointer to a component owned elsewhere, stored as its name
 };
 
 /// Names of an enumeration's values; value i is Names[i].
@@ -174,6 +175,8 @@ class TStringPropInfo : public TPropInfo {
 };
 
 /// Class and Collection properties: read access hands out the owned object.
+/// Component properties: it hands out the component referred to, and null
+/// is the default.
 class TObjectPropInfo : public TPropInfo {
  public:
   using TGetter = std::function<TPersistent*(TObject&)>;
@@ -191,11 +194,12 @@ class TObjectPropInfo : public TPropInfo {
   void SetObject(TObject* Instance, TPersistent* Value) const;
   /// Whether the property has no setter.
   bool IsReadOnly() const { return !FSet; }
-  /// The class of the owned object.
+  /// The class of the owned object (of the component referred to).
   const TMetaClass* PropClass() const { return FClass; }
 
  protected:
   TObjectPropInfo(const TObjectPropInfo&) = default;
+  bool HoldsDefault(TObject& Instance) const override;
 
  private:
   const TMetaClass* FClass;

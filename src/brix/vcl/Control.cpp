@@ -2,9 +2,11 @@
 
 #include <cassert>
 
+#include <brix/classes/BasicAction.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/vcl/Application.h>
 #include <brix/vcl/Font.h>
+#include <brix/vcl/PopupMenu.h>
 #include <brix/vcl/SizeConstraints.h>
 #include <brix/vcl/WinControl.h>
 
@@ -29,8 +31,7 @@ const TMetaClass* TControl::StaticClass() {
           // Where a Parent... flag is set the value follows the parent, and
           // only the flag is kept.
           .Unpublished()
-          .Object("Action", &C::Action, &C::SetAction)
-          .Stored([](C& c) { return c.Action() != nullptr; })
+          .Reference("Action", &C::Action, &C::SetAction)
           .Enum("Align", &C::Align, &C::SetAlign, AlignInfo())
           .Default(alNone)
           .Set("Anchors", &C::Anchors, &C::SetAnchors, AnchorKindInfo())
@@ -64,8 +65,7 @@ const TMetaClass* TControl::StaticClass() {
           .Default(true)
           .Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint)
           .Default(true)
-          .Object("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
-          .Stored([](C& c) { return c.PopupMenu() != nullptr; })
+          .Reference("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
           .Boolean("ShowHint", &C::ShowHint, &C::SetShowHint)
           .Stored([](C& c) { return !c.ParentShowHint(); })
           .Boolean("Visible", &C::Visible, &C::SetVisible)
@@ -163,6 +163,27 @@ TControl::TControl(TComponent* AOwner)
 TControl::~TControl() {
   if (Application && Application->HintControl() == this) Application->CancelHint();
   if (FParent) FParent->RemoveControl(this);
+}
+
+// ---- references ----
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (FAction) FAction->RemoveFreeNotification(this);
+  FAction = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FAction) FAction = nullptr;
+  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 // ---- tree ----

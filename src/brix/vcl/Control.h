@@ -12,6 +12,8 @@
 #include <brix/windows/WinUser.h>
 
 class TWinControl;
+class TBasicAction;
+class TPopupMenu;
 class TFont;
 class TSizeConstraints;
 
@@ -175,12 +177,14 @@ class TControl : public TComponent {
   bool ParentBiDiMode() const { return FParentBiDiMode; }
   void SetParentBiDiMode(bool Value);
   ///@}
-  /// Kept for definitions that name them; nothing drives them yet.
+  /// The action and the context menu the control refers to, stored in a
+  /// definition by name; each is cleared when the component it points at is
+  /// freed. Nothing runs the action or shows the menu yet.
   ///@{
-  TComponent* Action() const { return FAction; }
-  void SetAction(TComponent* Value) { FAction = Value; }
-  TComponent* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* Value);
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
   ///@}
 
   /// What the control does (csCaptureMouse, csClickEvents, csOpaque ...).
@@ -314,6 +318,8 @@ class TControl : public TComponent {
   /// Takes the parent's font, colour, hint setting and reading order over
   /// where asked to.
   void Loaded() override;
+  /// Clears Action or PopupMenu when the component it points at is freed.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   /// Asks the parent to lay out its aligned children again.
   void RequestAlign();
   /// Stores new bounds without touching any window (for re-layout and for
@@ -375,8 +381,8 @@ class TControl : public TComponent {
   AnsiString FHelpKeyword;
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
-  TComponent* FAction = nullptr;
-  TComponent* FPopupMenu = nullptr;
+  TBasicAction* FAction = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState FControlState;
 
