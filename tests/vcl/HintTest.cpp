@@ -235,9 +235,13 @@ TEST_F(HintTest, OnHintFiresForEachNewControlWithTheLongPart) {
 }
 
 TEST_F(HintTest, TheHintTakesNeitherFocusNorClicks) {
+  // A tall enough for its hint to lie over it: the pointer can reach the
+  // hint without leaving the control.
+  C->SetTop(200);
+  A->SetHeight(120);
   int downs = 0;
-  C->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; });
-  MoveOnto(A, 5, 35);
+  A->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; });
+  MoveOnto(A);
   Wait(500);
   const auto* hint = ShownHint();
   ASSERT_NE(hint, nullptr);
@@ -245,12 +249,16 @@ TEST_F(HintTest, TheHintTakesNeitherFocusNorClicks) {
   EXPECT_EQ(SetFocus(window), nullptr);
   EXPECT_NE(GetFocus(), window);
   EXPECT_NE(GetActiveWindow(), window);
-  // Below A's hint lies C: a click on the hint reaches C.
   const POINT inside{hint->clientRect.left + 2, hint->clientRect.top + 2};
-  ASSERT_EQ(WindowFromPoint(inside), C->Handle());
-  Display->Click(inside.x, inside.y);
+  EXPECT_EQ(WindowFromPoint(inside), A->Handle());
+  Display->MovePointer(inside.x, inside.y);
+  Pump();
+  ASSERT_NE(ShownHint(), nullptr);
+  Display->PressButton(win::PointerButton::Left);
+  Display->ReleaseButton(win::PointerButton::Left);
   Pump();
   EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ShownHint(), nullptr);
 }
 
 TEST_F(HintTest, ADisplayWithoutTooltipsShowsNoHintButStillReportsIt) {
@@ -261,8 +269,8 @@ TEST_F(HintTest, ADisplayWithoutTooltipsShowsNoHintButStillReportsIt) {
   Wait(500);
   EXPECT_EQ(hints, 1);
   EXPECT_FALSE(Application->HintWindow()->HandleAllocated());
-  EXPECT_EQ(CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, "THintWindow", "", WS_POPUP, 0,
-                            0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+  EXPECT_EQ(CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, "THintWindow", "", WS_POPUP, 0, 0,
+                            10, 10, nullptr, nullptr, nullptr, nullptr),
             nullptr);
 }
 
@@ -272,12 +280,8 @@ TEST(HintText, SplitsAtTheFirstBar) {
     const char* shortPart;
     const char* longPart;
   } cases[] = {
-      {"", "", ""},
-      {"Both", "Both", "Both"},
-      {"Short|Long", "Short", "Long"},
-      {"|Long", "", "Long"},
-      {"Short|", "Short", ""},
-      {"a|b|c", "a", "b|c"},
+      {"", "", ""},          {"Both", "Both", "Both"}, {"Short|Long", "Short", "Long"},
+      {"|Long", "", "Long"}, {"Short|", "Short", ""},  {"a|b|c", "a", "b|c"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetShortHint(c.hint), c.shortPart) << c.hint;
@@ -298,7 +302,8 @@ TEST(HintPlace, BelowThePointerAndWhollyOnTheScreen) {
       {"in the bottom-right corner", {799, 599}, {700, 579, 800, 599}},
       {"left of the screen", {-50, 10}, {0, 42, 100, 62}},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlaceHint(c.cursor, size, 32, screen), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceHint(c.cursor, size, 32, screen), c.expected) << c.name;
 }
 
 }  // namespace

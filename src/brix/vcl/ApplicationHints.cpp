@@ -134,9 +134,9 @@ void TApplication::ShowHintNow() {
   const AnsiString text = GetShortHint(FHintControl->Hint());
   THintWindow* window = HintWindow();
   const RECT size = window->CalcHintRect(screen.cx, text, nullptr);
-  window->ActivateHint(PlaceHint(cursor, {size.Width(), size.Height()},
-                                 GetSystemMetrics(SM_CYCURSOR), screen),
-                       text);
+  window->ActivateHint(
+      PlaceHint(cursor, {size.Width(), size.Height()}, GetSystemMetrics(SM_CYCURSOR), screen),
+      text);
   StartHintTimer(FHintHidePause, false);
 }
 

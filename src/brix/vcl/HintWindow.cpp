@@ -26,8 +26,7 @@ RECT TextArea(RECT r) {
 }  // namespace
 
 const TMetaClass* THintWindow::StaticClass() {
-  static const TMetaClass Meta =
-      TMetaClassBuilder<THintWindow, TCustomControl>("THintWindow");
+  static const TMetaClass Meta = TMetaClassBuilder<THintWindow, TCustomControl>("THintWindow");
   return &Meta;
 }
 
@@ -72,6 +71,7 @@ void THintWindow::ActivateHint(const RECT& Rect, const AnsiString& AHint) {
   FCaption = AHint;
   SetBounds(Rect.left, Rect.top, Rect.Width(), Rect.Height());
   HandleNeeded();
+  SetWindowTextA(Handle(), AHint.c_str());  // its name for those who list windows
   InvalidateRect(Handle(), nullptr, FALSE);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }

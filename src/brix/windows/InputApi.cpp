@@ -90,7 +90,8 @@ HWND WindowFromPoint(POINT pt) {
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     win::Window* w = *it;
     RECT c = w->ClientRectInParent();
-    if (!w->IsShowing() || w->IsTooltip() || pt.x < c.left || pt.y < c.top || pt.x >= c.right || pt.y >= c.bottom)
+    if (!w->IsShowing() || w->IsTooltip() || pt.x < c.left || pt.y < c.top || pt.x >= c.right ||
+        pt.y >= c.bottom)
       continue;
     return win::ChildAt(w, POINT{pt.x - c.left, pt.y - c.top});
   }

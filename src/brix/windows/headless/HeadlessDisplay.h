@@ -18,16 +18,16 @@ class HeadlessDisplay : public Display {
  public:
   /// What the display knows of one surface.
   struct SurfaceState {
-    RECT clientRect;                        ///< screen coordinates
-    std::string title;                      ///< the title bar text
-    std::string className;                  ///< the class hint
-    gfx::Surface presented;                 ///< what the last presents left on "screen"
-    gfx::Surface icon;                      ///< the icon set last
-    CursorKind cursor = CursorKind::Arrow;  ///< the cursor set last
-    SIZE minClient;                         ///< the size limits set last
-    SIZE maxClient;                         ///< the size limits set last
-    ShowState state = ShowState::Hidden;    ///< how it is shown
-    int presentCount = 0;                   ///< how many presents it got
+    RECT clientRect;                           ///< screen coordinates
+    std::string title;                         ///< the title bar text
+    std::string className;                     ///< the class hint
+    gfx::Surface presented;                    ///< what the last presents left on "screen"
+    gfx::Surface icon;                         ///< the icon set last
+    CursorKind cursor = CursorKind::Arrow;     ///< the cursor set last
+    SIZE minClient;                            ///< the size limits set last
+    SIZE maxClient;                            ///< the size limits set last
+    ShowState state = ShowState::Hidden;       ///< how it is shown
+    int presentCount = 0;                      ///< how many presents it got
     SurfaceKind kind = SurfaceKind::Toplevel;  ///< what it was made for
     SurfaceId owner = 0;                       ///< the owner's surface, 0 for none
   };

@@ -81,8 +81,8 @@ struct X11Display::Atoms {
                                         "_NET_SUPPORTING_WM_CHECK",
                                         "_NET_WM_WINDOW_TYPE",
                                         "_NET_WM_WINDOW_TYPE_TOOLTIP"};
-    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,   &netWmIcon,
-                            &netWmState,  &maxVert,  &maxHorz,   &hidden, &netSupported,
+    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,       &netWmIcon,
+                            &netWmState,  &maxVert,  &maxHorz,   &hidden,     &netSupported,
                             &moveResize,  &netWmPid, &wmCheck,   &windowType, &tooltipType};
     static_assert(std::size(names) == std::size(fields));
     Atom atoms[std::size(names)] = {};
@@ -199,10 +199,10 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   // The window manager neither frames nor focuses a tooltip: it is ours to place.
   a.override_redirect = tooltip ? True : False;
   RECT r = p.clientRect;
-  ::Window xid = XCreateWindow(
-      FDpy, FRoot, r.left, r.top, unsigned(std::max(1, r.Width())),
-      unsigned(std::max(1, r.Height())), 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &a);
+  ::Window xid = XCreateWindow(FDpy, FRoot, r.left, r.top, unsigned(std::max(1, r.Width())),
+                               unsigned(std::max(1, r.Height())), 0, CopyFromParent, InputOutput,
+                               CopyFromParent,
+                               CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &a);
   if (tooltip)
     MakeTooltip(xid, p.owner);
   else
