@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <brix/vcl/CustomControl.h>
+#include <brix/vcl/HintWindow.h>
 #include <brix/vcl/SizeConstraints.h>
 #include <brix/vcl/Timer.h>
+#include <brix/windows/Window.h>
 
 #include "StatusBarFixture.h"
 
@@ -324,4 +326,35 @@ TEST_F(StatusGripOnPanelTest, EscapeRestoresThePanel) {
   EXPECT_EQ(Bounds(panel), (RECT{10, 10, 310, 120}));
   ExpectBarAtTheBottomOfThePanel();
   EXPECT_EQ(panel->SysCommands, std::vector<WPARAM>{kSizeBottomRight});
+}
+
+// The bar hands its moves to the application's hint handling first, so the
+// grip shows the bar's hint like any other part of it, and the press that
+// starts the resize takes the hint away.
+TEST_F(StatusGripTest, TheGripShowsTheBarsHint) {
+  bar->SetHint("Size|Drag to resize the window");
+  bar->SetShowHint(true);
+  AnsiString reported;
+  Application->SetOnHint([&](TObject*) { reported = Application->Hint(); });
+  const POINT p = OnBar(425, 15);
+  display->MovePointer(p.x, p.y);
+  Pump();
+  Application->SetOnHint(nullptr);
+  ASSERT_TRUE(bar->OverGrip());
+  EXPECT_EQ(reported, "Drag to resize the window");
+
+  display->AdvanceClock(500);
+  Pump();
+  THintWindow* hint = Application->HintWindow();
+  ASSERT_TRUE(hint->Shown());
+  EXPECT_EQ(hint->Caption(), "Size");
+  const auto* surface = display->Find(hint->Handle()->surface);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->clientRect.top, p.y + GetSystemMetrics(SM_CYCURSOR));
+
+  display->PressButton(win::PointerButton::Left);
+  display->ReleaseButton(win::PointerButton::Left);
+  Pump();
+  EXPECT_FALSE(hint->Shown());
+  EXPECT_EQ(form->SysCommands, std::vector<WPARAM>{kSizeBottomRight});
 }

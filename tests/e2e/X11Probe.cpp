@@ -140,6 +140,16 @@ bool X11Probe::IsMapped(unsigned long xid) {
   return XGetWindowAttributes(D(FDpy), xid, &a) && a.map_state == IsViewable;
 }
 
+bool X11Probe::OverrideRedirect(unsigned long xid) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(D(FDpy), xid, &a) && a.override_redirect;
+}
+
+unsigned long X11Probe::TransientFor(unsigned long xid) {
+  ::Window owner = 0;
+  return XGetTransientForHint(D(FDpy), xid, &owner) ? owner : 0;
+}
+
 RECT X11Probe::Geometry(unsigned long xid) {
   XWindowAttributes a{};
   XGetWindowAttributes(D(FDpy), xid, &a);

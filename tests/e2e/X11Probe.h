@@ -33,6 +33,10 @@ class X11Probe {
   long NormalHintFlags(unsigned long xid);
   ProbedSizeHints NormalHints(unsigned long xid);
   bool IsMapped(unsigned long xid);
+  // Whether the window manager is bypassed (override-redirect).
+  bool OverrideRedirect(unsigned long xid);
+  // WM_TRANSIENT_FOR; 0 when not set.
+  unsigned long TransientFor(unsigned long xid);
   RECT Geometry(unsigned long xid);  // root coordinates
   // Resizes the window to each size in turn, as another program may, and
   // waits until the server has done them all.

@@ -11,6 +11,7 @@
 #include <brix/vcl/ControlCanvas.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Form.h>
+#include <brix/vcl/HintWindow.h>
 #include <brix/vcl/Icon.h>
 #include <brix/vcl/IconSurface.h>
 #include <brix/windows/WindowSystem.h>
@@ -103,8 +104,11 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     FExitCode = int(Msg.wParam);
     return true;
   }
+  TrackHintInput(Msg);
   TranslateMessage(&Msg);
   DispatchMessageA(&Msg);
+  // A move that reached no control (another window of ours) leaves the last one.
+  if (Msg.message == WM_MOUSEMOVE && !FMoveReachedControl) SetMouseControl(nullptr);
   // Drawing done outside paint messages shows once its context is released.
   FreeDeviceContexts();
   return true;
@@ -160,13 +164,9 @@ void TApplication::HandleException(TObject* Sender) {
   }
 }
 
-// ---- hints ----
-
-void TApplication::HintMouseMessage(TControl* Control, TMessage&) { FHintControl = Control; }
-
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FMainForm) FMainForm = nullptr;
-  if (AComponent == FHintControl) FHintControl = nullptr;
+  if (AComponent == FHintWindow) FHintWindow = nullptr;
 }

@@ -6,11 +6,13 @@
 #include <functional>
 #include <new>
 
+#include <brix/classes/Colors.h>
 #include <brix/classes/Component.h>
 #include <brix/windows/WinUser.h>
 
 class TControl;
 class TCustomForm;
+class THintWindow;
 
 /// The application's OnException handler: an exception E escaped the
 /// handling of a message by Sender.
@@ -24,6 +26,13 @@ AnsiString ExceptionMessageText(const AnsiString& Message);
 /// directory, cut at its first ".", every character after the first in lower
 /// case ("/usr/bin/BrixDemo.bin" -> "Brixdemo").
 AnsiString TitleFromExePath(const AnsiString& Path);
+
+/// The part of a hint before its first "|": what the hint window shows. A
+/// hint without "|" is all short part.
+AnsiString GetShortHint(const AnsiString& Hint);
+/// The part of a hint after its first "|": what Application->Hint() holds
+/// for OnHint (a status line, say). A hint without "|" is all long part.
+AnsiString GetLongHint(const AnsiString& Hint);
 
 /// The application: the owner of the forms, the main form, the message loop
 /// and the place exceptions go. A program has one, Application.
@@ -101,12 +110,51 @@ class TApplication : public TComponent {
   void SetExitCode(int Value) { FExitCode = Value; }
   ///@}
 
+  // ---- hints ----
+  /// Whether hints show at all (true by default).
+  ///@{
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  ///@}
+  /// How long the pointer rests over a control before its hint shows (500
+  /// ms); how long it takes to switch to the next control's hint while one
+  /// shows (50 ms); how long a hint stays (2,500 ms).
+  ///@{
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int HintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(int Value) { FHintShortPause = Value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  ///@}
+  /// The colour a new hint window takes (clInfoBk).
+  ///@{
+  TColor HintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  ///@}
+  /// The long part (GetLongHint) of the hint of the control under the
+  /// pointer; empty over a control without one.
+  const AnsiString& Hint() const { return FHint; }
+  /// Fires whenever the control under the pointer changes, with Hint() set.
+  ///@{
+  const TNotifyEvent& OnHint() const { return FOnHint; }
+  void SetOnHint(TNotifyEvent Value) { FOnHint = std::move(Value); }
+  ///@}
+  /// The window hints show in, made on first use; a program may change its
+  /// colour and font.
+  THintWindow* HintWindow();
+
   /// Hint tracking: every pointer move over a control passes here first.
+  /// A new control under the pointer fires OnHint and, when the control
+  /// shows a hint, starts the pause after which the hint shows.
   void HintMouseMessage(TControl* Control, TMessage& Message);
-  /// The control the pointer moved over last (null after CancelHint).
+  /// The control whose hint is pending or shown (null after CancelHint).
   TControl* HintControl() const { return FHintControl; }
-  /// Forgets the hint control.
-  void CancelHint() { FHintControl = nullptr; }
+  /// Hides the hint and forgets its control until the pointer moves again.
+  void CancelHint();
+  /// Control is being freed, hidden or disabled: its hint (or that of a
+  /// control inside it) goes.
+  void HintControlGone(TControl* Control);
 
   /// What HandleException calls instead of ShowException when set.
   ///@{
@@ -114,13 +162,20 @@ class TApplication : public TComponent {
   void SetOnException(TExceptionEvent Value) { FOnException = std::move(Value); }
   ///@}
 
-  /// Forgets the main form and the hint control when they are freed.
+  /// Forgets the main form and the hint window when they are freed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void FormCreated(TComponent* Instance);
   bool ProcessMessage(MSG& Msg);
   void ApplyStartupShowCommand();
+  void TrackHintInput(const MSG& Msg);
+  void SetMouseControl(TControl* Control);
+  void StartHintTimer(int Ms, bool Show);
+  void StopHintTimer();
+  void ShowHintNow();
+  void HideHint();
+  static void HintTimerProc(HWND, UINT, UINT_PTR Id, DWORD);
 
   TCustomForm* FMainForm = nullptr;
   AnsiString FTitle;
@@ -128,6 +183,18 @@ class TApplication : public TComponent {
   bool FShowMainForm = true;
   int FExitCode = 0;
   TControl* FHintControl = nullptr;
+  TControl* FMouseControl = nullptr;
+  THintWindow* FHintWindow = nullptr;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintShortPause = 50;
+  int FHintHidePause = 2500;
+  TColor FHintColor = clInfoBk;
+  AnsiString FHint;
+  TNotifyEvent FOnHint;
+  UINT_PTR FHintTimer = 0;
+  bool FHintTimerShows = false;  ///< the running timer shows the hint (else hides it)
+  bool FMoveReachedControl = false;
   TExceptionEvent FOnException;
   TMessageBoxHandler FMessageBoxHandler;
 };

@@ -161,7 +161,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
-  if (Application && Application->HintControl() == this) Application->CancelHint();
+  if (Application) Application->HintControlGone(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -281,6 +281,7 @@ void TControl::RequestAlign() {
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
+  if (!Value && Application) Application->HintControlGone(this);
   VisibleChanged();
   if (FAlign != alNone) RequestAlign();
 }
@@ -288,6 +289,7 @@ void TControl::SetVisible(bool Value) {
 void TControl::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
+  if (!Value && Application) Application->HintControlGone(this);
   EnabledChanged();
 }
 

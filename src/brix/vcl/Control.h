@@ -142,9 +142,9 @@ class TControl : public TComponent {
   void SetParentColor(bool Value);
   ///@}
 
-  /// The hint text, and whether it is shown (ShowHint follows the parent's
-  /// while ParentShowHint is set). Kept for definitions; no hint window shows
-  /// it yet.
+  /// The hint text ("short|long": the short part shows in the hint window,
+  /// the long part goes to Application->Hint()), and whether it is shown
+  /// (ShowHint follows the parent's while ParentShowHint is set).
   ///@{
   const AnsiString& Hint() const { return FHint; }
   void SetHint(const AnsiString& Value) { FHint = Value; }

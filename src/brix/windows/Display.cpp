@@ -21,6 +21,8 @@ WallClock Display::LocalTime() {
           tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};
 }
 
+bool Display::SupportsKind(SurfaceKind kind) { return kind == SurfaceKind::Toplevel; }
+
 std::optional<int> Display::SystemMessageBox(SurfaceId, const std::string&, const std::string&,
                                              UINT) {
   return std::nullopt;

@@ -80,6 +80,15 @@ struct WallClock {
   int hour = 0, minute = 0, second = 0, millisecond = 0;  ///< the time of day
 };
 
+/// What a surface is for.
+enum class SurfaceKind {
+  Toplevel,  ///< an ordinary window: framed, activated and given input by the system
+  /// A popup of its owner (a hint): undecorated, placed by the program, never
+  /// activated, and the pointer passes through it to what lies beneath. Only
+  /// made where SupportsKind says so.
+  Tooltip,
+};
+
 /// What a new top-level surface looks like.
 struct SurfaceParams {
   RECT clientRect;        ///< screen coordinates
@@ -88,6 +97,7 @@ struct SurfaceParams {
   bool resizable = true;  ///< the user may resize it
   bool decorated = true;  ///< false for menus and tooltips
   SurfaceId owner = 0;    ///< the owner window's surface (a dialog's main window), 0 for none
+  SurfaceKind kind = SurfaceKind::Toplevel;  ///< what the surface is for
 };
 
 /// What the window system needs from whatever shows its windows: one
@@ -98,6 +108,10 @@ class Display {
  public:
   virtual ~Display() = default;
 
+  /// Whether CreateSurface can make surfaces of `kind`. The default is
+  /// toplevels alone: a display without a popup role of the system's must
+  /// not fake one with an ordinary window.
+  virtual bool SupportsKind(SurfaceKind kind);
   /// Makes a hidden surface (never 0) and forgets one.
   ///@{
   virtual SurfaceId CreateSurface(const SurfaceParams& params) = 0;

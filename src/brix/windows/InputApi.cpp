@@ -64,7 +64,7 @@ HWND GetCapture() {
 HWND SetFocus(HWND hwnd) {
   auto& input = System::Get().input;
   HWND old = Live(input.focus) ? input.focus : nullptr;
-  if (hwnd && !Live(hwnd)) return nullptr;
+  if (hwnd && (!Live(hwnd) || hwnd->Root()->IsTooltip())) return nullptr;
   if (old == hwnd) return old;
   if (old) SendMessageA(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
   input.focus = hwnd;
@@ -90,7 +90,8 @@ HWND WindowFromPoint(POINT pt) {
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     win::Window* w = *it;
     RECT c = w->ClientRectInParent();
-    if (!w->IsShowing() || pt.x < c.left || pt.y < c.top || pt.x >= c.right || pt.y >= c.bottom)
+    if (!w->IsShowing() || w->IsTooltip() || pt.x < c.left || pt.y < c.top || pt.x >= c.right ||
+        pt.y >= c.bottom)
       continue;
     return win::ChildAt(w, POINT{pt.x - c.left, pt.y - c.top});
   }

@@ -73,7 +73,7 @@ std::optional<MSG> InputRouter::ConvertPointer(const DisplayEvent& e) {
   Window* root = sys.FindBySurface(e.surface);
   Window* target = sys.IsLive(capture) ? capture : nullptr;
   if (!target) {
-    if (!root || !root->IsEnabled()) return std::nullopt;
+    if (!root || !root->IsEnabled() || root->IsTooltip()) return std::nullopt;
     RECT client = root->ClientRectInParent();
     target = ChildAt(root, POINT{e.screen.x - client.left, e.screen.y - client.top});
   }

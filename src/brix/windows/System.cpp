@@ -113,6 +113,8 @@ bool HasDisplay() { return System::Get().HasDisplay(); }
 void SetTimerLimit(std::size_t limit) { System::Get().timerLimit = limit; }
 std::size_t TimerLimit() { return System::Get().timerLimit; }
 
+bool SupportsTooltipWindows() { return System::Get().display().SupportsKind(SurfaceKind::Tooltip); }
+
 int GetStartupShowCommand() { return System::Get().display().StartupShowCommand(); }
 
 void SetApplicationIcon(const gfx::Surface& argb) {

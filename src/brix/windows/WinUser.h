@@ -119,9 +119,14 @@ inline constexpr DWORD WS_OVERLAPPEDWINDOW =
 
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+/// With WS_EX_NOACTIVATE on a WS_POPUP top-level window: a tooltip that the
+/// pointer passes through (see win::SupportsTooltipWindows).
+inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+/// A window that never becomes the active window nor takes the focus.
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;

@@ -71,6 +71,11 @@ class Window {
   bool IsEnabled() const { return (style & WS_DISABLED) == 0; }
   bool IsMaximized() const { return (style & WS_MAXIMIZE) != 0; }
   bool IsMinimized() const { return (style & WS_MINIMIZE) != 0; }
+  /// A top-level tooltip: never activated, and pointer input passes through.
+  bool IsTooltip() const {
+    constexpr DWORD tooltip = WS_EX_NOACTIVATE | WS_EX_TRANSPARENT;
+    return IsTopLevel() && (style & WS_POPUP) && (exStyle & tooltip) == tooltip;
+  }
   ///@}
 
   /// Non-client frame around the client area, per side.

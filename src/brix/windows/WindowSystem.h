@@ -37,6 +37,11 @@ void SetTimerLimit(std::size_t limit);
 std::size_t TimerLimit();
 ///@}
 
+/// Whether the display can make tooltip windows (top-level WS_POPUP windows
+/// with WS_EX_NOACTIVATE | WS_EX_TRANSPARENT). Where it cannot, CreateWindowExA
+/// returns null for them. Opens the display when none is open yet.
+bool SupportsTooltipWindows();
+
 /// What the program was started with (SW_SHOWNORMAL unless a test or the
 /// display says otherwise); the application object applies it to its main window.
 int GetStartupShowCommand();

@@ -103,9 +103,15 @@ SurfaceId HeadlessDisplay::SurfaceAt(POINT screen) const {
   for (auto it = FStacking.rbegin(); it != FStacking.rend(); ++it) {
     const SurfaceState& s = FSurfaces.at(*it);
     if (s.state != ShowState::Hidden && s.state != ShowState::Minimized &&
-        Contains(s.clientRect, screen))
+        s.kind != SurfaceKind::Tooltip && Contains(s.clientRect, screen))
       return *it;
   }
+  return 0;
+}
+
+SurfaceId HeadlessDisplay::TopmostForKeys() const {
+  for (auto it = FStacking.rbegin(); it != FStacking.rend(); ++it)
+    if (FSurfaces.at(*it).kind != SurfaceKind::Tooltip) return *it;
   return 0;
 }
 
@@ -151,7 +157,7 @@ void HeadlessDisplay::Deliver(DisplayEvent& event) {
   if (event.kind == K::ButtonDown) ++FButtonsDown;
   if (event.kind == K::ButtonUp) FButtonsDown = std::max(0, FButtonsDown - 1);
   if (!event.surface && (event.kind == K::KeyDown || event.kind == K::KeyUp))
-    event.surface = FStacking.empty() ? 0 : FStacking.back();
+    event.surface = TopmostForKeys();
   ResolvePointerTarget(event);
   event.time = FNowMs;
   if (event.kind == K::Destroyed) DestroySurface(event.surface);
@@ -165,9 +171,15 @@ SurfaceId HeadlessDisplay::CreateSurface(const SurfaceParams& params) {
   s.clientRect = params.clientRect;
   s.title = params.title;
   s.className = params.className;
+  s.kind = params.kind;
+  s.owner = params.owner;
   s.presented = gfx::Surface(params.clientRect.Width(), params.clientRect.Height());
   FStacking.push_back(id);
   return id;
+}
+
+bool HeadlessDisplay::SupportsKind(SurfaceKind kind) {
+  return kind == SurfaceKind::Toplevel || FTooltips;
 }
 
 void HeadlessDisplay::DestroySurface(SurfaceId id) {

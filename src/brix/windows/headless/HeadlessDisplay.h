@@ -18,16 +18,18 @@ class HeadlessDisplay : public Display {
  public:
   /// What the display knows of one surface.
   struct SurfaceState {
-    RECT clientRect;                        ///< screen coordinates
-    std::string title;                      ///< the title bar text
-    std::string className;                  ///< the class hint
-    gfx::Surface presented;                 ///< what the last presents left on "screen"
-    gfx::Surface icon;                      ///< the icon set last
-    CursorKind cursor = CursorKind::Arrow;  ///< the cursor set last
-    SIZE minClient;                         ///< the size limits set last
-    SIZE maxClient;                         ///< the size limits set last
-    ShowState state = ShowState::Hidden;    ///< how it is shown
-    int presentCount = 0;                   ///< how many presents it got
+    RECT clientRect;                           ///< screen coordinates
+    std::string title;                         ///< the title bar text
+    std::string className;                     ///< the class hint
+    gfx::Surface presented;                    ///< what the last presents left on "screen"
+    gfx::Surface icon;                         ///< the icon set last
+    CursorKind cursor = CursorKind::Arrow;     ///< the cursor set last
+    SIZE minClient;                            ///< the size limits set last
+    SIZE maxClient;                            ///< the size limits set last
+    ShowState state = ShowState::Hidden;       ///< how it is shown
+    int presentCount = 0;                      ///< how many presents it got
+    SurfaceKind kind = SurfaceKind::Toplevel;  ///< what it was made for
+    SurfaceId owner = 0;                       ///< the owner's surface, 0 for none
   };
 
   /// A 1920 x 1080 screen, the clock at 1000 ms, the local time
@@ -66,6 +68,9 @@ class HeadlessDisplay : public Display {
   void SetLocalTime(const WallClock& time);
   /// What StartupShowCommand reports.
   void SetStartupShowCommand(int cmd) { FStartupShow = cmd; }
+  /// Whether tooltip surfaces can be made (true by default); false plays a
+  /// display that has no popup role for them.
+  void SetTooltipsSupported(bool value) { FTooltips = value; }
   /// What ScreenSize reports.
   void SetScreenSize(SIZE size) { FScreen = size; }
 
@@ -83,6 +88,9 @@ class HeadlessDisplay : public Display {
   int SystemResizeRequests() const { return FSystemResizeRequests; }
 
   // ---- Display ----
+  /// Toplevels, and tooltips unless SetTooltipsSupported(false). A tooltip
+  /// never gets pointer events (they go to what lies beneath) nor keys.
+  bool SupportsKind(SurfaceKind kind) override;
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
@@ -117,6 +125,7 @@ class HeadlessDisplay : public Display {
   void Deliver(DisplayEvent& event);
   void ResolvePointerTarget(DisplayEvent& event) const;
   SurfaceId SurfaceAt(POINT screen) const;
+  SurfaceId TopmostForKeys() const;
 
   std::map<SurfaceId, SurfaceState> FSurfaces;
   std::deque<SurfaceId> FStacking;  ///< back to front
@@ -131,6 +140,7 @@ class HeadlessDisplay : public Display {
   std::uint64_t FWallBaseMs = 0;  ///< FNowMs when the wall clock was set
   WallClock FWall;
   int FStartupShow = 1;  ///< SW_SHOWNORMAL
+  bool FTooltips = true;
 };
 
 /// Switches this process to a fresh in-memory display and returns it for

@@ -4,6 +4,7 @@
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ unsigned FontGlyph(CursorKind shape) {
 
 struct X11Display::Atoms {
   Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
-      netSupported, moveResize, netWmPid, wmCheck;
+      netSupported, moveResize, netWmPid, wmCheck, windowType, tooltipType;
   // All in one round trip to the server.
   explicit Atoms(::Display* d) {
     static const char* const names[] = {"WM_PROTOCOLS",
@@ -77,10 +78,12 @@ struct X11Display::Atoms {
                                         "_NET_SUPPORTED",
                                         "_NET_WM_MOVERESIZE",
                                         "_NET_WM_PID",
-                                        "_NET_SUPPORTING_WM_CHECK"};
-    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,   &netWmIcon,
-                            &netWmState,  &maxVert,  &maxHorz,   &hidden, &netSupported,
-                            &moveResize,  &netWmPid, &wmCheck};
+                                        "_NET_SUPPORTING_WM_CHECK",
+                                        "_NET_WM_WINDOW_TYPE",
+                                        "_NET_WM_WINDOW_TYPE_TOOLTIP"};
+    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,       &netWmIcon,
+                            &netWmState,  &maxVert,  &maxHorz,   &hidden,     &netSupported,
+                            &moveResize,  &netWmPid, &wmCheck,   &windowType, &tooltipType};
     static_assert(std::size(names) == std::size(fields));
     Atom atoms[std::size(names)] = {};
     XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms);
@@ -93,6 +96,8 @@ namespace {
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask |
                             ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
                             PropertyChangeMask;
+// A tooltip takes no input: it only needs to know when to draw.
+constexpr long kTooltipEventMask = ExposureMask | StructureNotifyMask;
 constexpr std::size_t kRequestedKept = 16;
 constexpr int kLargestSize = 32767;  // the largest window X coordinates can hold
 
@@ -155,6 +160,14 @@ X11Display::X11Display(::Display* dpy)
   // the root window's own notifications rather than asked for each time.
   FScreenSize = {DisplayWidth(dpy, FScreen), DisplayHeight(dpy, FScreen)};
   XSelectInput(dpy, FRoot, StructureNotifyMask);
+  // Input shapes (which let clicks through a tooltip) came with SHAPE 1.1.
+  int event = 0, error = 0, major = 0, minor = 0;
+  FInputShapes = XShapeQueryExtension(dpy, &event, &error) &&
+                 XShapeQueryVersion(dpy, &major, &minor) && (major > 1 || minor >= 1);
+}
+
+bool X11Display::SupportsKind(SurfaceKind kind) {
+  return kind == SurfaceKind::Toplevel || FInputShapes;
 }
 
 X11Display::~X11Display() {
@@ -181,12 +194,19 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   XSetWindowAttributes a{};
   a.background_pixmap = None;  // never cleared by the server: the back buffer covers it
   a.bit_gravity = NorthWestGravity;
-  a.event_mask = kEventMask;
+  const bool tooltip = p.kind == SurfaceKind::Tooltip;
+  a.event_mask = tooltip ? kTooltipEventMask : kEventMask;
+  // The window manager neither frames nor focuses a tooltip: it is ours to place.
+  a.override_redirect = tooltip ? True : False;
   RECT r = p.clientRect;
   ::Window xid = XCreateWindow(FDpy, FRoot, r.left, r.top, unsigned(std::max(1, r.Width())),
                                unsigned(std::max(1, r.Height())), 0, CopyFromParent, InputOutput,
-                               CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &a);
-  XSetWMProtocols(FDpy, xid, &FAtoms->wmDelete, 1);
+                               CopyFromParent,
+                               CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &a);
+  if (tooltip)
+    MakeTooltip(xid, p.owner);
+  else
+    XSetWMProtocols(FDpy, xid, &FAtoms->wmDelete, 1);
   XClassHint hint;
   std::string name = program_invocation_short_name;
   std::string cls = p.className.empty() ? name : p.className;
@@ -203,6 +223,16 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   SetTitle(id, p.title);
   WriteSizeHints(s, true);
   return id;
+}
+
+// Typed for compositors and pagers, tied to its owner, and with an empty
+// input shape so that clicks and moves reach the window beneath.
+void X11Display::MakeTooltip(::Window xid, SurfaceId owner) {
+  Atom type = FAtoms->tooltipType;
+  XChangeProperty(FDpy, xid, FAtoms->windowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  if (Surface* o = Find(owner)) XSetTransientForHint(FDpy, xid, o->xid);
+  XShapeCombineRectangles(FDpy, xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
 }
 
 void X11Display::DestroySurface(SurfaceId id) {

@@ -18,6 +18,8 @@ class X11Display : public Display {
   explicit X11Display(::Display* dpy);
   ~X11Display() override;
 
+  /// Toplevels, and tooltips where the server has input shapes.
+  bool SupportsKind(SurfaceKind kind) override;
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
@@ -48,6 +50,7 @@ class X11Display : public Display {
 
   Surface* Find(SurfaceId id);
   SurfaceId IdOf(::Window xid) const;
+  void MakeTooltip(::Window xid, SurfaceId owner);
   void WriteSizeHints(const Surface& s, bool position);
   void WriteMaximized(const Surface& s, bool maximized);
   void RequestMaximized(const Surface& s, bool maximized);
@@ -70,6 +73,7 @@ class X11Display : public Display {
   std::map<SurfaceId, Surface> FSurfaces;
   std::map<CursorKind, ::Cursor> FCursors;
   SurfaceId FNextId = 1;
+  bool FInputShapes = false;
 };
 
 }  // namespace win
