@@ -54,6 +54,13 @@ TEST(E2EHint, ShowsAsATooltipBelowThePointerAndLetsClicksThrough) {
   ASSERT_TRUE(
       PumpUntil([&] { return (host = probe->FindByTitle("Hint host")) && probe->IsMapped(host); }));
 
+  // A window manager may move the window it has just mapped: the pointer
+  // goes to the control once the server and the form agree where it is.
+  ASSERT_TRUE(PumpUntil([&] {
+    const RECT g = probe->Geometry(host);
+    const POINT origin = form->ClientToScreen({0, 0});
+    return g.left == origin.x && g.top == origin.y;
+  })) << "the form never learnt where its window is";
   const POINT p = a->ClientToScreen({5, 5});
   RunInBackground("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
   unsigned long tip = 0;
