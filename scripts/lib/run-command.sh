@@ -2,13 +2,14 @@
 # caller's command while a private server it depends on lives, and stops
 # processes the launcher started.
 
-# Stops a process started by this shell: SIGTERM, then SIGKILL if it is still
-# there after 5 s.
+# Stops a process started by this shell: stop_process PID [SIGNAL] [TENTHS]
+# sends SIGNAL (TERM unless given), then SIGKILL if the process is still there
+# after TENTHS tenths of a second (5 s unless given).
 stop_process() {
-  local pid=$1
+  local pid=$1 signal=${2:-TERM} tenths=${3:-50}
   [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 50); do
+  kill -s "$signal" "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 "$tenths"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -61,15 +62,7 @@ run_command() {
 
 forward_signal() {
   trap '' TERM INT HUP
-  if [ -n "${command_pid:-}" ]; then
-    kill -s "$1" "$command_pid" 2>/dev/null || true
-    # A command that ignores the signal has 10 s before it is killed.
-    for _ in $(seq 1 100); do
-      kill -0 "$command_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$command_pid" 2>/dev/null || true
-    wait "$command_pid" 2>/dev/null || true
-  fi
+  # A command that ignores the signal has 10 s before it is killed.
+  stop_process "${command_pid:-}" "$1" 100
   exit $((128 + $2))
 }
