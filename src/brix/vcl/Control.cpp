@@ -88,6 +88,7 @@ const TMetaClass* TControl::StaticClass() {
           .Message(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
           .Message(WM_RBUTTONDOWN, &TControl::WMRButtonDown)
           .Message(WM_RBUTTONUP, &TControl::WMRButtonUp)
+          .Message(WM_CONTEXTMENU, &TControl::WMContextMenu)
           .Message(WM_RBUTTONDBLCLK, &TControl::WMRButtonDblClk)
           .Message(WM_MBUTTONDOWN, &TControl::WMMButtonDown)
           .Message(WM_MBUTTONUP, &TControl::WMMButtonUp)
@@ -489,12 +490,35 @@ void TControl::WMRButtonDblClk(TMessage& Message) {
   DoMouseDown(Message, mbRight, {ssDouble});
 }
 
-// The release of the right button also asks for the context menu.
+// The default handling of the release asks for the context menu
+// (WM_CONTEXTMENU), which runs before OnMouseUp.
 void TControl::WMRButtonUp(TMessage& Message) {
   DefaultHandler(&Message);
   DoMouseUp(Message, mbRight);
+}
+
+// A point of (-1, -1) is a request from the keyboard: OnContextPopup gets
+// it as it is and the menu opens at the control's top-left corner.
+void TControl::WMContextMenu(TMessage& Message) {
+  const POINT screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  const bool fromKeys = screen.x == -1 && screen.y == -1;
   bool handled = false;
-  DoContextPopup(POINT{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}, handled);
+  DoContextPopup(fromKeys ? screen : ScreenToClient(screen), handled);
+  if (handled) {
+    Message.Result = 1;
+    return;
+  }
+  TControl* owner = this;
+  while (owner && !owner->PopupMenu()) owner = owner->Parent();
+  TPopupMenu* menu = owner ? owner->PopupMenu() : nullptr;
+  if (!menu || !menu->AutoPopup()) {
+    DefaultHandler(&Message);  // up to the parent window
+    return;
+  }
+  Message.Result = 1;
+  menu->SetPopupComponent(this);
+  const POINT at = fromKeys ? ClientToScreen(POINT{0, 0}) : screen;
+  menu->Popup(at.x, at.y);
 }
 
 void TControl::WMMButtonDown(TMessage& Message) {

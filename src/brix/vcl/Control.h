@@ -252,7 +252,9 @@ class TControl : public TComponent {
   const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
   void SetOnMouseMove(TMouseMoveEvent Value) { FOnMouseMove = std::move(Value); }
   ///@}
-  /// The right button was released: the place for a context menu.
+  /// A context menu is asked for (the right button's release, Shift+F10 or
+  /// the Menu key) with the point in client coordinates, (-1, -1) from the
+  /// keyboard. Setting Handled keeps PopupMenu from showing.
   ///@{
   const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
   void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
@@ -338,6 +340,10 @@ class TControl : public TComponent {
   void WMLButtonDblClk(TMessage& Message);
   void WMRButtonDown(TMessage& Message);
   void WMRButtonUp(TMessage& Message);
+  /// A context-menu request: OnContextPopup, then (unless it was handled)
+  /// the nearest PopupMenu up the parents with AutoPopup shows, with its
+  /// PopupComponent set to this control.
+  void WMContextMenu(TMessage& Message);
   void WMRButtonDblClk(TMessage& Message);
   void WMMButtonDown(TMessage& Message);
   void WMMButtonUp(TMessage& Message);

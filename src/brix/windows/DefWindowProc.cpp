@@ -80,6 +80,25 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
   }
 }
 
+// The right button's release and the menu keys ask for the context menu;
+// a window that does not answer it passes the request to its parent.
+LRESULT ContextMenuRequest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_RBUTTONUP: {
+      POINT o = hwnd->ClientOriginOnScreen();
+      return SendMessageA(hwnd, WM_CONTEXTMENU, WPARAM(hwnd),
+                          MAKELPARAM(o.x + GET_X_LPARAM(lParam), o.y + GET_Y_LPARAM(lParam)));
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0))
+        return SendMessageA(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
+      return 0;
+    default:  // WM_CONTEXTMENU
+      return hwnd->IsChild() ? SendMessageA(hwnd->parent, msg, wParam, lParam) : 0;
+  }
+}
+
 }  // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -120,6 +139,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return LRESULT(hwnd->text.size());
     case WM_SYSCOMMAND:
       return SysCommand(hwnd, wParam);
+    case WM_RBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CONTEXTMENU:
+      return ContextMenuRequest(hwnd, msg, wParam, lParam);
     default:
       return 0;
   }

@@ -28,4 +28,9 @@ std::optional<int> Display::SystemMessageBox(SurfaceId, const std::string&, cons
   return std::nullopt;
 }
 
+std::optional<int> Display::SystemPopupMenu(SurfaceId, const std::vector<SystemMenuItem>&, POINT,
+                                            UINT) {
+  return std::nullopt;
+}
+
 }  // namespace win

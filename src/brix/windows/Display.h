@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <brix/base/WinTypes.h>
 #include <brix/graphics/Surface.h>
@@ -61,6 +62,9 @@ struct DisplayEvent {
     KeyUp,           ///< vk
     CloseRequested,  ///< the user asked to close the window
     Destroyed,       ///< another program destroyed the surface; the display has forgotten it
+    /// A popup menu's grab was refused or ended by the system (a click in
+    /// another program, the compositor's popup_done): the menu must close.
+    PopupDismissed,
   };
   Kind kind = Kind::Nothing;                       ///< what happened
   SurfaceId surface = 0;                           ///< the surface it happened to, 0 when none
@@ -87,6 +91,27 @@ enum class SurfaceKind {
   /// activated, and the pointer passes through it to what lies beneath. Only
   /// made where SupportsKind says so.
   Tooltip,
+  /// A popup menu of its owner (a menu's window, or the menu a submenu
+  /// opens from): undecorated, placed by the program, never activated, and
+  /// holding the pointer and keyboard for as long as it shows, with the
+  /// time or serial of the input event that opened it. Pointer input over
+  /// the program's own surfaces still goes to them; input elsewhere comes to
+  /// the menu. A grab the system refuses or ends is reported as
+  /// PopupDismissed. Only made where SupportsKind says so.
+  PopupMenu,
+};
+
+/// One entry of a menu the system draws itself (Display::SystemPopupMenu).
+struct SystemMenuItem {
+  std::string caption;   ///< the text with its `&` mnemonic, as the program gave it
+  std::string shortCut;  ///< the shortcut's text, shown right-aligned; empty for none
+  int id = 0;            ///< reported when the entry is chosen; never 0
+  bool separator = false;                ///< a line instead of an entry
+  bool checked = false;                  ///< shows a check mark
+  bool radio = false;                    ///< the check mark is a bullet
+  bool enabled = true;                   ///< can be chosen
+  bool isDefault = false;                ///< drawn bold
+  std::vector<SystemMenuItem> submenu;   ///< entries of a submenu it opens; empty for none
 };
 
 /// What a new top-level surface looks like.
@@ -163,6 +188,15 @@ class Display {
   /// nothing when the display has no such box (the default).
   virtual std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
                                               const std::string& caption, UINT type);
+  /// Shows the system's own popup menu of `items` at `screen`, owned by
+  /// `owner`'s surface, where the display has one (Windows): the menu runs
+  /// to its end (timers and paints go on meanwhile) and the result is the
+  /// id of the entry chosen, 0 when none was. `alignment` is TPM_LEFTALIGN,
+  /// TPM_CENTERALIGN or TPM_RIGHTALIGN. Nothing (the default) when the
+  /// display has no menu of its own, so the program draws one.
+  virtual std::optional<int> SystemPopupMenu(SurfaceId owner,
+                                             const std::vector<SystemMenuItem>& items,
+                                             POINT screen, UINT alignment);
 };
 
 /// Opens the display a program shows its windows on; throws EOSError when

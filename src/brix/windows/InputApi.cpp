@@ -64,7 +64,7 @@ HWND GetCapture() {
 HWND SetFocus(HWND hwnd) {
   auto& input = System::Get().input;
   HWND old = Live(input.focus) ? input.focus : nullptr;
-  if (hwnd && (!Live(hwnd) || hwnd->Root()->IsTooltip())) return nullptr;
+  if (hwnd && (!Live(hwnd) || hwnd->Root()->Kind() != win::SurfaceKind::Toplevel)) return nullptr;
   if (old == hwnd) return old;
   if (old) SendMessageA(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
   input.focus = hwnd;

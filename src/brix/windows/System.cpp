@@ -115,6 +115,17 @@ std::size_t TimerLimit() { return System::Get().timerLimit; }
 
 bool SupportsTooltipWindows() { return System::Get().display().SupportsKind(SurfaceKind::Tooltip); }
 
+bool SupportsPopupMenuWindows() {
+  return System::Get().display().SupportsKind(SurfaceKind::PopupMenu);
+}
+
+std::optional<int> TrackSystemPopupMenu(HWND owner, const std::vector<SystemMenuItem>& items,
+                                        POINT pt, UINT alignment) {
+  System& sys = System::Get();
+  const SurfaceId surface = sys.IsLive(owner) ? owner->Root()->surface : 0;
+  return sys.display().SystemPopupMenu(surface, items, pt, alignment);
+}
+
 int GetStartupShowCommand() { return System::Get().display().StartupShowCommand(); }
 
 void SetApplicationIcon(const gfx::Surface& argb) {

@@ -65,6 +65,19 @@ inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
+/// wParam: the window clicked or with the focus; lParam: the screen point
+/// (x low, y high), or -1 for a request from the keyboard.
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+/// Cancels a modal state (a menu's loop closes): posted when the system
+/// ends a popup menu's grab.
+inline constexpr UINT WM_CANCELMODE = 0x001F;
+
+/// Where a popup menu goes relative to its point (win::TrackSystemPopupMenu).
+///@{
+inline constexpr UINT TPM_LEFTALIGN = 0x0000;
+inline constexpr UINT TPM_CENTERALIGN = 0x0004;
+inline constexpr UINT TPM_RIGHTALIGN = 0x0008;
+///@}
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_COMMAND = 0x0111;
@@ -125,7 +138,10 @@ inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
-/// A window that never becomes the active window nor takes the focus.
+/// A window that never becomes the active window nor takes the focus. On a
+/// WS_POPUP top-level window without WS_EX_TRANSPARENT: a popup menu, which
+/// holds the pointer and keyboard while it shows (see
+/// win::SupportsPopupMenuWindows).
 inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 inline constexpr UINT CS_VREDRAW = 0x0001;
@@ -232,7 +248,9 @@ inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_APPS = 0x5D;  ///< the Menu key
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F10 = 0x79;
 
 // ---- Window data --------------------------------------------------------------
 inline constexpr int GWLP_WNDPROC = -4;

@@ -76,6 +76,17 @@ class Window {
     constexpr DWORD tooltip = WS_EX_NOACTIVATE | WS_EX_TRANSPARENT;
     return IsTopLevel() && (style & WS_POPUP) && (exStyle & tooltip) == tooltip;
   }
+  /// A top-level popup menu: never activated, holding the input while it shows.
+  bool IsPopupMenu() const {
+    return IsTopLevel() && (style & WS_POPUP) &&
+           (exStyle & (WS_EX_NOACTIVATE | WS_EX_TRANSPARENT)) == WS_EX_NOACTIVATE;
+  }
+  /// The kind of surface the window's style asks for.
+  SurfaceKind Kind() const {
+    return IsTooltip()     ? SurfaceKind::Tooltip
+           : IsPopupMenu() ? SurfaceKind::PopupMenu
+                           : SurfaceKind::Toplevel;
+  }
   ///@}
 
   /// Non-client frame around the client area, per side.

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <brix/graphics/Surface.h>
 #include <brix/windows/Display.h>
@@ -41,6 +43,16 @@ std::size_t TimerLimit();
 /// with WS_EX_NOACTIVATE | WS_EX_TRANSPARENT). Where it cannot, CreateWindowExA
 /// returns null for them. Opens the display when none is open yet.
 bool SupportsTooltipWindows();
+/// Whether the display can make popup-menu windows (top-level WS_POPUP
+/// windows with WS_EX_NOACTIVATE alone). Opens the display when none is open.
+bool SupportsPopupMenuWindows();
+
+/// Runs the system's own popup menu (Display::SystemPopupMenu) for the
+/// top-level window of `owner` (or none) at screen point `pt`: the id of the
+/// entry chosen, 0 for none, or nothing where the system has no menu of its
+/// own and the program draws one.
+std::optional<int> TrackSystemPopupMenu(HWND owner, const std::vector<SystemMenuItem>& items,
+                                        POINT pt, UINT alignment);
 
 /// What the program was started with (SW_SHOWNORMAL unless a test or the
 /// display says otherwise); the application object applies it to its main window.

@@ -68,7 +68,7 @@ void CreateSurface(Window* w) {
   params.resizable = (w->style & WS_THICKFRAME) != 0;
   params.decorated = (w->style & WS_CAPTION) != 0;
   params.owner = w->owner ? w->owner->surface : 0;
-  params.kind = w->IsTooltip() ? SurfaceKind::Tooltip : SurfaceKind::Toplevel;
+  params.kind = w->Kind();
   w->surface = sys.display().CreateSurface(params);
   if (!sys.appIcon.Empty()) sys.display().SetIcon(w->surface, sys.appIcon);
 }
@@ -94,8 +94,8 @@ Window* WindowTree::Create(const CREATESTRUCTA& csIn) {
   if (!(style & WS_CHILD)) sys.display();  // throws before anything exists when there is none
 
   auto* w = new Window(cls, style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE), csIn.dwExStyle);
-  // A tooltip the display cannot make must not turn into an ordinary window.
-  if (w->IsTooltip() && !sys.display().SupportsKind(SurfaceKind::Tooltip)) {
+  // A popup the display cannot make must not turn into an ordinary window.
+  if (!sys.display().SupportsKind(w->Kind())) {
     delete w;
     return nullptr;
   }

@@ -82,6 +82,13 @@ void HeadlessDisplay::RequestClose(SurfaceId id) {
   Queue(e);
 }
 
+void HeadlessDisplay::DismissPopup(SurfaceId id) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::PopupDismissed;
+  e.surface = id;
+  Queue(e);
+}
+
 void HeadlessDisplay::DestroyFromOutside(SurfaceId id) {
   DisplayEvent e;
   e.kind = DisplayEvent::Kind::Destroyed;
@@ -105,6 +112,11 @@ SurfaceId HeadlessDisplay::SurfaceAt(POINT screen) const {
     if (s.state != ShowState::Hidden && s.state != ShowState::Minimized &&
         s.kind != SurfaceKind::Tooltip && Contains(s.clientRect, screen))
       return *it;
+  }
+  // A popup menu's grab: a press elsewhere goes to the menu.
+  for (auto it = FStacking.rbegin(); it != FStacking.rend(); ++it) {
+    const SurfaceState& s = FSurfaces.at(*it);
+    if (s.kind == SurfaceKind::PopupMenu && s.state != ShowState::Hidden) return *it;
   }
   return 0;
 }
@@ -179,7 +191,15 @@ SurfaceId HeadlessDisplay::CreateSurface(const SurfaceParams& params) {
 }
 
 bool HeadlessDisplay::SupportsKind(SurfaceKind kind) {
-  return kind == SurfaceKind::Toplevel || FTooltips;
+  switch (kind) {
+    case SurfaceKind::Toplevel:
+      return true;
+    case SurfaceKind::Tooltip:
+      return FTooltips;
+    case SurfaceKind::PopupMenu:
+      return FPopupMenus;
+  }
+  return false;
 }
 
 void HeadlessDisplay::DestroySurface(SurfaceId id) {
@@ -230,6 +250,7 @@ void HeadlessDisplay::SetShowState(SurfaceId id, ShowState state) {
   if (it->second.state == ShowState::Hidden && state != ShowState::Hidden) {
     std::erase(FStacking, id);
     FStacking.push_back(id);
+    if (it->second.kind == SurfaceKind::PopupMenu && !FPopupGrabGranted) DismissPopup(id);
   }
   it->second.state = state;
 }

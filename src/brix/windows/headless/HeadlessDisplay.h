@@ -71,6 +71,14 @@ class HeadlessDisplay : public Display {
   /// Whether tooltip surfaces can be made (true by default); false plays a
   /// display that has no popup role for them.
   void SetTooltipsSupported(bool value) { FTooltips = value; }
+  /// Whether popup-menu surfaces can be made (true by default).
+  void SetPopupMenusSupported(bool value) { FPopupMenus = value; }
+  /// Whether showing a popup menu gets its grab (true by default); false
+  /// plays a system that refuses it, which reports PopupDismissed.
+  void SetPopupGrabGranted(bool value) { FPopupGrabGranted = value; }
+  /// Queues what a system sends when it ends a popup menu's grab (a click
+  /// in another program).
+  void DismissPopup(SurfaceId id);
   /// What ScreenSize reports.
   void SetScreenSize(SIZE size) { FScreen = size; }
 
@@ -88,8 +96,9 @@ class HeadlessDisplay : public Display {
   int SystemResizeRequests() const { return FSystemResizeRequests; }
 
   // ---- Display ----
-  /// Toplevels, and tooltips unless SetTooltipsSupported(false). A tooltip
-  /// never gets pointer events (they go to what lies beneath) nor keys.
+  /// Toplevels, and tooltips and popup menus unless switched off. A tooltip
+  /// never gets pointer events (they go to what lies beneath) nor keys. While
+  /// a popup menu shows, pointer events outside every surface go to it.
   bool SupportsKind(SurfaceKind kind) override;
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
@@ -141,6 +150,8 @@ class HeadlessDisplay : public Display {
   WallClock FWall;
   int FStartupShow = 1;  ///< SW_SHOWNORMAL
   bool FTooltips = true;
+  bool FPopupMenus = true;
+  bool FPopupGrabGranted = true;
 };
 
 /// Switches this process to a fresh in-memory display and returns it for

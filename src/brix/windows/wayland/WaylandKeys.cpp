@@ -43,6 +43,8 @@ UINT VirtualKeyOfSym(xkb_keysym_t sym) {
       return VK_DOWN;
     case XKB_KEY_Delete:
       return VK_DELETE;
+    case XKB_KEY_Menu:
+      return VK_APPS;
     default:
       return 0;
   }

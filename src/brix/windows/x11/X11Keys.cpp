@@ -40,6 +40,8 @@ UINT VirtualKeyOf(KeySym sym) {
       return 0x28;
     case XK_Delete:
       return 0x2E;
+    case XK_Menu:
+      return 0x5D;
     default:
       return 0;
   }
