@@ -126,7 +126,11 @@ void TMenuWindow::CreateParams(TCreateParams& Params) {
 void TMenuWindow::ShowAt(const RECT& Rect) {
   SetBounds(Rect.left, Rect.top, Rect.Width(), Rect.Height());
   HandleNeeded();
-  SetWindowTextA(Handle(), FParent->Caption().c_str());
+  // Its name for those who list windows: the item's caption, or for the
+  // first level the menu's name.
+  AnsiString title = FParent->Caption();
+  if (title.empty() && FParent->Menu()) title = FParent->Menu()->Name();
+  SetWindowTextA(Handle(), title.c_str());
   InvalidateRect(Handle(), nullptr, FALSE);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }
