@@ -17,6 +17,12 @@ class TBitmap;
 /// separators and the size grip. Put it in a form with Align alBottom, give
 /// it its images and panels, and write the panels' texts; a press on the grip
 /// resizes the form from its bottom-right corner.
+///
+/// The bar keeps the pointer moves and the left press for its grip, so
+/// OnMouseMove never fires and a single left press fires neither OnMouseDown
+/// nor OnClick. OnMouseUp, OnDblClick (with OnMouseDown for its second
+/// press), the right and middle buttons, OnContextPopup and PopupMenu work
+/// as on any control, and so do hints (Hint, ShowHint), over the grip too.
 class TBrixStatusBar : public TCustomControl {
  public:
   static const TMetaClass* StaticClass();
