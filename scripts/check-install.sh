@@ -24,6 +24,8 @@ for f in MainBitmap.bmp SeparatorBitmap.bmp GripBitmap.bmp Panel0Picture.ico Pan
   Panel3Picture.ico; do
   [ -f "$skin/$f" ] || { echo "The install has no skin file $f" >&2; exit 1; }
 done
+# Each installed header alone, under strict warnings.
+scripts/check-headers.sh "$prefix"
 
 # Each example, copied out of the tree first so that nothing of it can reach
 # back into the sources.
