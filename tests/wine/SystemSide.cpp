@@ -127,6 +127,17 @@ void TypeKey(unsigned vk) {
   SendInput(2, in, sizeof(INPUT));
 }
 
+void TypeKeyWith(unsigned modifier, unsigned vk) {
+  INPUT in[4] = {};
+  const WORD keys[4] = {WORD(modifier), WORD(vk), WORD(vk), WORD(modifier)};
+  for (int i = 0; i < 4; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = keys[i];
+    in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, in, sizeof(INPUT));
+}
+
 void MovePointer(const std::string& title, int x, int y) {
   POINT p{x, y};
   ClientToScreen(Find(title), &p);

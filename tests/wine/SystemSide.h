@@ -43,6 +43,8 @@ bool ClientSize(const std::string& title, int& width, int& height);
 std::uint32_t PixelAt(const std::string& title, int x, int y);
 /// Presses and releases a key (a VK_ value) through the system's input.
 void TypeKey(unsigned vk);
+/// Presses a key with a modifier held (VK_SHIFT, say) through the system's input.
+void TypeKeyWith(unsigned modifier, unsigned vk);
 /// Moves the pointer to client (x, y) of the window through the system's input.
 void MovePointer(const std::string& title, int x, int y);
 /// Whether the system's current cursor is its sizing shape (north-west to south-east).

@@ -126,6 +126,30 @@ TEST_F(Win32Display, KeysArriveWithTheCharactersTheyType) {
   EXPECT_TRUE(Received(WM_KEYUP, 'A'));
 }
 
+// The keys that ask for the context menu reach our window system as key
+// presses (Shift+F10 comes as a system key), which makes the request of
+// them; the keys after them arrive as before.
+TEST_F(Win32Display, TheContextMenuKeysAreOursAndLeaveTheFollowingKeysAlone) {
+  struct Case {
+    const char* name;
+    UINT modifier;
+    UINT vk;
+  };
+  for (const Case& c : {Case{"Shift+F10", VK_SHIFT, VK_F10}, Case{"Menu", 0, VK_APPS}}) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    if (c.modifier)
+      systemside::TypeKeyWith(c.modifier, c.vk);
+    else
+      systemside::TypeKey(c.vk);
+    systemside::TypeKey('B');
+    EXPECT_TRUE(PumpUntil([] { return Received(WM_KEYUP, 'B'); }));
+    EXPECT_TRUE(Received(WM_KEYDOWN, c.vk));
+    EXPECT_TRUE(Received(WM_CONTEXTMENU, WPARAM(Top)));
+    EXPECT_TRUE(Received(WM_KEYDOWN, 'B'));
+  }
+}
+
 TEST_F(Win32Display, ThePointerOverTheWindowTakesTheClassCursor) {
   systemside::MovePointer(kTitle, 50, 50);
   EXPECT_TRUE(PumpUntil([] { return Received(WM_MOUSEMOVE, 0); }));
