@@ -66,8 +66,8 @@ class WineMenu : public ::testing::Test {
     while (std::chrono::steady_clock::now() < end) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
-      const std::string line =
-          PrivateServer::ReadLine(FOut, int(std::max<long long>(1, left.count())));
+      std::string line = PrivateServer::ReadLine(FOut, int(std::max<long long>(1, left.count())));
+      if (!line.empty() && line.back() == '\r') line.pop_back();  // the C runtime's text mode
       if (line.empty()) break;
       Said.push_back(line);
       if (line.rfind(prefix, 0) == 0) return line;
