@@ -83,21 +83,30 @@ class Win32Display : public ::testing::Test {
     RegisterClassA(&wc);
   }
 
-  void SetUp() override {
-    Log().clear();
-    Top = CreateWindowExA(0, "Win32DisplayTest", kTitle, WS_OVERLAPPEDWINDOW, 100, 80, 330, 240,
-                          nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(Top, nullptr);
-    ShowWindow(Top, SW_SHOWNORMAL);
-    ASSERT_TRUE(PumpUntil([] { return systemside::PixelAt(kTitle, 20, 20) == 0xC81E3C; }))
-        << "the window never showed its background";
-  }
-
-  void TearDown() override {
+  static void TearDownTestSuite() {
     if (IsWindow(Top)) DestroyWindow(Top);
+    Top = nullptr;
   }
 
-  HWND Top = nullptr;
+  // One window serves every test, shown as it was made: under Wine without
+  // a window manager, destroying a window waits two seconds for one.
+  void SetUp() override {
+    if (!IsWindow(Top)) {
+      Top = CreateWindowExA(0, "Win32DisplayTest", kTitle, WS_OVERLAPPEDWINDOW, 100, 80, 330, 240,
+                            nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE(Top, nullptr);
+      ShowWindow(Top, SW_SHOWNORMAL);
+    } else {
+      ShowWindow(Top, SW_SHOWNORMAL);
+      InvalidateRect(Top, nullptr, TRUE);
+    }
+    ASSERT_TRUE(PumpUntil([] {
+      return !IsZoomed(Top) && systemside::PixelAt(kTitle, 20, 20) == 0xC81E3C;
+    })) << "the window never showed its background";
+    Log().clear();
+  }
+
+  static inline HWND Top = nullptr;
 };
 
 TEST_F(Win32Display, TheSystemShowsOurClientAreaAtOurSize) {
