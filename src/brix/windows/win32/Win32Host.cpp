@@ -645,7 +645,7 @@ int Host::TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, 
   Impl::Window* w = FImpl->Find(owner);
   for (auto it = FImpl->windows.begin(); !w && it != FImpl->windows.end(); ++it)
     if (!it->second.tooltip) w = &it->second;
-  if (!w) return 0;  // the menu needs a window to belong to
+  if (!w || entries.empty()) return 0;  // the menu needs a window to belong to, and entries
   const HWND hwnd = w->hwnd;
   HMENU menu = BuildMenu(entries);
   int chosen = 0;

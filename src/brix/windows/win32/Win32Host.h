@@ -125,7 +125,7 @@ class Host {
   /// `alignment` says (TPM_LEFTALIGN, TPM_CENTERALIGN or TPM_RIGHTALIGN),
   /// owned by the window of `owner` (0 or unknown: the first window there
   /// is), with `serve` run from within it as in RunSizeLoop. Returns the id
-  /// of the entry chosen, 0 when none was.
+  /// of the entry chosen, 0 when none was (at once when there is no entry).
   int TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,
                 unsigned alignment, const std::function<void()>& serve);
 
