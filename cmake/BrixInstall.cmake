@@ -24,19 +24,20 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/BrixConfig.cmake
               cmake/BrixDependencies.cmake
         DESTINATION ${config_dir})
 
-# pkg-config: the file finds its prefix from where it lies, so the install
-# can be moved (cmake --install --prefix). A static library needs its system
-# libraries on every link line, a shared one only on its own.
-set(BRIX_PC_PREFIX "\${pcfiledir}")
-string(REPLACE "/" ";" parts "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
-foreach(part IN LISTS parts)
-  string(APPEND BRIX_PC_PREFIX "/..")
-endforeach()
+# pkg-config: the prefix is written when the files are installed, so that
+# cmake --install --prefix puts its own there and pkg-config prints plain
+# paths (skindir as <prefix>/share/brix/skins). A static library needs its
+# system libraries on every link line, a shared one only on its own.
+set(BRIX_PC_PREFIX "@BRIX_PC_INSTALL_PREFIX@")
 if(BUILD_SHARED_LIBS)
   set(BRIX_PC_REQUIRES_SUFFIX ".private")
 else()
   set(BRIX_PC_REQUIRES_SUFFIX "")
 endif()
-configure_file(cmake/brix-components.pc.in ${CMAKE_CURRENT_BINARY_DIR}/brix-components.pc @ONLY)
+configure_file(cmake/brix-components.pc.in ${CMAKE_CURRENT_BINARY_DIR}/brix-components.pc.in @ONLY)
+install(CODE "
+  set(BRIX_PC_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/brix-components.pc.in\"
+                 \"${CMAKE_CURRENT_BINARY_DIR}/brix-components.pc\" @ONLY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brix-components.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -3,12 +3,15 @@
 #include <memory>
 
 #include <brix/classes/ClassRegistry.h>
+#include <brix/classes/MemoryStream.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/classes/Resources.h>
+#include <brix/vcl/Icon.h>
 #include <brix/vcl/ProgressBar.h>
 #include <brix/vcl/SizeConstraints.h>
 #include <brix/windows/Window.h>
 
+#include "GraphicsTestFiles.h"
 #include "VclFixture.h"
 
 namespace {
@@ -223,6 +226,31 @@ TEST_F(FormTest, MissingDefinitionRaisesResNotFound) {
   }
   EXPECT_EQ(form, nullptr);
   EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormTest, AFormWithoutAnIconOfItsOwnShowsTheApplicationsIcon) {
+  gfx::Surface app(2, 2), own(3, 3);
+  app.SetPixel(0, 0, 0xFF102030u);
+  own.SetPixel(0, 0, 0xFF405060u);
+  win::SetApplicationIcon(app);
+  std::unique_ptr<TForm> plain(NewForm()), iconic(NewForm());
+  const graphics_test::Bytes file = graphics_test::MakeIco(3, 3, std::vector<std::uint32_t>(9, 0xFF405060u));
+  TMemoryStream stream(file);
+  iconic->Icon()->LoadFromStream(&stream);  // an icon of its own
+  plain->HandleNeeded();
+  iconic->HandleNeeded();
+  auto shown = [&](TForm* f) { return Display->Find(f->Handle()->surface)->icon; };
+  EXPECT_EQ(shown(plain.get()).Width(), 2);
+  EXPECT_EQ(shown(iconic.get()).Width(), 3);
+  // A new application icon reaches the form without one, not the other.
+  win::SetApplicationIcon(own);
+  EXPECT_EQ(shown(plain.get()).Pixel(0, 0), 0xFF405060u);
+  EXPECT_EQ(shown(iconic.get()).Width(), 3);
+  win::SetApplicationIcon(gfx::Surface());
 }
 
 }  // namespace

@@ -132,14 +132,15 @@ void SetApplicationIcon(const gfx::Surface& argb) {
   System& sys = System::Get();
   sys.appIcon = argb;
   for (Window* w : sys.TopLevels())
-    if (w->surface) sys.display().SetIcon(w->surface, argb);
+    if (w->surface && w->ownIcon.Empty()) sys.display().SetIcon(w->surface, argb);
 }
 
 void SetWindowIcon(HWND hwnd, const gfx::Surface& argb) {
   System& sys = System::Get();
   if (!sys.IsLive(hwnd)) return;
   Window* root = hwnd->Root();
-  if (root->surface) sys.display().SetIcon(root->surface, argb);
+  root->ownIcon = argb;
+  if (root->surface) sys.display().SetIcon(root->surface, argb.Empty() ? sys.appIcon : argb);
 }
 
 gfx::Surface SnapshotWindow(HWND hwnd) {

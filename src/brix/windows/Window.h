@@ -62,6 +62,7 @@ class Window {
   /// was up); the request is posted when the window is enabled again.
   bool closeHeld = false;
   gfx::Region dirty;  ///< back-buffer pixels not yet presented
+  gfx::Surface ownIcon;  ///< a top-level window's own icon; empty: the application's
 
   /// What the style says.
   ///@{

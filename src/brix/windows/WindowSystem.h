@@ -58,9 +58,11 @@ std::optional<int> TrackSystemPopupMenu(HWND owner, const std::vector<SystemMenu
 /// display says otherwise); the application object applies it to its main window.
 int GetStartupShowCommand();
 
-/// The icon every top-level window shows (ARGB, straight alpha).
+/// The icon every top-level window shows that has none of its own (ARGB,
+/// straight alpha).
 void SetApplicationIcon(const gfx::Surface& argb);
-/// An icon of its own for the top-level window that holds hwnd.
+/// An icon of its own for the top-level window that holds hwnd; an empty
+/// surface gives it the application's icon back (SetApplicationIcon).
 void SetWindowIcon(HWND hwnd, const gfx::Surface& argb);
 
 /// The window's client area as last drawn into its top-level's back buffer.
