@@ -13,20 +13,10 @@
 #include <brix/vcl/HintWindow.h>
 #include <brix/windows/WindowSystem.h>
 
+#include "PumpUntil.h"
 #include "X11Probe.h"
 
 namespace {
-
-// Handles messages until `done` holds or the time is up; false on timeout.
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-  UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop regularly
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  bool ok = false;
-  while (!(ok = done()) && std::chrono::steady_clock::now() < deadline)
-    Application->HandleMessage();
-  KillTimer(nullptr, tick);
-  return ok;
-}
 
 TCustomControl* AddControl(TForm* Form, int X, int Y, const AnsiString& Hint) {
   auto* c = new TCustomControl(Form);

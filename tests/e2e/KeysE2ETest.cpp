@@ -12,19 +12,10 @@
 #include <brix/vcl/CustomControl.h>
 #include <brix/vcl/Form.h>
 
+#include "PumpUntil.h"
 #include "X11Probe.h"
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-  UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop regularly
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  bool ok = false;
-  while (!(ok = done()) && std::chrono::steady_clock::now() < deadline)
-    Application->HandleMessage();
-  KillTimer(nullptr, tick);
-  return ok;
-}
 
 std::string Mods(TShiftState Shift) {
   std::string s;

@@ -44,14 +44,6 @@ class HintTest : public VclTest {
     return c;
   }
 
-  void Pump() {
-    Application->ProcessMessages();
-    while (Display->HasPendingInput()) {
-      WaitMessage();
-      Application->ProcessMessages();
-    }
-    FreeDeviceContexts();
-  }
 
   // Puts the pointer on (X, Y) of Control's client area; returns the screen point.
   POINT MoveOnto(TControl* Control, int X = 5, int Y = 5) {

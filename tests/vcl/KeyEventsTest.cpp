@@ -57,14 +57,6 @@ class KeyEventsTest : public VclTest {
     return s;
   }
 
-  void Pump() {
-    Application->ProcessMessages();
-    while (Display->HasPendingInput()) {
-      WaitMessage();
-      Application->ProcessMessages();
-    }
-    FreeDeviceContexts();
-  }
 
   TForm* Form = nullptr;
   TCustomControl* Field = nullptr;

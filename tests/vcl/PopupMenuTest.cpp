@@ -73,14 +73,6 @@ class PopupMenuTest : public VclTest {
     return item;
   }
 
-  void Pump() {
-    Application->ProcessMessages();
-    while (Display->HasPendingInput()) {
-      WaitMessage();
-      Application->ProcessMessages();
-    }
-    FreeDeviceContexts();
-  }
 
   // Queues a right click on (X, Y) of the target.
   POINT RightClick(int X = 50, int Y = 30) {

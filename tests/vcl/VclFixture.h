@@ -1,6 +1,7 @@
 // The headless application fixture, with forms the tests build themselves.
 #pragma once
 
+#include <brix/vcl/ControlCanvas.h>
 #include <brix/vcl/Form.h>
 
 #include "HeadlessAppTest.h"
@@ -12,5 +13,15 @@ class VclTest : public HeadlessAppTest {
     auto* form = new TForm(nullptr, 0);
     form->SetBounds(0, 0, Width, Height);
     return form;
+  }
+
+  // Handles what is queued, waiting out injected delays, until no input is left.
+  void Pump() {
+    Application->ProcessMessages();
+    while (Display->HasPendingInput()) {
+      WaitMessage();
+      Application->ProcessMessages();
+    }
+    FreeDeviceContexts();
   }
 };
