@@ -21,6 +21,12 @@ TCanvas* TGraphicControl::Canvas() const { return FCanvas.get(); }
 
 void TGraphicControl::Paint() {}
 
+void TGraphicControl::VisibleChanged() {
+  if (!Parent() || !Parent()->HandleAllocated()) return;
+  const RECT r = BoundsRect();
+  InvalidateRect(Parent()->Handle(), &r, TRUE);
+}
+
 void TGraphicControl::PaintIn(HDC ParentDC) {
   gfx::DeviceContext dc = PlaceContext(ParentDC, BoundsRect());
   if (dc.Clip().IsEmpty()) return;

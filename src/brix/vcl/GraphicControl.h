@@ -43,6 +43,9 @@ class TGraphicControl : public TControl {
  protected:
   /// Draws the control on Canvas. The base draws nothing.
   virtual void Paint();
+  /// Shown or hidden: the parent repaints the control's place (with the
+  /// erase step, so a hidden control leaves the parent's background).
+  void VisibleChanged() override;
 
  private:
   friend class TWinControl;

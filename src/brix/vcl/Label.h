@@ -62,6 +62,10 @@ class TLabel : public TGraphicControl {
   void SetShowAccelChar(bool Value);
   ///@}
 
+  /// Renames the label; one whose caption still is its name (and that is not
+  /// being read from a definition) takes the new name as its caption.
+  void SetName(const AnsiString& NewName) override;
+
   /// The caption's size in Font as it would be drawn (in a label Width wide
   /// for WordWrap); an empty caption measures as one space.
   SIZE TextExtent() const;
@@ -73,8 +77,6 @@ class TLabel : public TGraphicControl {
   void Loaded() override;
   /// A new font resizes (with AutoSize) and repaints.
   void FontChanged() override;
-  /// A label whose caption still is its name takes the new name.
-  void SetName(const AnsiString& NewName) override;
 
  private:
   void AdjustBounds();
