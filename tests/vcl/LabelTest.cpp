@@ -367,6 +367,33 @@ TEST_F(LabelMouseTest, ClickOverTheLabelReachesItThroughTheFormsWindow) {
   EXPECT_FALSE(label->MouseCapture());
 }
 
+// A right click on the label asks the label for its context menu, in its
+// client coordinates; one it does not handle goes on to the form.
+TEST_F(LabelMouseTest, RightClickOnTheLabelAsksItForTheContextMenu) {
+  TLabel* label = AddLabel(Form.get(), {30, 20, 130, 40}, "Lines");
+  std::vector<AnsiString> log;
+  bool handle = true;
+  label->SetOnContextPopup([&](TObject*, POINT At, bool& Handled) {
+    log.push_back(Format("label %d,%d", int(At.x), int(At.y)));
+    Handled = handle;
+  });
+  Form->SetOnContextPopup([&](TObject*, POINT At, bool& Handled) {
+    log.push_back(Format("form %d,%d", int(At.x), int(At.y)));
+    Handled = true;
+  });
+  Shot();
+  const POINT p = Form->ClientToScreen({35, 27});
+  Display->Click(p.x, p.y, win::PointerButton::Right);
+  Pump();
+  EXPECT_EQ(log, (std::vector<AnsiString>{"label 5,7"}));
+  log.clear();
+  handle = false;
+  Display->AdvanceClock(1000);
+  Display->Click(p.x, p.y, win::PointerButton::Right);
+  Pump();
+  EXPECT_EQ(log, (std::vector<AnsiString>{"label 5,7", "form 35,27"}));
+}
+
 TEST_F(LabelMouseTest, PointerOverTheLabelGivesItsHint) {
   TLabel* label = AddLabel(Form.get(), {30, 20, 130, 40}, "Lines");
   label->SetHint("Short|The number of lines");
