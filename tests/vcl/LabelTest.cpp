@@ -49,7 +49,9 @@ bool HasPixel(const gfx::Surface& Shot, RECT Area, std::uint32_t Color) {
   return false;
 }
 
-RECT Offset(RECT R, int Dx, int Dy) { return {R.left + Dx, R.top + Dy, R.right + Dx, R.bottom + Dy}; }
+RECT Offset(RECT R, int Dx, int Dy) {
+  return {R.left + Dx, R.top + Dy, R.right + Dx, R.bottom + Dy};
+}
 
 // One line's size in a font, measured through a canvas of its own.
 SIZE Measure(TFont* Font, const AnsiString& Text) {
@@ -142,7 +144,7 @@ TEST_F(LabelTest, CaptionInkFollowsAlignmentLayoutAndWordWrap) {
     const gfx::Surface shot = Shot();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int w = Measure(label->Font(), lines[i]).cx;
-      const int left = c.Alignment == taLeftJustify ? 0
+      const int left = c.Alignment == taLeftJustify    ? 0
                        : c.Alignment == taRightJustify ? W - w
                                                        : (W - w) / 2;
       const RECT cell = Offset({left, top + int(i) * lineH, left + w, top + int(i + 1) * lineH},
@@ -181,8 +183,8 @@ TEST_F(LabelTest, AutoSizeTakesTheTextsSizeFromTheFixedEdge) {
       {taLeftJustify, true, "Mm", "Mm Mm Mm Mm", 2},
   };
   for (const AutoSizeCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "alignment " << int(c.Alignment) << ", word wrap "
-                                    << c.WordWrap);
+    SCOPED_TRACE(testing::Message()
+                 << "alignment " << int(c.Alignment) << ", word wrap " << c.WordWrap);
     TLabel* label = AddLabel(Form.get(), {}, "");
     const int width = Measure(label->Font(), "Mm Mm").cx + 12;
     label->SetBounds(40, 20, width, 17);
@@ -247,8 +249,8 @@ TEST_F(LabelTest, TransparentLeavesTheParentsPixelsBeneath) {
                         {true, false, clYellow},
                         {true, true, clRed}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "on the panel " << c.OnPanel << ", transparent "
-                                    << c.Transparent);
+    SCOPED_TRACE(testing::Message()
+                 << "on the panel " << c.OnPanel << ", transparent " << c.Transparent);
     TWinControl* parent = c.OnPanel ? static_cast<TWinControl*>(panel) : Form.get();
     TLabel* label = AddLabel(parent, {10, 10, 80, 40}, "x");
     label->SetTransparent(c.Transparent);
@@ -297,6 +299,25 @@ TEST_F(LabelTest, HiddenLabelDrawsNothingAndDisabledTextIsGrey) {
   later->Hide();
   shot = Shot();
   EXPECT_EQ(InkBounds(shot, later->BoundsRect(), Rgb(clWhite)).Width(), 0);
+}
+
+// Outside a paint the canvas draws into the parent's window at the label's
+// place, clipped to it; without a parent there is nothing to draw on.
+TEST_F(LabelTest, CanvasOutsidePaintDrawsAtTheLabelsPlaceOnly) {
+  TLabel* label = AddLabel(Form.get(), {30, 20, 60, 40}, "");
+  Shot();
+  TCanvas* canvas = label->Canvas();
+  canvas->SetPixel(0, 0, clRed);
+  canvas->SetPixel(-1, 0, clRed);
+  canvas->SetPixel(30, 0, clRed);
+  FreeDeviceContexts();
+  const gfx::Surface shot = win::SnapshotWindow(Form->Handle());
+  EXPECT_EQ(shot.Pixel(30, 20) & 0xFFFFFF, Rgb(clRed));
+  EXPECT_EQ(shot.Pixel(29, 20) & 0xFFFFFF, Rgb(clWhite));
+  EXPECT_EQ(shot.Pixel(60, 20) & 0xFFFFFF, Rgb(clWhite));
+
+  TLabel orphan(nullptr);
+  EXPECT_THROW(orphan.Canvas()->Handle(), EInvalidOperation);
 }
 
 // Presses and releases the left button at a point of the form's client area.

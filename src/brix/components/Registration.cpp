@@ -7,9 +7,9 @@
 // to it. So the library's link interface (the CMake target and the pkg-config
 // file) asks the linker for brix_register_components, which keeps it in.
 
+#include <brix/classes/ClassRegistry.h>
 #include <brix/components/BrixStatusBar.h>
 #include <brix/components/VProgressBar.h>
-#include <brix/classes/ClassRegistry.h>
 #include <brix/vcl/Label.h>
 
 extern "C" void brix_register_components() {

@@ -49,7 +49,8 @@ void TControlCanvas::CreateHandle() {
   if (!dc) throw EOutOfResources("Error creating window device context");
   FWindowDC = dc;
   FWindowHandle = wnd;
-  if (!windowed) FPlaceDC = std::make_unique<gfx::DeviceContext>(PlaceContext(dc, FControl->BoundsRect()));
+  if (!windowed)
+    FPlaceDC = std::make_unique<gfx::DeviceContext>(PlaceContext(dc, FControl->BoundsRect()));
   SetHandle(windowed ? dc : FPlaceDC.get());
   CanvasesHoldingDC().push_back(this);
 }

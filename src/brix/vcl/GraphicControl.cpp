@@ -5,8 +5,7 @@
 #include <brix/vcl/WinControl.h>
 
 const TMetaClass* TGraphicControl::StaticClass() {
-  static const TMetaClass Meta =
-      TMetaClassBuilder<TGraphicControl, TControl>("TGraphicControl");
+  static const TMetaClass Meta = TMetaClassBuilder<TGraphicControl, TControl>("TGraphicControl");
   return &Meta;
 }
 
@@ -46,8 +45,7 @@ void TGraphicControl::DefaultHandler(void* Message) {
   auto& m = *static_cast<TMessage*>(Message);
   if (m.Msg != WM_RBUTTONUP || !Parent() || !Parent()->HandleAllocated()) return;
   TMessage inParent{m.Msg, m.WParam,
-                    MAKELPARAM(GET_X_LPARAM(m.LParam) + Left(), GET_Y_LPARAM(m.LParam) + Top()),
-                    0};
+                    MAKELPARAM(GET_X_LPARAM(m.LParam) + Left(), GET_Y_LPARAM(m.LParam) + Top()), 0};
   Parent()->DefaultHandler(&inParent);
   m.Result = inParent.Result;
 }

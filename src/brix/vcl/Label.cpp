@@ -28,8 +28,8 @@ const TMetaClass* TLabel::StaticClass() {
           .Default(true)
           .Publish({"BiDiMode"})
           .String("Caption", &L::FCaption, &L::SetCaption)
-          .Publish({"Color", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
-                    "Font"})
+          .Publish(
+              {"Color", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"})
           .Enum("Layout", &L::FLayout, &L::SetLayout, TextLayoutInfo())
           .Default(tlTop)
           .Publish({"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"})
