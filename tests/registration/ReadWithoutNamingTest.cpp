@@ -14,6 +14,7 @@ TEST(Registration, ComponentsAreKnownByNameWithoutBeingNamedInCode) {
   EXPECT_NE(GetClass("TBrixStatusBar"), nullptr);
   EXPECT_NE(GetClass("TBrixStatusPanel"), nullptr);
   EXPECT_NE(GetClass("TVProgressBar"), nullptr);
+  EXPECT_NE(GetClass("TLabel"), nullptr);
 
   TForm root(nullptr, 0);
   ReadComponentDefinition(&root, R"(object Root: TForm
@@ -28,9 +29,13 @@ TEST(Registration, ComponentsAreKnownByNameWithoutBeingNamedInCode) {
   object Progress: TVProgressBar
     Position = 40
   end
+  object Label1: TLabel
+    Caption = 'Lines: 42'
+  end
 end
 )");
-  ASSERT_EQ(root.ComponentCount(), 2);
+  ASSERT_EQ(root.ComponentCount(), 3);
   EXPECT_EQ(root.Components(0)->ClassName(), "TBrixStatusBar");
   EXPECT_EQ(root.Components(1)->ClassName(), "TVProgressBar");
+  EXPECT_EQ(root.Components(2)->ClassName(), "TLabel");
 }

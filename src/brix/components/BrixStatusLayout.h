@@ -12,9 +12,6 @@
 #include <brix/base/WinTypes.h>
 #include <brix/vcl/ControlTypes.h>
 
-/// Horizontal placement of a panel text.
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
-
 namespace Brixstatusbar {
 
 /// The left edge of the first panel.

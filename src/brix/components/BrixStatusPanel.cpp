@@ -3,11 +3,6 @@
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/vcl/Picture.h>
 
-const TEnumInfo& AlignmentInfo() {
-  static const TEnumInfo info{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
-  return info;
-}
-
 const TMetaClass* TBrixStatusPanel::StaticClass() {
   static const TMetaClass Meta =
       TMetaClassBuilder<TBrixStatusPanel, TCollectionItem>("TBrixStatusPanel")

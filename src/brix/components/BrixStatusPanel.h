@@ -12,9 +12,6 @@
 
 class TCollection;
 
-/// Names of the TAlignment values, for the published Alignment property.
-const TEnumInfo& AlignmentInfo();
-
 /// One panel of the bar: Width pixels wide, its picture at the left (top at
 /// the bar's IconY), then one line of text, cut with an ellipsis.
 class TBrixStatusPanel : public TCollectionItem {

@@ -161,7 +161,10 @@ TControl::TControl(TComponent* AOwner)
   };
 }
 
+TControl* TControl::FCaptureControl = nullptr;
+
 TControl::~TControl() {
+  if (FCaptureControl == this) FCaptureControl = nullptr;
   if (Application) Application->HintControlGone(this);
   if (FParent) FParent->RemoveControl(this);
 }
@@ -192,6 +195,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (FCaptureControl == this) SetMouseCapture(false);
   if (FParent) FParent->RemoveControl(this);
   if (AParent) AParent->InsertControl(this);
 }
@@ -426,14 +430,31 @@ HWND CaptureWindowOf(const TControl* Control) {
 }  // namespace
 
 bool TControl::MouseCapture() const {
+  if (!dynamic_cast<const TWinControl*>(this)) {
+    return FCaptureControl == this && FParent && FParent->HandleAllocated() &&
+           GetCapture() == FParent->Handle();
+  }
   HWND wnd = CaptureWindowOf(this);
   return wnd && GetCapture() == wnd;
 }
 
+// A non-windowed control captures through its parent's window, which then
+// hands it the mouse messages (TWinControl::WndProc).
 void TControl::SetMouseCapture(bool Value) {
   HWND wnd = CaptureWindowOf(this);
+  if (!dynamic_cast<const TWinControl*>(this)) {
+    if (FParent && FParent->HandleAllocated()) wnd = FParent->Handle();
+    if (Value && wnd) {
+      FCaptureControl = this;
+    } else if (FCaptureControl == this) {
+      FCaptureControl = nullptr;
+    } else {
+      return;
+    }
+  }
   if (!wnd) return;
   if (Value) {
+    if (FCaptureControl != this) FCaptureControl = nullptr;
     SetCapture(wnd);
   } else if (GetCapture() == wnd) {
     ReleaseCapture();
@@ -502,6 +523,12 @@ void TControl::WMRButtonUp(TMessage& Message) {
 void TControl::WMContextMenu(TMessage& Message) {
   const POINT screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
   const bool fromKeys = screen.x == -1 && screen.y == -1;
+  if (auto* self = dynamic_cast<TWinControl*>(this); self && !fromKeys) {
+    if (TControl* child = self->GraphicControlAt(ScreenToClient(screen))) {
+      Message.Result = child->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+      if (Message.Result) return;
+    }
+  }
   bool handled = false;
   DoContextPopup(fromKeys ? screen : ScreenToClient(screen), handled);
   if (handled) {

@@ -218,7 +218,8 @@ class TControl : public TComponent {
   void Refresh() { Repaint(); }
   ///@}
 
-  /// Capture held by this control's window.
+  /// Capture held by this control's window; a non-windowed control takes
+  /// its parent's window's capture and gets the mouse messages it brings.
   ///@{
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
@@ -344,7 +345,8 @@ class TControl : public TComponent {
   void WMRButtonUp(TMessage& Message);
   /// A context-menu request: OnContextPopup, then (unless it was handled)
   /// the nearest PopupMenu up the parents with AutoPopup shows, with its
-  /// PopupComponent set to this control.
+  /// PopupComponent set to this control. A request at a point over a
+  /// visible, enabled non-windowed child goes to that child first.
   void WMContextMenu(TMessage& Message);
   void WMRButtonDblClk(TMessage& Message);
   void WMMButtonDown(TMessage& Message);
@@ -360,6 +362,9 @@ class TControl : public TComponent {
   void DoMouseUp(TMessage& Message, TMouseButton Button);
   void BeginAutoDrag();
   bool DragMessage(TMessage& Message);
+
+  /// The non-windowed control that holds its parent window's capture.
+  static TControl* FCaptureControl;
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;

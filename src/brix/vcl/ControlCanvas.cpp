@@ -22,7 +22,19 @@ const TMetaClass* TControlCanvas::StaticClass() {
 
 TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
-void TControlCanvas::SetControl(TWinControl* Value) {
+gfx::DeviceContext PlaceContext(HDC Parent, const RECT& Bounds) {
+  const POINT origin = Parent->Origin();
+  RECT place = Bounds;
+  place.left += origin.x;
+  place.right += origin.x;
+  place.top += origin.y;
+  place.bottom += origin.y;
+  gfx::Region clip = Parent->Clip();
+  clip.Intersect(place);
+  return gfx::DeviceContext(Parent->Target(), POINT{place.left, place.top}, std::move(clip));
+}
+
+void TControlCanvas::SetControl(TControl* Value) {
   if (FControl == Value) return;
   FreeHandle();
   FControl = Value;
@@ -30,12 +42,16 @@ void TControlCanvas::SetControl(TWinControl* Value) {
 
 void TControlCanvas::CreateHandle() {
   if (!FControl) return;
-  HWND wnd = FControl->Handle();
+  auto* windowed = dynamic_cast<TWinControl*>(FControl);
+  if (!windowed && !FControl->Parent()) return;
+  HWND wnd = windowed ? windowed->Handle() : FControl->Parent()->Handle();
   HDC dc = GetDC(wnd);
   if (!dc) throw EOutOfResources("Error creating window device context");
   FWindowDC = dc;
   FWindowHandle = wnd;
-  SetHandle(dc);
+  if (!windowed)
+    FPlaceDC = std::make_unique<gfx::DeviceContext>(PlaceContext(dc, FControl->BoundsRect()));
+  SetHandle(windowed ? dc : FPlaceDC.get());
   CanvasesHoldingDC().push_back(this);
 }
 
@@ -44,6 +60,7 @@ void TControlCanvas::FreeHandle() {
   HDC dc = FWindowDC;
   FWindowDC = nullptr;
   SetHandle(nullptr);
+  FPlaceDC.reset();
   ReleaseDC(FWindowHandle, dc);
   FWindowHandle = nullptr;
   auto& list = CanvasesHoldingDC();

@@ -1,16 +1,19 @@
 /// @file
-/// The canvas of a windowed control. Outside a paint message it draws through
-/// a device context of the control's whole window, fetched on first use and
-/// released by FreeHandle (the application releases all of them after each
-/// message, which presents what was drawn).
+/// The canvas of a control. Outside a paint message it draws through a device
+/// context of the control's whole window (a non-windowed control: of its
+/// parent's window, at the control's place and clipped to it), fetched on
+/// first use and released by FreeHandle (the application releases all of
+/// them after each message, which presents what was drawn).
 #pragma once
+
+#include <memory>
 
 #include <brix/vcl/Canvas.h>
 #include <brix/windows/WinUser.h>
 
-class TWinControl;
+class TControl;
 
-/// The canvas of a windowed control (TCustomControl::Canvas).
+/// The canvas of a control (TCustomControl::Canvas, TGraphicControl::Canvas).
 class TControlCanvas : public TCanvas {
  public:
   static const TMetaClass* StaticClass();
@@ -21,26 +24,37 @@ class TControlCanvas : public TCanvas {
   /// Releases the window's device context, if the canvas holds one.
   ~TControlCanvas() override;
 
-  /// The control whose window the canvas draws on; setting another one
+  /// The control the canvas draws on: a windowed control's window, or a
+  /// non-windowed control's place in its parent's window. Setting another one
   /// releases the context held for the old one.
   ///@{
-  TWinControl* Control() const { return FControl; }
-  void SetControl(TWinControl* Value);
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* Value);
   ///@}
   /// Releases the window's device context, if the canvas holds one.
   void FreeHandle();
 
  protected:
-  /// Creates the control's window (and its parents') when needed, then takes
-  /// a device context of it. Raises EOutOfResources "Error creating window
-  /// device context" when the window system gives none.
+  /// Creates the control's window (a non-windowed control: its parent's)
+  /// and its parents' when needed, then takes a device context of it; for a
+  /// non-windowed control the canvas draws through a context of that one
+  /// with (0, 0) at the control's top-left corner, clipped to its bounds. A
+  /// non-windowed control without a parent gets none. Raises
+  /// EOutOfResources "Error creating window device context" when the window
+  /// system gives none.
   void CreateHandle() override;
 
  private:
-  TWinControl* FControl = nullptr;
+  TControl* FControl = nullptr;
   HDC FWindowDC = nullptr;
   HWND FWindowHandle = nullptr;
+  std::unique_ptr<gfx::DeviceContext> FPlaceDC;  ///< a non-windowed control's place in FWindowDC
 };
+
+/// A context that draws into Parent's target at Bounds (logical coordinates
+/// of Parent), with (0, 0) at Bounds' top-left corner and clipped to both
+/// Parent's clip and Bounds; its text and background state are the defaults.
+gfx::DeviceContext PlaceContext(HDC Parent, const RECT& Bounds);
 
 /// Releases the window device contexts every control canvas holds.
 void FreeDeviceContexts();

@@ -54,6 +54,16 @@ const TEnumInfo& HelpTypeInfo() {
   return info;
 }
 
+const TEnumInfo& AlignmentInfo() {
+  static const TEnumInfo info{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
+  return info;
+}
+
+const TEnumInfo& TextLayoutInfo() {
+  static const TEnumInfo info{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
+  return info;
+}
+
 const TIdentMap& CursorIdents() {
   static const TIdentMap map{{
       {"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},

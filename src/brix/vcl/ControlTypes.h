@@ -10,6 +10,12 @@
 #include <brix/classes/Properties.h>
 #include <brix/classes/Set.h>
 
+/// Horizontal placement of text in its rectangle (a label's caption, a
+/// status panel's text).
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+/// Vertical placement of text in its rectangle (a label's caption).
+enum TTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
+
 /// Which edge of the parent a control sticks to (TControl::Align).
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -149,6 +155,8 @@ const TEnumInfo& DragModeInfo();
 const TEnumInfo& DragKindInfo();
 const TEnumInfo& BiDiModeInfo();
 const TEnumInfo& HelpTypeInfo();
+const TEnumInfo& AlignmentInfo();
+const TEnumInfo& TextLayoutInfo();
 ///@}
 /// Cursor names ("crSizeNWSE") accepted by Cursor properties.
 const TIdentMap& CursorIdents();

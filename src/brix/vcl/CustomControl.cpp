@@ -32,6 +32,7 @@ void TCustomControl::PaintWindow(HDC DC) {
     throw;
   }
   FCanvas->SetHandle(nullptr);
+  PaintControls(DC);
 }
 
 void TCustomControl::WMPaint(TMessage& Message) {

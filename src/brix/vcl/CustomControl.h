@@ -30,7 +30,8 @@ class TCustomControl : public TWinControl {
  protected:
   /// Draws the control on Canvas. The base draws nothing.
   virtual void Paint();
-  /// Puts DC on Canvas, calls Paint and takes DC off again.
+  /// Puts DC on Canvas, calls Paint and takes DC off again, then paints the
+  /// visible non-windowed children over it (PaintControls).
   virtual void PaintWindow(HDC DC);
   /// Release the canvas's window context before the window goes.
   ///@{

@@ -6,6 +6,7 @@
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Application.h>
+#include <brix/vcl/GraphicControl.h>
 #include <brix/vcl/SizeConstraints.h>
 #include <brix/vcl/VclColors.h>
 
@@ -48,6 +49,7 @@ const TMetaClass* TWinControl::StaticClass() {
                                      .Default(-1)
                                      .Boolean("TabStop", &W::TabStop, &W::SetTabStop)
                                      .Default(false)
+                                     .Message(WM_PAINT, &TWinControl::WMPaint)
                                      .Message(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
                                      .Message(WM_SIZE, &TWinControl::WMSize)
                                      .Message(WM_MOVE, &TWinControl::WMMove)
@@ -352,6 +354,23 @@ bool TWinControl::ContainsControl(const TControl* Control) const {
   return false;
 }
 
+TControl* TWinControl::GraphicControlAt(POINT Point) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* c = *it;
+    if (!dynamic_cast<TGraphicControl*>(c) || !c->Visible() || !c->Enabled()) continue;
+    if (Point.x >= c->Left() && Point.x < c->Left() + c->Width() && Point.y >= c->Top() &&
+        Point.y < c->Top() + c->Height())
+      return c;
+  }
+  return nullptr;
+}
+
+bool TWinControl::HasVisibleGraphicControls() const {
+  return std::any_of(FControls.begin(), FControls.end(), [](const TControl* c) {
+    return c->Visible() && dynamic_cast<const TGraphicControl*>(c);
+  });
+}
+
 void TWinControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
   if (AParent && (AParent == this || ContainsControl(AParent)))
@@ -501,6 +520,34 @@ void TWinControl::Repaint() {
   Update();
 }
 
+void TWinControl::PaintControls(HDC DC) {
+  for (TControl* child : std::vector<TControl*>(FControls)) {
+    auto* graphic = dynamic_cast<TGraphicControl*>(child);
+    if (graphic && graphic->Visible() && graphic->Parent() == this) graphic->PaintIn(DC);
+  }
+}
+
+void TWinControl::WMPaint(TMessage& Message) {
+  const bool standard = !FDefWndProc || FDefWndProc == &DefWindowProcA;
+  if (!FHandle || !standard || !HasVisibleGraphicControls()) {
+    DefaultHandler(&Message);
+    return;
+  }
+  if (Message.WParam) {
+    PaintControls(reinterpret_cast<HDC>(Message.WParam));
+    return;
+  }
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(FHandle, &ps);
+  try {
+    PaintControls(dc);
+  } catch (...) {
+    EndPaint(FHandle, &ps);
+    throw;
+  }
+  EndPaint(FHandle, &ps);
+}
+
 void TWinControl::FillBackground(HDC DC) {
   RECT r;
   ::GetClientRect(FHandle, &r);
@@ -558,6 +605,28 @@ void TWinControl::WMChar(TMessage& Message) {
 
 // ---- messages ----
 
+// The capture a non-windowed child took keeps its messages coming to it;
+// without a capture, the child under the pointer gets them.
+void TWinControl::WndProc(TMessage& Message) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && FHandle) {
+    TControl* target = nullptr;
+    const POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    if (GetCapture() == FHandle) {
+      if (FCaptureControl && FCaptureControl->Parent() == this) target = FCaptureControl;
+    } else {
+      target = GraphicControlAt(p);
+    }
+    if (target) {
+      TMessage inChild{Message.Msg, Message.WParam,
+                       MAKELPARAM(p.x - target->Left(), p.y - target->Top()), 0};
+      target->WndProc(inChild);
+      Message.Result = inChild.Result;
+      return;
+    }
+  }
+  TControl::WndProc(Message);
+}
+
 LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0};
   try {
@@ -609,8 +678,13 @@ void TWinControl::WMGetMinMaxInfo(TMessage& Message) {
 void TWinControl::WMSetCursor(TMessage& Message) {
   bool overClient =
       HWND(Message.WParam) == FHandle && LOWORD(std::uintptr_t(Message.LParam)) == HTCLIENT;
-  if (overClient && Cursor() != crDefault) {
-    ::SetCursor(CursorToHandle(Cursor()));
+  TCursor cursor = Cursor();
+  if (POINT p; overClient && GetCursorPos(&p)) {
+    TControl* child = GraphicControlAt(ScreenToClient(p));
+    if (child && child->Cursor() != crDefault) cursor = child->Cursor();
+  }
+  if (overClient && cursor != crDefault) {
+    ::SetCursor(CursorToHandle(cursor));
     Message.Result = 1;
     return;
   }

@@ -65,6 +65,9 @@ class TWinControl : public TControl {
   ///@}
   /// Whether Control lies inside this one, at any depth.
   bool ContainsControl(const TControl* Control) const;
+  /// The topmost visible, enabled non-windowed child whose bounds hold Point
+  /// (client coordinates), or null.
+  TControl* GraphicControlAt(POINT Point) const;
 
   /// Lays out the aligned children (and the anchored ones) in the client area.
   void Realign();
@@ -104,6 +107,10 @@ class TWinControl : public TControl {
   ///@}
 
   // ---- TControl ----
+  /// A mouse message over a visible, enabled non-windowed child (or while
+  /// one holds this window's capture) goes to that child instead, in its
+  /// client coordinates; everything else as TControl::WndProc.
+  void WndProc(TMessage& Message) override;
   /// Moves the window along into the new parent's window (or destroys it
   /// when the new parent has none), then shows or hides it to match.
   void SetParent(TWinControl* AParent) override;
@@ -178,7 +185,8 @@ class TWinControl : public TControl {
   /// Standard handling (declared in the metaclass): WM_ERASEBKGND fills with
   /// Color and answers 1; WM_SIZE and WM_MOVE read the bounds back (WM_SIZE
   /// also re-aligns the children and fires OnResize); WM_SETCURSOR shows
-  /// Cursor over the client area; WM_GETMINMAXINFO takes the tracking sizes
+  /// Cursor over the client area (over a non-windowed child, the child's
+  /// Cursor unless it is crDefault); WM_GETMINMAXINFO takes the tracking sizes
   /// that Constraints sets, so a resize by the user keeps within them.
   ///@{
   void WMEraseBkgnd(TMessage& Message);
@@ -208,6 +216,16 @@ class TWinControl : public TControl {
   void WMChar(TMessage& Message);
   ///@}
 
+  /// Paints the visible non-windowed children into DC (this control's paint
+  /// context), in the order they joined, each clipped to its bounds; a
+  /// control's paint calls it after its own drawing.
+  void PaintControls(HDC DC);
+  /// WM_PAINT (declared in the metaclass) of a control that does not paint
+  /// itself: with visible non-windowed children and the standard default
+  /// procedure, BeginPaint (which erases), PaintControls, EndPaint; else the
+  /// default handling.
+  void WMPaint(TMessage& Message);
+
   /// Fills the client area of DC with the control's colour.
   void FillBackground(HDC DC);
   /// The procedure DefaultHandler passes messages to.
@@ -222,6 +240,7 @@ class TWinControl : public TControl {
   void AnchorChildren(SIZE Delta);
   void ReadClientSize(bool Anchor);
   bool DoKey(TMessage& Message);
+  bool HasVisibleGraphicControls() const;
   TWinControl* KeyPreviewer();
 
   HWND FHandle = nullptr;
