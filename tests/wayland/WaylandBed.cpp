@@ -138,8 +138,16 @@ Child::Child(const std::vector<std::string>& Argv, const std::vector<std::string
   const int err = mkstemp(name);
   if (err < 0) return;
   FStderrPath = name;
+  char outName[] = "/tmp/brix-wltest-stdout.XXXXXX";
+  const int out = mkstemp(outName);
+  if (out < 0) {
+    close(err);
+    return;
+  }
+  FStdoutPath = outName;
   FPid = fork();
   if (FPid == 0) {
+    dup2(out, 1);
     dup2(err, 2);
     for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
@@ -149,6 +157,7 @@ Child::Child(const std::vector<std::string>& Argv, const std::vector<std::string
     _exit(127);
   }
   close(err);
+  close(out);
 }
 
 Child::~Child() {
@@ -158,6 +167,7 @@ Child::~Child() {
     waitpid(FPid, nullptr, 0);
   }
   if (!FStderrPath.empty()) unlink(FStderrPath.c_str());
+  if (!FStdoutPath.empty()) unlink(FStdoutPath.c_str());
 }
 
 std::optional<int> Child::WaitForExit(int TimeoutMs) {
@@ -172,12 +182,19 @@ std::optional<int> Child::WaitForExit(int TimeoutMs) {
   return result;
 }
 
-std::string Child::Stderr() const {
-  std::ifstream in(FStderrPath);
+namespace {
+
+std::string ReadText(const std::string& Path) {
+  std::ifstream in(Path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+}  // namespace
+
+std::string Child::Stderr() const { return ReadText(FStderrPath); }
+std::string Child::Stdout() const { return ReadText(FStdoutPath); }
 
 VirtualPointer::VirtualPointer(const std::string& Helper) {
   int toChild[2], fromChild[2];
@@ -232,8 +249,8 @@ bool VirtualPointer::MoveTo(int X, int Y) {
 bool VirtualPointer::MoveBy(int Dx, int Dy) {
   return Send("move " + std::to_string(Dx) + " " + std::to_string(Dy));
 }
-bool VirtualPointer::Press() { return Send("press"); }
-bool VirtualPointer::Release() { return Send("release"); }
+bool VirtualPointer::Press(int Button) { return Send("press " + std::to_string(Button)); }
+bool VirtualPointer::Release(int Button) { return Send("release " + std::to_string(Button)); }
 
 CursorImage LoadThemeCursor(const std::string& Name) {
   const char* theme = std::getenv("XCURSOR_THEME");

@@ -107,11 +107,18 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   Surface& s = FSurfaces[id];
   s.id = id;
   s.owner = p.owner;
+  s.kind = p.kind;
   s.title = p.title;
   s.resizable = p.resizable;
   s.decorated = p.decorated;
   s.clientRect = p.clientRect;
   s.surface = wl_compositor_create_surface(FGlobals->Compositor());
+  if (p.kind == SurfaceKind::Tooltip) {
+    // An empty input region: the pointer's events go to what lies beneath.
+    wl_region* none = wl_compositor_create_region(FGlobals->Compositor());
+    wl_surface_set_input_region(s.surface, none);
+    wl_region_destroy(none);
+  }
   WaylandPresenter::Handlers h;
   h.flush = [this] { Flush(); };
   // Shown again now that there is a buffer to copy it into.
@@ -153,6 +160,7 @@ std::unique_ptr<WaylandToplevel> WaylandDisplay::MakeRole(Surface& s) {
     const RECT& r = Find(id)->clientRect;
     return SIZE{r.Width(), r.Height()};
   };
+  h.dismissPopups = [this] { DismissGrabs(); };
   WaylandToplevel::Params p{s.title, FAppId, s.resizable, s.decorated};
   if (Surface* owner = Find(s.owner)) p.parent = owner->role.get();
   if (FDecor && s.decorated)
@@ -172,11 +180,15 @@ void WaylandDisplay::Map(Surface& s) {
 }
 
 // Takes the role away: the surface is no longer shown, and a later Map
-// starts over with a fresh configure.
+// starts over with a fresh configure. Its popups go first: a popup may
+// not outlive its parent.
 void WaylandDisplay::Unmap(Surface& s) {
+  UnmapChildren(s);
   s.presenter->Stop();
   s.configured = false;
   s.resizing = false;
+  ReleaseFrameGrab(s);
+  s.popup.reset();
   s.role.reset();
   wl_surface_attach(s.surface, nullptr, 0, 0);
   wl_surface_commit(s.surface);
@@ -199,7 +211,7 @@ void WaylandDisplay::SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient)
   s->minClient = minClient;
   s->maxClient = maxClient;
   ApplySizeLimits(*s);
-  if (s->configured) {
+  if (s->configured && s->role) {
     // Double-buffered state: it takes effect with a commit.
     s->role->CommitState({s->clientRect.Width(), s->clientRect.Height()});
     wl_surface_commit(s->surface);
@@ -226,6 +238,8 @@ void WaylandDisplay::SetShowState(SurfaceId id, ShowState state) {
   s->state = state;
   if (state == ShowState::Hidden) {
     Unmap(*s);
+  } else if (IsPopup(*s)) {
+    if (old == ShowState::Hidden) MapPopup(*s);
   } else if (old == ShowState::Hidden) {
     Map(*s);
     if (state == ShowState::Minimized) s->role->SetMinimized();
@@ -240,12 +254,18 @@ void WaylandDisplay::SetShowState(SurfaceId id, ShowState state) {
 }
 
 // The compositor places windows: only the size is ours to choose, and it
-// shows with the next present.
+// shows with the next present. A popup goes where it is asked to.
 void WaylandDisplay::SetBounds(SurfaceId id, const RECT& r) {
   Surface* s = Find(id);
   if (!s) return;
-  SIZE old{s->clientRect.Width(), s->clientRect.Height()};
+  RECT was = s->clientRect;
   s->clientRect = r;
+  if (IsPopup(*s)) {
+    if (s->popup && r != was) MovePopup(*s);
+    Flush();
+    return;
+  }
+  SIZE old{was.Width(), was.Height()};
   if (old.cx == r.Width() && old.cy == r.Height()) return;
   if (!s->resizable) ApplySizeLimits(*s);
   // libdecor draws its frame for the content size it was last given.
@@ -271,18 +291,24 @@ void WaylandDisplay::ApplyConfigure(Surface& s, const WaylandToplevel::Configure
     e.surface = s.id;
     e.rect = s.clientRect;
     Push(e);
-  } else if (!s.presenter->CommitWaiting()) {
-    // The acknowledgement takes effect with a commit; the compositor may
-    // wait for it (the end of a resize, a change of focus).
-    wl_surface_commit(s.surface);
-    Flush();
-    if (first && !s.presenter->HasWaiting()) {
-      DisplayEvent e;
-      e.kind = DisplayEvent::Kind::Exposed;
-      e.surface = s.id;
-      e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
-      Push(e);
-    }
+  } else {
+    ShowConfigured(s, first);
+  }
+}
+
+// The acknowledgement takes effect with a commit, the waiting copy's or an
+// empty one; the compositor may wait for it (the end of a resize, a change
+// of focus). A surface that has nothing to show yet is asked to paint.
+void WaylandDisplay::ShowConfigured(Surface& s, bool first) {
+  if (s.presenter->CommitWaiting()) return;
+  wl_surface_commit(s.surface);
+  Flush();
+  if (first && !s.presenter->HasWaiting()) {
+    DisplayEvent e;
+    e.kind = DisplayEvent::Kind::Exposed;
+    e.surface = s.id;
+    e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
+    Push(e);
   }
 }
 
@@ -337,8 +363,8 @@ void WaylandDisplay::ApplyCursor() {
 
 bool WaylandDisplay::BeginSystemResize(SurfaceId id, int edge, POINT) {
   Surface* s = Find(id);
-  if (!s || edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT || !FSeat || !FSeat->PressSerial() ||
-      !s->configured)
+  if (!s || !s->role || edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT || !FSeat ||
+      !FSeat->PressSerial() || !s->configured)
     return false;
   s->role->Resize(FSeat->Handle(), FSeat->PressSerial(), edge);
   // The compositor takes the pointer, and the button's release with it.
