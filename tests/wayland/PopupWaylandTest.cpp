@@ -251,6 +251,8 @@ struct OutsideCase {
   int dx, dy;  // from the client area's top-left
 };
 
+void PrintTo(const OutsideCase& Case, std::ostream* Out) { *Out << Case.name; }
+
 class SwayPopupsOutside : public SwayPopups, public ::testing::WithParamInterface<OutsideCase> {};
 
 TEST_P(SwayPopupsOutside, ClickOutsideTheMenuClosesItWithoutChoosing) {
