@@ -97,12 +97,49 @@ check_bar() {
   echo "$program: bar drawn from the skin"
 }
 
-export -f check_bar column_of
+# Waits up to 5 s for a window named exactly $1; prints its id.
+wait_for_window() {
+  local id
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window read from a file: hovering its bar shows the bar's hint, a
+# right click the popup menu the bar names (defined after it), and a key
+# chosen item closes it.
+check_hint_and_menu() {
+  local program="$1" pid window X Y WIDTH HEIGHT SCREEN status=0
+  "$program" & pid=$!
+  window=$(wait_for_window "Window read from a file") || { echo "$program: no window" >&2; status=1; }
+  if [ "$status" = 0 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 60)) $((Y + HEIGHT - 10))
+    sleep 0.1
+    xdotool mousemove $((X + 62)) $((Y + HEIGHT - 10))
+    wait_for_window "Read from a file" >/dev/null ||
+      { echo "$program: no hint over the bar" >&2; status=1; }
+    xdotool click 3
+    wait_for_window "BarMenu" >/dev/null ||
+      { echo "$program: no popup menu on a right click" >&2; status=1; }
+    xdotool key Escape
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" || true
+  [ "$status" = 0 ] && echo "$program: the bar's hint and popup menu show"
+  return "$status"
+}
+
+export -f check_bar column_of wait_for_window check_hint_and_menu
 export expected work
-scripts/with-display.sh bash -c '
+scripts/with-display.sh bash -c 'set -e
   check_bar "$work/cmake-status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
   check_bar "$work/examples/status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
   check_bar "$work/cmake-form_from_file/form_from_file" "Window read from a file" 143
   check_bar "$work/subproject-build/example/status_bar_in_code" "Status bar built in code" 173
+  check_hint_and_menu "$work/cmake-form_from_file/form_from_file"
 '
 echo "Install check passed: find_package and pkg-config builds of the examples run from $prefix"

@@ -1,7 +1,9 @@
 // Reads a window definition from a file at run time and shows it. The
 // definition names the form's own class, the components it holds and the
-// handler of the timer; the program supplies the class, binds the fields
-// and the handler by name, and loads the bar's images from a skin folder.
+// handlers of the timer and of the bar's popup menu (which the bar names
+// before the menu is defined); the program supplies the class, binds the
+// fields and the handlers by name, and loads the bar's images from a skin
+// folder.
 //
 // Usage: form_from_file [DEFINITION [SKIN_DIR]]
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <brix/vcl/Application.h>
 #include <brix/vcl/Bitmap.h>
 #include <brix/vcl/Form.h>
+#include <brix/vcl/Menus.h>
 #include <brix/vcl/Timer.h>
 
 namespace {
@@ -41,7 +44,9 @@ class TClockForm : public TForm {
                                        .Field("StatusBar", &TClockForm::StatusBar)
                                        .Field("Progress", &TClockForm::Progress)
                                        .Field("Clock", &TClockForm::Clock)
-                                       .Method("ClockTimer", &TClockForm::ClockTimer);
+                                       .Method("ClockTimer", &TClockForm::ClockTimer)
+                                       .Method("GripItemClick", &TClockForm::GripItemClick)
+                                       .Method("PauseItemClick", &TClockForm::PauseItemClick);
     return &Meta;
   }
   const TMetaClass* ClassType() const override { return StaticClass(); }
@@ -75,6 +80,19 @@ class TClockForm : public TForm {
                   unsigned(now.wSecond));
     StatusBar->Panels()->Items(2)->SetText(text);
     Progress->SetPosition(now.wSecond);
+  }
+
+  // OnClick of the menu's items: the size grip on and off, the clock
+  // stopped and started.
+  void GripItemClick(TObject* Sender) {
+    auto* item = static_cast<TMenuItem*>(Sender);
+    item->SetChecked(!item->Checked());
+    StatusBar->SetSizeGrip(item->Checked());
+  }
+  void PauseItemClick(TObject* Sender) {
+    auto* item = static_cast<TMenuItem*>(Sender);
+    item->SetChecked(!item->Checked());
+    Clock->SetEnabled(!item->Checked());
   }
 };
 

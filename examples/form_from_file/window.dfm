@@ -26,8 +26,11 @@ object ClockForm: TClockForm
     Font.Name = 'Segoe UI'
     Align = alBottom
     Color = 14925203
+    Hint = 'Read from a file|The clock and its seconds'
     ParentColor = False
     ParentFont = False
+    PopupMenu = BarMenu
+    ShowHint = True
   end
   object Progress: TVProgressBar
     Left = 146
@@ -38,5 +41,16 @@ object ClockForm: TClockForm
   end
   object Clock: TTimer
     OnTimer = ClockTimer
+  end
+  object BarMenu: TPopupMenu
+    object GripItem: TMenuItem
+      Caption = 'Size &grip'
+      Checked = True
+      OnClick = GripItemClick
+    end
+    object PauseItem: TMenuItem
+      Caption = '&Pause the clock'
+      OnClick = PauseItemClick
+    end
   end
 end

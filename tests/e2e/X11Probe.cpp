@@ -184,6 +184,18 @@ unsigned long X11Probe::FocusWindow() {
   return w;
 }
 
+bool X11Probe::InputGrabbedElsewhere() {
+  ::Display* d = D(FDpy);
+  const ::Window root = DefaultRootWindow(d);
+  const int pointer = XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                   None, None, CurrentTime);
+  const int keys = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (pointer == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  if (keys == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return pointer == AlreadyGrabbed && keys == AlreadyGrabbed;
+}
+
 void RunInBackground(const std::string& command) {
   std::string line = "(" + command + ") >/dev/null 2>&1 &";
   [[maybe_unused]] int rc = std::system(line.c_str());

@@ -44,6 +44,9 @@ class X11Probe {
   std::uint32_t Pixel(unsigned long xid, int x, int y);  // 0x00RRGGBB
   SIZE ScreenSize();
   unsigned long FocusWindow();
+  /// Whether another client holds the pointer and the keyboard: both
+  /// grabs fail for this connection (and are let go at once when they work).
+  bool InputGrabbedElsewhere();
   bool HasWindowManager();
 
  private:

@@ -136,7 +136,8 @@ TEST_F(ControlTest, MouseMessagesFireTheStandardEvents) {
        {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
        {"downL", "click", "upL", "downL", "click", "upL"},
        false},
-      {"right button", {WM_RBUTTONDOWN, WM_RBUTTONUP}, {"downR", "upR", "popup"}},
+      // The release's default handling asks for the context menu before OnMouseUp.
+      {"right button", {WM_RBUTTONDOWN, WM_RBUTTONUP}, {"downR", "popup", "upR"}},
       {"middle button", {WM_MBUTTONDOWN, WM_MBUTTONUP}, {"downM", "upM"}},
   };
   for (const MouseCase& c : cases) {

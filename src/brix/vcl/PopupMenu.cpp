@@ -2,6 +2,10 @@
 
 #include <brix/classes/ClassRegistry.h>
 #include <brix/classes/MetaClassBuilder.h>
+#include <brix/vcl/Application.h>
+#include <brix/vcl/MenuTracker.h>
+#include <brix/vcl/WinControl.h>
+#include <brix/windows/WindowSystem.h>
 
 namespace {
 
@@ -10,6 +14,14 @@ const bool kRegistered = (RegisterClass(TPopupMenu::StaticClass()), true);
 const TEnumInfo& PopupAlignmentInfo() {
   static const TEnumInfo Info{"TPopupAlignment", {"paLeft", "paRight", "paCenter"}};
   return Info;
+}
+
+// The top-level window of the control the menu is shown for, else the one
+// with the focus.
+HWND OwnerWindow(TComponent* Shown) {
+  auto* control = dynamic_cast<TWinControl*>(Shown);
+  HWND wnd = control && control->HandleAllocated() ? control->Handle() : GetFocus();
+  return wnd ? GetAncestorRoot(wnd) : nullptr;
 }
 
 }  // namespace
@@ -39,8 +51,20 @@ void TPopupMenu::SetPopupComponent(TComponent* Value) {
   if (Value) Value->FreeNotification(this);
 }
 
-void TPopupMenu::Popup(int, int) {
+void TPopupMenu::Popup(int X, int Y) {
   if (FOnPopup) FOnPopup(this);
+  if (Application) Application->CancelHint();
+  ReleaseCapture();
+  const HWND owner = OwnerWindow(FPopupComponent);
+  TMenuItem* chosen = nullptr;
+  if (!RunSystemPopupMenu(FItems, {X, Y}, FAlignment, owner, chosen) &&
+      win::SupportsPopupMenuWindows()) {
+    TMenuTracker tracker(owner);
+    chosen = tracker.Run(FItems, {X, Y}, FAlignment);
+  }
+  // After the menu has gone, so that a handler may show windows of its own
+  // or raise to the application's exception handling.
+  if (chosen) chosen->Click();
 }
 
 void TPopupMenu::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {

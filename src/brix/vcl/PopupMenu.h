@@ -48,8 +48,12 @@ class TPopupMenu : public TComponent {
   void SetPopupComponent(TComponent* Value);
   ///@}
 
-  /// Shows the menu at screen point (X, Y). For now it only calls OnPopup:
-  /// showing the menu is not done yet.
+  /// Calls OnPopup, then shows the menu at screen point (X, Y) (placed by
+  /// Alignment, kept on the screen) and returns when it has closed: when an
+  /// item was chosen, that item's OnClick runs last, after the menu has
+  /// gone. Timers and paints go on while the menu is open. On Windows the
+  /// menu is the system's own; elsewhere the library draws it, and where
+  /// the display can show neither nothing shows.
   virtual void Popup(int X, int Y);
 
   /// The root item's sub-items that Root owns, for the definition writer.

@@ -208,6 +208,15 @@ void HeadlessDisplay::DestroySurface(SurfaceId id) {
   if (FGrab == id) FGrab = 0;
 }
 
+std::vector<SurfaceId> HeadlessDisplay::ShownSurfaces(SurfaceKind kind) const {
+  std::vector<SurfaceId> shown;
+  for (SurfaceId id : FStacking) {
+    const SurfaceState& s = FSurfaces.at(id);
+    if (s.kind == kind && s.state != ShowState::Hidden) shown.push_back(id);
+  }
+  return shown;
+}
+
 const HeadlessDisplay::SurfaceState* HeadlessDisplay::Find(SurfaceId id) const {
   auto it = FSurfaces.find(id);
   return it == FSurfaces.end() ? nullptr : &it->second;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <brix/windows/Display.h>
 
@@ -85,6 +86,8 @@ class HeadlessDisplay : public Display {
   // ---- inspection ----
   /// A surface's state, or null for an unknown id.
   const SurfaceState* Find(SurfaceId id) const;
+  /// The surfaces of `kind` that show, back to front.
+  std::vector<SurfaceId> ShownSurfaces(SurfaceKind kind) const;
   /// Whether injected input (or a delay) is still queued.
   bool HasPendingInput() const { return !FQueue.empty(); }
   /// Where the pointer is.

@@ -63,7 +63,7 @@ unsigned FontGlyph(CursorKind shape) {
 
 struct X11Display::Atoms {
   Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
-      netSupported, moveResize, netWmPid, wmCheck, windowType, tooltipType;
+      netSupported, moveResize, netWmPid, wmCheck, windowType, tooltipType, popupMenuType;
   // All in one round trip to the server.
   explicit Atoms(::Display* d) {
     static const char* const names[] = {"WM_PROTOCOLS",
@@ -80,10 +80,12 @@ struct X11Display::Atoms {
                                         "_NET_WM_PID",
                                         "_NET_SUPPORTING_WM_CHECK",
                                         "_NET_WM_WINDOW_TYPE",
-                                        "_NET_WM_WINDOW_TYPE_TOOLTIP"};
+                                        "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                                        "_NET_WM_WINDOW_TYPE_POPUP_MENU"};
     Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,       &netWmIcon,
                             &netWmState,  &maxVert,  &maxHorz,   &hidden,     &netSupported,
-                            &moveResize,  &netWmPid, &wmCheck,   &windowType, &tooltipType};
+                            &moveResize,  &netWmPid, &wmCheck,   &windowType, &tooltipType,
+                            &popupMenuType};
     static_assert(std::size(names) == std::size(fields));
     Atom atoms[std::size(names)] = {};
     XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms);
@@ -167,7 +169,7 @@ X11Display::X11Display(::Display* dpy)
 }
 
 bool X11Display::SupportsKind(SurfaceKind kind) {
-  return kind == SurfaceKind::Toplevel || FInputShapes;
+  return kind != SurfaceKind::Tooltip || FInputShapes;
 }
 
 X11Display::~X11Display() {
@@ -194,17 +196,17 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   XSetWindowAttributes a{};
   a.background_pixmap = None;  // never cleared by the server: the back buffer covers it
   a.bit_gravity = NorthWestGravity;
-  const bool tooltip = p.kind == SurfaceKind::Tooltip;
-  a.event_mask = tooltip ? kTooltipEventMask : kEventMask;
-  // The window manager neither frames nor focuses a tooltip: it is ours to place.
-  a.override_redirect = tooltip ? True : False;
+  const bool popup = p.kind != SurfaceKind::Toplevel;
+  a.event_mask = p.kind == SurfaceKind::Tooltip ? kTooltipEventMask : kEventMask;
+  // The window manager neither frames nor focuses a popup: it is ours to place.
+  a.override_redirect = popup ? True : False;
   RECT r = p.clientRect;
   ::Window xid = XCreateWindow(FDpy, FRoot, r.left, r.top, unsigned(std::max(1, r.Width())),
                                unsigned(std::max(1, r.Height())), 0, CopyFromParent, InputOutput,
                                CopyFromParent,
                                CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &a);
-  if (tooltip)
-    MakeTooltip(xid, p.owner);
+  if (popup)
+    MakePopup(xid, p.kind, p.owner);
   else
     XSetWMProtocols(FDpy, xid, &FAtoms->wmDelete, 1);
   XClassHint hint;
@@ -220,24 +222,58 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   Surface& s = FSurfaces[id];
   s.xid = xid;
   s.clientRect = r;
+  s.kind = p.kind;
   SetTitle(id, p.title);
   WriteSizeHints(s, true);
   return id;
 }
 
-// Typed for compositors and pagers, tied to its owner, and with an empty
-// input shape so that clicks and moves reach the window beneath.
-void X11Display::MakeTooltip(::Window xid, SurfaceId owner) {
-  Atom type = FAtoms->tooltipType;
+// Typed for compositors and pagers and tied to its owner. A tooltip has an
+// empty input shape so that clicks and moves reach the window beneath.
+void X11Display::MakePopup(::Window xid, SurfaceKind kind, SurfaceId owner) {
+  Atom type = kind == SurfaceKind::Tooltip ? FAtoms->tooltipType : FAtoms->popupMenuType;
   XChangeProperty(FDpy, xid, FAtoms->windowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
   if (Surface* o = Find(owner)) XSetTransientForHint(FDpy, xid, o->xid);
-  XShapeCombineRectangles(FDpy, xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+  if (kind == SurfaceKind::Tooltip)
+    XShapeCombineRectangles(FDpy, xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+}
+
+// The first menu shown takes the pointer and keyboard with the time of the
+// input that opened it; events on our own windows still go to them, so its
+// submenus need no grab of their own. A grab the server refuses (another
+// program holds one, or the time is older than the last grab) closes it.
+void X11Display::GrabForMenu(SurfaceId id) {
+  if (FMenuGrab) return;
+  Surface& s = FSurfaces[id];
+  constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync,
+                                    GrabModeAsync, None, None, FLastInputTime) == GrabSuccess;
+  const bool keys =
+      pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync, FLastInputTime) ==
+                     GrabSuccess;
+  if (keys) {
+    FMenuGrab = id;
+    return;
+  }
+  if (pointer) XUngrabPointer(FDpy, FLastInputTime);
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::PopupDismissed;
+  e.surface = id;
+  e.time = MonotonicMs();
+  FSynthetic.push_back(e);
+}
+
+void X11Display::ReleaseMenuGrab() {
+  XUngrabPointer(FDpy, CurrentTime);
+  XUngrabKeyboard(FDpy, CurrentTime);
+  FMenuGrab = 0;
 }
 
 void X11Display::DestroySurface(SurfaceId id) {
   Surface* s = Find(id);
   if (!s) return;
+  if (id == FMenuGrab) ReleaseMenuGrab();
   XDestroyWindow(FDpy, s->xid);
   XFlush(FDpy);
   FSurfaces.erase(id);
@@ -368,6 +404,7 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
   s->state = state;
   switch (state) {
     case ShowState::Hidden:
+      if (id == FMenuGrab) ReleaseMenuGrab();
       XWithdrawWindow(FDpy, s->xid, FScreen);
       break;
     case ShowState::Minimized:
@@ -383,6 +420,7 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
         // property is ours to keep.
         WriteMaximized(*s, max);
         XMapRaised(FDpy, s->xid);
+        if (s->kind == SurfaceKind::PopupMenu) GrabForMenu(id);
       } else {
         XMapWindow(FDpy, s->xid);
         RequestMaximized(*s, max);
@@ -480,6 +518,11 @@ bool X11Display::NextEvent(DisplayEvent& event, int timeoutMs) {
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
   for (;;) {
+    if (!FSynthetic.empty()) {
+      event = FSynthetic.front();
+      FSynthetic.pop_front();
+      return true;
+    }
     while (XPending(FDpy)) {
       XEvent xe;
       XNextEvent(FDpy, &xe);
@@ -524,18 +567,21 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
       return true;
     case MapNotify:
       // A shown window takes the keyboard, as activation does; without a
-      // window manager nobody else would give it the focus.
-      XSetInputFocus(FDpy, xe.xmap.window, RevertToParent, CurrentTime);
+      // window manager nobody else would give it the focus. Popups never do.
+      if (FSurfaces[id].kind == SurfaceKind::Toplevel)
+        XSetInputFocus(FDpy, xe.xmap.window, RevertToParent, CurrentTime);
       return false;
     case PropertyNotify:
       return xe.xproperty.atom == FAtoms->netWmState && TranslateState(id, out);
     case MotionNotify:
+      FLastInputTime = xe.xmotion.time;
       out.kind = K::PointerMove;
       out.pos = {xe.xmotion.x, xe.xmotion.y};
       out.screen = {xe.xmotion.x_root, xe.xmotion.y_root};
       return true;
     case ButtonPress:
     case ButtonRelease:
+      FLastInputTime = xe.xbutton.time;
       out.kind = xe.type == ButtonPress ? K::ButtonDown : K::ButtonUp;
       out.button = ButtonOf(xe.xbutton.button);
       out.pos = {xe.xbutton.x, xe.xbutton.y};
@@ -543,6 +589,7 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
       return out.button != PointerButton::NoButton;
     case KeyPress:
     case KeyRelease:
+      FLastInputTime = xe.xkey.time;
       TranslateKey(xe.xkey, out);
       return out.vk != 0;
     case ClientMessage:

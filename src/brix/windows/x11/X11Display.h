@@ -18,7 +18,7 @@ class X11Display : public Display {
   explicit X11Display(::Display* dpy);
   ~X11Display() override;
 
-  /// Toplevels, and tooltips where the server has input shapes.
+  /// Toplevels, popup menus, and tooltips where the server has input shapes.
   bool SupportsKind(SurfaceKind kind) override;
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
@@ -45,12 +45,15 @@ class X11Display : public Display {
     SIZE minClient;
     SIZE maxClient;
     ShowState state = ShowState::Hidden;
+    SurfaceKind kind = SurfaceKind::Toplevel;
   };
   struct Atoms;
 
   Surface* Find(SurfaceId id);
   SurfaceId IdOf(::Window xid) const;
-  void MakeTooltip(::Window xid, SurfaceId owner);
+  void MakePopup(::Window xid, SurfaceKind kind, SurfaceId owner);
+  void GrabForMenu(SurfaceId id);
+  void ReleaseMenuGrab();
   void WriteSizeHints(const Surface& s, bool position);
   void WriteMaximized(const Surface& s, bool maximized);
   void RequestMaximized(const Surface& s, bool maximized);
@@ -74,6 +77,9 @@ class X11Display : public Display {
   std::map<CursorKind, ::Cursor> FCursors;
   SurfaceId FNextId = 1;
   bool FInputShapes = false;
+  SurfaceId FMenuGrab = 0;     ///< the popup menu that holds the pointer and keyboard
+  Time FLastInputTime = 0;     ///< the server time of the last input event (CurrentTime at first)
+  std::deque<DisplayEvent> FSynthetic;  ///< events made here, handed out before the server's
 };
 
 }  // namespace win
