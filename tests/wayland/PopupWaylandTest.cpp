@@ -243,6 +243,42 @@ TEST_F(SwayPopups, RightClickOpensTheMenuAndAnItemsClickChoosesIt) {
   EXPECT_EQ(CountSaid("click First") + CountSaid("click Third"), 0);
 }
 
+// Near the output's bottom the compositor flips the menu above the pointer,
+// and the program learns where it went: a press on the form where the menu
+// would have been closes it and chooses nothing, and its second item, where
+// it really is, still chooses.
+TEST_F(SwayPopups, MenuTheCompositorFlipsIsWhereTheProgramThinksItIs) {
+  const int height = Screenshot().Height;
+  ASSERT_GT(height, 0);
+  const int clientY = height - 40 - Control.Y - 100;  // the control's point 100 rows down 40 above the edge
+  const Box c = Client();
+  ASSERT_TRUE(SwayCommand(std::string("[app_id=\"") + kAppId + "\"] move down " +
+                          std::to_string(clientY - c.Y) + " px"));
+  ASSERT_TRUE(PollUntil(5000, [&] { return Client().Y == clientY; }))
+      << "sway did not move the form; its client area is at " << Client().Y;
+  ASSERT_TRUE(HoverForHint(ControlPoint(30, 20))) << "the pointer does not reach the probe";
+
+  const Point at = ControlPoint(30, 100);
+  std::optional<Box> menu = OpenMenu(at);
+  ASSERT_TRUE(menu) << "no menu appeared at the pointer";
+  // The background lies inside a frame of one pixel.
+  EXPECT_LE(std::abs(menu->Y + menu->Height + 1 - at.y), 3)
+      << "the menu's bottom is " << menu->Y + menu->Height + 1 - at.y << " from the pointer";
+  ASSERT_TRUE(Click({at.x + 20, at.y + 15}));
+  EXPECT_TRUE(MenuGone(at)) << "the menu is still there";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Said("click "), "") << "an item was chosen by a press below the menu";
+
+  menu = OpenMenu(at);
+  ASSERT_TRUE(menu) << "the menu did not open a second time";
+  const std::vector<Box> items = ItemBands(Screenshot(), *menu);
+  ASSERT_EQ(items.size(), 3u) << "the menu's rows with text: " << items.size();
+  ASSERT_TRUE(Click({items[1].X + items[1].Width / 2, items[1].Y + items[1].Height / 2}));
+  EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == 1; }))
+      << "the second item's OnClick did not run; output:\n"
+      << Probe->Stdout();
+}
+
 // A click outside the menu closes it and chooses nothing: on the desktop,
 // where the compositor ends the grab, and on the form, whose press the
 // menu gets.
