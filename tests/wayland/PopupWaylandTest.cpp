@@ -1,6 +1,7 @@
-// Hints and context menus on a real compositor, seen from outside: the
-// probe form (PopupProbe.cpp) on sway, driven by the virtual pointer, its
-// popups found by their pixels in grim's screenshots and its menu's choices
+// Hints and context menus on real compositors, seen from outside: the probe
+// form (PopupProbe.cpp) on sway, and on a weston nested in sway (whose
+// frame is libdecor's), driven by the virtual pointer, its popups found by
+// their pixels in grim's screenshots of sway's output and its menu's choices
 // read from its standard output. Runs under scripts/with-wayland.sh sway.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ constexpr const char* kTitle = "Popup probe";
 constexpr std::uint32_t kInfoBk = 0xFFFFE1;     // a hint's background (clInfoBk)
 constexpr std::uint32_t kHintFrame = 0x646464;  // its frame
 constexpr std::uint32_t kMenu = 0xF0F0F0;       // a menu's background (clMenu)
+constexpr std::uint32_t kForm = 0x004080;       // the probe's form
+constexpr std::uint32_t kControl = 0x008000;    // and its control
 
 Box Clip(const Box& B, const Image& Screen) {
   const int x = std::max(0, B.X), y = std::max(0, B.Y);
@@ -91,14 +94,17 @@ std::vector<std::string> Lines(const std::string& Text) {
   return lines;
 }
 
-class SwayPopups : public ::testing::Test {
+// The probe on a compositor, the virtual pointer, and the checks; each
+// compositor's fixture starts the probe and says where its client area is.
+class PopupsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
-    Probe = std::make_unique<Child>(std::vector<std::string>{BRIX_POPUP_PROBE});
+  // Starts the probe with Env and reads what it says of itself; the
+  // fixture then waits for its window.
+  void StartProbe(const std::vector<std::string>& Env) {
+    Probe = std::make_unique<Child>(std::vector<std::string>{BRIX_POPUP_PROBE}, Env);
     ASSERT_TRUE(Probe->Started());
-    ASSERT_TRUE(PollUntil(10000, [&] { return FindSwayWindow(kAppId, kTitle).has_value(); }))
-        << "no probe window appeared; stderr:\n"
+    ASSERT_TRUE(PollUntil(10000, [&] { return !Said("cursor ").empty(); }))
+        << "the probe said nothing; stderr:\n"
         << Probe->Stderr();
     std::istringstream control(Said("control "));
     std::istringstream cursor(Said("cursor "));
@@ -106,19 +112,25 @@ class SwayPopups : public ::testing::Test {
     cursor >> CursorHeight;
     ASSERT_GT(Control.Width, 0) << Probe->Stdout();
     ASSERT_GT(CursorHeight, 0) << Probe->Stdout();
-    // The control's colour in place: the form has painted.
+  }
+
+  // The control's colour in place: the form has painted. Then the pointer.
+  void WaitForControlAndPointer() {
     ASSERT_TRUE(PollUntil(5000, [&] {
       const Image s = Screenshot();
       const Point c = ControlPoint(Control.Width / 2, Control.Height / 2);
-      return s.Width > 0 && s.At(c.x, c.y) == 0x008000;
+      return s.Width > 0 && s.At(c.x, c.y) == kControl;
     })) << "the probe's control did not show";
     Pointer = std::make_unique<VirtualPointer>(BRIX_VIRTUAL_POINTER);
     ASSERT_TRUE(Pointer->Started());
   }
 
-  Box Client() { return FindSwayWindow(kAppId, kTitle)->Client; }
+  // The probe's client area in sway's output coordinates.
+  virtual Box Client() = 0;
+  // Where the pointer rests clear of the control and the menu.
+  virtual Point Away() = 0;
 
-  // A point of the control, in output coordinates.
+  // A point of the control, in sway's output coordinates.
   Point ControlPoint(int X, int Y) {
     const Box c = Client();
     return {c.X + Control.X + X, c.Y + Control.Y + Y};
@@ -141,8 +153,9 @@ class SwayPopups : public ::testing::Test {
   // the device appears, so the first moves may come before it has one.
   std::optional<Box> HoverForHint(Point At) {
     std::optional<Box> hint;
+    const Point away = Away();
     PollUntil(15000, [&] {
-      if (!Pointer->Park() || !Pointer->MoveTo(At.x, At.y)) return false;
+      if (!Pointer->MoveTo(away.x, away.y) || !Pointer->MoveTo(At.x, At.y)) return false;
       return PollUntil(3000, [&] {
         const Image s = Screenshot();
         if (s.Width == 0) return false;
@@ -156,7 +169,7 @@ class SwayPopups : public ::testing::Test {
   }
 
   // Right-clicks at At and waits for the menu's OnPopup and its pixels;
-  // returns the menu's background, with the pointer parked out of the way.
+  // returns the menu's background, with the pointer moved out of the way.
   std::optional<Box> OpenMenu(Point At) {
     const int before = CountSaid("popup");
     EXPECT_TRUE(Pointer->MoveTo(At.x, At.y));
@@ -166,7 +179,8 @@ class SwayPopups : public ::testing::Test {
     EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("popup") == before + 1; }))
         << "OnPopup did not fire; output:\n"
         << Probe->Stdout();
-    EXPECT_TRUE(Pointer->Park());
+    const Point away = Away();
+    EXPECT_TRUE(Pointer->MoveTo(away.x, away.y));
     std::optional<Box> menu;
     PollUntil(5000, [&] {
       const Image s = Screenshot();
@@ -188,59 +202,121 @@ class SwayPopups : public ::testing::Test {
     return Pointer->MoveTo(At.x, At.y) && Pointer->Press() && Pointer->Release();
   }
 
+  // The hint's pixels a cursor's height below the pointer, and a click on
+  // the hint that the control beneath it gets.
+  void ExpectHintBelowThePointerLettingClicksThrough() {
+    const Point at = ControlPoint(20, 20);
+    const std::optional<Box> hint = HoverForHint(at);
+    ASSERT_TRUE(hint) << "no hint appeared below the pointer; stderr:\n" << Probe->Stderr();
+    EXPECT_EQ(hint->X, at.x);
+    EXPECT_EQ(hint->Y, at.y + CursorHeight);
+    const Image s = Screenshot();
+    EXPECT_GT(EdgeShare(s, *hint, kHintFrame), 0.9) << "no frame around the hint";
+    EXPECT_GT(DarkPixels(s, {hint->X + 2, hint->Y + 2, hint->Width - 4, hint->Height - 4}), 20)
+        << "no text in the hint";
+
+    // It lies over the control: a click on it is the control's, and ends it.
+    const Point through{hint->X + 3, hint->Y + 3};
+    ASSERT_TRUE(Click(through));
+    const Point control = ControlPoint(0, 0);
+    const std::string down =
+        std::to_string(through.x - control.x) + " " + std::to_string(through.y - control.y);
+    EXPECT_TRUE(PollUntil(5000, [&] { return Said("down ") == down; }))
+        << "the control got no press at " << down << "; output:\n"
+        << Probe->Stdout();
+    EXPECT_TRUE(PollUntil(5000, [&] {
+      const Image now = Screenshot();
+      return now.Width > 0 && !BoundsOf(now, kInfoBk, *hint);
+    })) << "the hint is still there after the press";
+  }
+
+  // A click on the second item of the menu opened at At: its OnClick runs,
+  // and the menu goes.
+  void ExpectSecondItemChosen(Point At, const Box& Menu) {
+    const std::vector<Box> items = ItemBands(Screenshot(), Menu);
+    ASSERT_EQ(items.size(), 3u) << "the menu's rows with text: " << items.size();
+    const int before = CountSaid("click Second");
+    ASSERT_TRUE(Click({items[1].X + items[1].Width / 2, items[1].Y + items[1].Height / 2}));
+    EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == before + 1; }))
+        << "the second item's OnClick did not run; output:\n"
+        << Probe->Stdout();
+    EXPECT_TRUE(MenuGone(At)) << "the menu is still there";
+    EXPECT_EQ(CountSaid("click First") + CountSaid("click Third"), 0);
+  }
+
+  // A right click opens the menu with its top-left at the pointer, and an
+  // item's click chooses it.
+  void ExpectMenuAtThePointerChoosing() {
+    const Point at = ControlPoint(30, 30);
+    ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
+    const std::optional<Box> menu = OpenMenu(at);
+    ASSERT_TRUE(menu) << "no menu appeared at the pointer";
+    // The background lies inside a frame of one pixel.
+    EXPECT_EQ(menu->X - 1, at.x);
+    EXPECT_EQ(menu->Y - 1, at.y);
+    ExpectSecondItemChosen(at, *menu);
+  }
+
+  // A click at Outside, clear of the menu, closes it and chooses nothing;
+  // the menu opens again after.
+  void ExpectClickOutsideClosingTheMenu(Point Outside) {
+    const Point at = ControlPoint(30, 30);
+    ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
+    ASSERT_TRUE(OpenMenu(at)) << "no menu appeared at the pointer";
+    ASSERT_TRUE(Click(Outside));
+    const Point away = Away();  // the pointer's image out of the menu's place
+    ASSERT_TRUE(Pointer->MoveTo(away.x, away.y));
+    EXPECT_TRUE(MenuGone(at)) << "the menu is still there after a click at (" << Outside.x << ", "
+                              << Outside.y << "), the client area at (" << Client().X << ", "
+                              << Client().Y << ")";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Said("click "), "") << "an item was chosen";
+    EXPECT_TRUE(OpenMenu(at)) << "the menu did not open a second time";
+  }
+
   std::unique_ptr<Child> Probe;
   std::unique_ptr<VirtualPointer> Pointer;
   Box Control;
   int CursorHeight = 0;
 };
 
-// The hint's pixels a cursor's height below the pointer, and a click on the
-// hint that the control beneath it gets.
-TEST_F(SwayPopups, HintShowsBelowThePointerAndLetsClicksThroughToTheControl) {
-  const Point at = ControlPoint(20, 20);
-  const std::optional<Box> hint = HoverForHint(at);
-  ASSERT_TRUE(hint) << "no hint appeared below the pointer; stderr:\n" << Probe->Stderr();
-  EXPECT_EQ(hint->X, at.x);
-  EXPECT_EQ(hint->Y, at.y + CursorHeight);
-  const Image s = Screenshot();
-  EXPECT_GT(EdgeShare(s, *hint, kHintFrame), 0.9) << "no frame around the hint";
-  EXPECT_GT(DarkPixels(s, {hint->X + 2, hint->Y + 2, hint->Width - 4, hint->Height - 4}), 20)
-      << "no text in the hint";
+// ---- sway ------------------------------------------------------------------
 
-  // It lies over the control: a click on it is the control's, and ends it.
-  const Point through{hint->X + 3, hint->Y + 3};
-  ASSERT_TRUE(Click(through));
-  const Point control = ControlPoint(0, 0);
-  const std::string down =
-      std::to_string(through.x - control.x) + " " + std::to_string(through.y - control.y);
-  EXPECT_TRUE(PollUntil(5000, [&] { return Said("down ") == down; }))
-      << "the control got no press at " << down << "; output:\n"
-      << Probe->Stdout();
-  EXPECT_TRUE(PollUntil(5000, [&] {
-    const Image now = Screenshot();
-    return now.Width > 0 && !BoundsOf(now, kInfoBk, *hint);
-  })) << "the hint is still there after the press";
+class SwayPopups : public PopupsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+    ASSERT_NO_FATAL_FAILURE(StartProbe({}));
+    ASSERT_TRUE(PollUntil(10000, [&] { return FindSwayWindow(kAppId, kTitle).has_value(); }))
+        << "no probe window appeared; stderr:\n"
+        << Probe->Stderr();
+    ASSERT_NO_FATAL_FAILURE(WaitForControlAndPointer());
+  }
+
+  Box Client() override { return FindSwayWindow(kAppId, kTitle)->Client; }
+  // The output's corner, where sway's pointer is out of every screenshot's way.
+  Point Away() override { return {0, 0}; }
+};
+
+TEST_F(SwayPopups, HintShowsBelowThePointerAndLetsClicksThroughToTheControl) {
+  ExpectHintBelowThePointerLettingClicksThrough();
 }
 
-// A right click opens the menu at the pointer; a click on an item runs its
-// OnClick, and the menu goes.
-TEST_F(SwayPopups, RightClickOpensTheMenuAndAnItemsClickChoosesIt) {
-  const Point at = ControlPoint(30, 30);
-  ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
-  const std::optional<Box> menu = OpenMenu(at);
-  ASSERT_TRUE(menu) << "no menu appeared at the pointer";
-  EXPECT_LE(std::abs(menu->X - at.x), 3) << "menu at " << menu->X - at.x << " from the pointer";
-  EXPECT_LE(std::abs(menu->Y - at.y), 3) << "menu at " << menu->Y - at.y << " from the pointer";
-  const std::vector<Box> items = ItemBands(Screenshot(), *menu);
-  ASSERT_EQ(items.size(), 3u) << "the menu's rows with text: " << items.size();
+TEST_F(SwayPopups, RightClickOpensTheMenuAtThePointerAndAnItemsClickChoosesIt) {
+  ExpectMenuAtThePointerChoosing();
+}
 
-  const Box& second = items[1];
-  ASSERT_TRUE(Click({second.X + second.Width / 2, second.Y + second.Height / 2}));
-  EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == 1; }))
-      << "the second item's OnClick did not run; output:\n"
-      << Probe->Stdout();
-  EXPECT_TRUE(MenuGone(at)) << "the menu is still there";
-  EXPECT_EQ(CountSaid("click First") + CountSaid("click Third"), 0);
+// A click outside the menu closes it and chooses nothing: on the desktop,
+// where the compositor ends the grab, and on the form, whose press the menu
+// gets.
+TEST_F(SwayPopups, ClickOnTheDesktopClosesTheMenuWithoutChoosing) {
+  const Box c = Client();
+  ExpectClickOutsideClosingTheMenu({c.X - 100, c.Y + 20});
+}
+
+TEST_F(SwayPopups, ClickOnTheFormClosesTheMenuWithoutChoosing) {
+  const Box c = Client();
+  ExpectClickOutsideClosingTheMenu({c.X + 10, c.Y + c.Height - 10});
 }
 
 // Near the output's bottom the compositor flips the menu above the pointer,
@@ -250,7 +326,8 @@ TEST_F(SwayPopups, RightClickOpensTheMenuAndAnItemsClickChoosesIt) {
 TEST_F(SwayPopups, MenuTheCompositorFlipsIsWhereTheProgramThinksItIs) {
   const int height = Screenshot().Height;
   ASSERT_GT(height, 0);
-  const int clientY = height - 40 - Control.Y - 100;  // the control's point 100 rows down 40 above the edge
+  // The control's point 100 rows down goes 40 rows above the output's edge.
+  const int clientY = height - 40 - Control.Y - 100;
   const Box c = Client();
   ASSERT_TRUE(SwayCommand(std::string("[app_id=\"") + kAppId + "\"] move down " +
                           std::to_string(clientY - c.Y) + " px"));
@@ -259,56 +336,82 @@ TEST_F(SwayPopups, MenuTheCompositorFlipsIsWhereTheProgramThinksItIs) {
   ASSERT_TRUE(HoverForHint(ControlPoint(30, 20))) << "the pointer does not reach the probe";
 
   const Point at = ControlPoint(30, 100);
-  std::optional<Box> menu = OpenMenu(at);
+  const std::optional<Box> menu = OpenMenu(at);
   ASSERT_TRUE(menu) << "no menu appeared at the pointer";
-  // The background lies inside a frame of one pixel.
+  // Its frame's bottom at the pointer.
   EXPECT_LE(std::abs(menu->Y + menu->Height + 1 - at.y), 3)
       << "the menu's bottom is " << menu->Y + menu->Height + 1 - at.y << " from the pointer";
   ASSERT_TRUE(Click({at.x + 20, at.y + 15}));
   EXPECT_TRUE(MenuGone(at)) << "the menu is still there";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Said("click "), "") << "an item was chosen by a press below the menu";
-
-  menu = OpenMenu(at);
-  ASSERT_TRUE(menu) << "the menu did not open a second time";
-  const std::vector<Box> items = ItemBands(Screenshot(), *menu);
-  ASSERT_EQ(items.size(), 3u) << "the menu's rows with text: " << items.size();
-  ASSERT_TRUE(Click({items[1].X + items[1].Width / 2, items[1].Y + items[1].Height / 2}));
-  EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == 1; }))
-      << "the second item's OnClick did not run; output:\n"
-      << Probe->Stdout();
+  const std::optional<Box> again = OpenMenu(at);
+  ASSERT_TRUE(again) << "the menu did not open a second time";
+  ExpectSecondItemChosen(at, *again);
 }
 
-// A click outside the menu closes it and chooses nothing: on the desktop,
-// where the compositor ends the grab, and on the form, whose press the
-// menu gets.
-struct OutsideCase {
-  const char* name;
-  int dx, dy;  // from the client area's top-left
+// ---- weston nested in sway -------------------------------------------------
+
+// weston leaves the frame to its clients: the form's is libdecor's, and its
+// popups are popups of libdecor's xdg_surface. weston checks a grab's
+// serial.
+class NestedWestonPopups : public PopupsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+    Weston = std::make_unique<NestedWeston>("800x600");
+    ASSERT_TRUE(Weston->Started()) << "the nested weston did not start:\n" << Weston->Stderr();
+    ASSERT_NO_FATAL_FAILURE(StartProbe(Weston->Env()));
+    std::optional<Box> form;
+    ASSERT_TRUE(PollUntil(10000, [&] { return (form = FormIn(Screenshot())).has_value(); }))
+        << "no probe window appeared in the nested weston; stderr:\n"
+        << Probe->Stderr();
+    FClient = *form;
+    ASSERT_NO_FATAL_FAILURE(WaitForControlAndPointer());
+  }
+
+  // The form's client area by its colour, which nothing else has.
+  static std::optional<Box> FormIn(const Image& Screen) {
+    if (Screen.Width == 0) return std::nullopt;
+    return BoundsOf(Screen, kForm, {0, 0, Screen.Width, Screen.Height});
+  }
+
+  Box Client() override { return FClient; }
+  // A corner of the form: off weston's window the pointer would leave weston.
+  Point Away() override { return {FClient.X + 10, FClient.Y + FClient.Height - 10}; }
+
+  // A point of weston's desktop beside the form, in sway's coordinates:
+  // weston's own screenshot says where its output shows in sway's.
+  std::optional<Point> DesktopPoint() {
+    const std::optional<Box> inWeston = FormIn(Weston->Screenshot());
+    if (!inWeston) return std::nullopt;
+    const Point offset{FClient.X - inWeston->X, FClient.Y - inWeston->Y};
+    const int y = inWeston->Y + inWeston->Height / 2;
+    // Clear of libdecor's frame and shadow.
+    if (inWeston->X >= 80) return Point{offset.x + inWeston->X - 60, offset.y + y};
+    return Point{offset.x + inWeston->X + inWeston->Width + 60, offset.y + y};
+  }
+
+  std::unique_ptr<NestedWeston> Weston;
+  Box FClient;
 };
 
-void PrintTo(const OutsideCase& Case, std::ostream* Out) { *Out << Case.name; }
-
-class SwayPopupsOutside : public SwayPopups, public ::testing::WithParamInterface<OutsideCase> {};
-
-TEST_P(SwayPopupsOutside, ClickOutsideTheMenuClosesItWithoutChoosing) {
-  const Point at = ControlPoint(30, 30);
-  ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
-  ASSERT_TRUE(OpenMenu(at)) << "no menu appeared at the pointer";
-  const Box c = Client();
-  ASSERT_TRUE(Click({c.X + GetParam().dx, c.Y + GetParam().dy}));
-  EXPECT_TRUE(MenuGone(at)) << "the menu is still there";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(Said("click "), "") << "an item was chosen";
-  // The form goes on: the menu opens again.
-  EXPECT_TRUE(OpenMenu(at)) << "the menu did not open a second time";
+TEST_F(NestedWestonPopups, HintShowsBelowThePointerAndLetsClicksThroughToTheControl) {
+  ExpectHintBelowThePointerLettingClicksThrough();
 }
 
-INSTANTIATE_TEST_SUITE_P(, SwayPopupsOutside,
-                         ::testing::Values(OutsideCase{"OnTheDesktop", -100, 20},
-                                           OutsideCase{"OnTheForm", 10, 250}),
-                         [](const ::testing::TestParamInfo<OutsideCase>& Info) {
-                           return std::string(Info.param.name);
-                         });
+TEST_F(NestedWestonPopups, RightClickOpensTheMenuAtThePointerAndAnItemsClickChoosesIt) {
+  ExpectMenuAtThePointerChoosing();
+}
+
+TEST_F(NestedWestonPopups, ClickOnTheDesktopClosesTheMenuWithoutChoosing) {
+  const std::optional<Point> desktop = DesktopPoint();
+  ASSERT_TRUE(desktop) << "weston-screenshooter shows no probe in the nested weston";
+  ExpectClickOutsideClosingTheMenu(*desktop);
+}
+
+TEST_F(NestedWestonPopups, ClickOnTheFormClosesTheMenuWithoutChoosing) {
+  ExpectClickOutsideClosingTheMenu(Away());
+}
 
 }  // namespace

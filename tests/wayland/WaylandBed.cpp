@@ -77,25 +77,33 @@ struct TempDir {
   }
 };
 
-}  // namespace
-
-Image Screenshot(bool WithCursor) {
+// weston's output, with Env ("NAME=value" words for env) naming the weston.
+Image WestonScreenshot(const std::string& Env) {
   TempDir dir;
   if (dir.Path.empty()) return {};
   const fs::path ppm = dir.Path / "shot.ppm";
+  // It writes wayland-screenshot-<time>.png into the current folder.
+  if (!Run("cd " + dir.Path.string() + " && env " + Env + " weston-screenshooter >/dev/null"))
+    return {};
+  for (const auto& entry : fs::directory_iterator(dir.Path))
+    if (entry.path().extension() == ".png") {
+      if (!Run("convert " + entry.path().string() + " ppm:" + ppm.string())) return {};
+      return ReadPpm(ppm);
+    }
+  return {};
+}
+
+}  // namespace
+
+Image Screenshot(bool WithCursor) {
   if (Compositor() == "sway") {
+    TempDir dir;
+    if (dir.Path.empty()) return {};
+    const fs::path ppm = dir.Path / "shot.ppm";
     if (!Run(std::string("grim -t ppm ") + (WithCursor ? "-c " : "") + ppm.string())) return {};
     return ReadPpm(ppm);
   }
-  if (Compositor() == "weston") {
-    // It writes wayland-screenshot-<time>.png into the current folder.
-    if (!Run("cd " + dir.Path.string() + " && weston-screenshooter >/dev/null")) return {};
-    for (const auto& entry : fs::directory_iterator(dir.Path))
-      if (entry.path().extension() == ".png") {
-        if (!Run("convert " + entry.path().string() + " ppm:" + ppm.string())) return {};
-        return ReadPpm(ppm);
-      }
-  }
+  if (Compositor() == "weston") return WestonScreenshot("");
   return {};
 }
 
@@ -195,6 +203,45 @@ std::string ReadText(const std::string& Path) {
 
 std::string Child::Stderr() const { return ReadText(FStderrPath); }
 std::string Child::Stdout() const { return ReadText(FStdoutPath); }
+
+namespace {
+
+// Where the nested weston's launcher writes its environment: gone before
+// it starts, so that what is read there is this weston's.
+std::string NestedEnvFile() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string path = std::string(runtime ? runtime : "/tmp") + "/nested-weston.env";
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  return path;
+}
+
+// The launcher's command writes the environment once weston answers, and
+// holds it for as long as weston runs.
+std::vector<std::string> NestedWestonLauncher(const std::string& Size, const std::string& Env) {
+  return {BRIX_WITH_WAYLAND, "weston", "--nested", "--size", Size, "--", "sh", "-c",
+          "printf 'XDG_RUNTIME_DIR=%s\\nWAYLAND_DISPLAY=%s\\n' \"$XDG_RUNTIME_DIR\" "
+          "\"$WAYLAND_DISPLAY\" >\"$1.tmp\" && mv \"$1.tmp\" \"$1\" && "
+          "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
+          "sh", Env};
+}
+
+}  // namespace
+
+NestedWeston::NestedWeston(const std::string& Size) : FEnvFile(NestedEnvFile()),
+      FLauncher(NestedWestonLauncher(Size, FEnvFile)) {
+  PollUntil(20000, [&] {
+    std::ifstream in(FEnvFile);
+    FEnv.clear();
+    for (std::string line; std::getline(in, line);) FEnv.push_back(line);
+    return FEnv.size() == 2;
+  });
+}
+
+Image NestedWeston::Screenshot() const {
+  if (!Started()) return {};
+  return WestonScreenshot("'" + FEnv[0] + "' '" + FEnv[1] + "'");
+}
 
 VirtualPointer::VirtualPointer(const std::string& Helper) {
   int toChild[2], fromChild[2];

@@ -84,6 +84,26 @@ class Child {
   bool FReaped = false;
 };
 
+// A weston nested in sway (scripts/with-wayland.sh weston --nested, an
+// output of Size, "WxH"), running for as long as this lives. The virtual
+// pointer reaches it through sway.
+class NestedWeston {
+ public:
+  explicit NestedWeston(const std::string& Size);
+  // Whether it answers; its launcher's error output when it does not.
+  bool Started() const { return FEnv.size() == 2; }
+  std::string Stderr() const { return FLauncher.Stderr(); }
+  // The environment a client of it runs with ("NAME=value").
+  const std::vector<std::string>& Env() const { return FEnv; }
+  // Its own output (weston-screenshooter); empty when that failed.
+  Image Screenshot() const;
+
+ private:
+  std::string FEnvFile;  // where the launcher writes Env
+  Child FLauncher;
+  std::vector<std::string> FEnv;
+};
+
 // The virtual pointer helper (sway): one device for the whole test. It is
 // parked when the test ends.
 class VirtualPointer {
