@@ -1,9 +1,11 @@
-// A form for the popup tests: one control with a hint and a context menu of
-// three items. It reports on standard output, a line each, when the menu is
+// A form for the popup tests: a control with a hint and a context menu of
+// three items and a fourth with a submenu, and another control with a hint
+// of its own. It reports on standard output, a line each, when the menu is
 // about to show ("popup") and when an item is chosen ("click <caption>"),
-// where the control lies in the form's client area ("control x y w h"), the
-// cursor's height a hint goes below the pointer by ("cursor h"), and a
-// press on the control ("down x y", in the control's coordinates).
+// where the controls lie in the form's client area ("control x y w h",
+// "other x y w h"), the cursor's height a hint goes below the pointer by
+// ("cursor h"), and a press on the control ("down x y", in the control's
+// coordinates).
 #include <cstdio>
 #include <string>
 
@@ -16,11 +18,24 @@
 
 namespace {
 
-constexpr const char* kItems[] = {"First", "Second", "Third"};
+constexpr const char* kItems[] = {"First", "Second", "Third", "More"};
 
 void Say(const AnsiString& Line) {
   std::printf("%s\n", Line.c_str());
   std::fflush(stdout);
+}
+
+TMenuItem* NewItem(TComponent* Owner, const char* Caption) {
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  item->SetOnClick([Caption](TObject*) { Say(AnsiString("click ") + Caption); });
+  return item;
+}
+
+void SayBounds(const char* Name, const TControl* Control) {
+  Say(AnsiString(Name) + " " + std::to_string(Control->Left()) + " " +
+      std::to_string(Control->Top()) + " " + std::to_string(Control->Width()) + " " +
+      std::to_string(Control->Height()));
 }
 
 class TProbeForm : public TForm {
@@ -34,12 +49,8 @@ class TProbeForm : public TForm {
 
     auto* menu = new TPopupMenu(this);
     menu->SetOnPopup([](TObject*) { Say("popup"); });
-    for (const char* caption : kItems) {
-      auto* item = new TMenuItem(this);
-      item->SetCaption(caption);
-      item->SetOnClick([caption](TObject*) { Say(AnsiString("click ") + caption); });
-      menu->Items()->Add(item);
-    }
+    for (const char* caption : kItems) menu->Items()->Add(NewItem(this, caption));
+    menu->Items()->Items(3)->Add(NewItem(this, "Inner"));
 
     auto* control = new TCustomControl(this);
     control->SetBounds(40, 40, 200, 120);
@@ -50,10 +61,14 @@ class TProbeForm : public TForm {
       Say("down " + std::to_string(X) + " " + std::to_string(Y));
     });
     control->SetParent(this);
-    char line[64];
-    std::snprintf(line, sizeof line, "control %d %d %d %d", control->Left(), control->Top(),
-                  control->Width(), control->Height());
-    Say(line);
+    SayBounds("control", control);
+
+    auto* other = new TCustomControl(this);
+    other->SetBounds(260, 40, 100, 120);
+    other->SetColor(TColor(0x000080));
+    other->SetHint("The other control's hint");
+    other->SetParent(this);
+    SayBounds("other", other);
     Say("cursor " + std::to_string(GetSystemMetrics(SM_CYCURSOR)));
   }
 };

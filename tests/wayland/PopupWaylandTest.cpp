@@ -28,6 +28,7 @@ constexpr std::uint32_t kHintFrame = 0x646464;  // its frame
 constexpr std::uint32_t kMenu = 0xF0F0F0;       // a menu's background (clMenu)
 constexpr std::uint32_t kForm = 0x004080;       // the probe's form
 constexpr std::uint32_t kControl = 0x008000;    // and its control
+constexpr std::size_t kItemRows = 4;            // the menu's items: First, Second, Third, More
 
 Box Clip(const Box& B, const Image& Screen) {
   const int x = std::max(0, B.X), y = std::max(0, B.Y);
@@ -106,9 +107,9 @@ class PopupsTest : public ::testing::Test {
     ASSERT_TRUE(PollUntil(10000, [&] { return !Said("cursor ").empty(); }))
         << "the probe said nothing; stderr:\n"
         << Probe->Stderr();
-    std::istringstream control(Said("control "));
-    std::istringstream cursor(Said("cursor "));
+    std::istringstream control(Said("control ")), other(Said("other ")), cursor(Said("cursor "));
     control >> Control.X >> Control.Y >> Control.Width >> Control.Height;
+    other >> Other.X >> Other.Y >> Other.Width >> Other.Height;
     cursor >> CursorHeight;
     ASSERT_GT(Control.Width, 0) << Probe->Stdout();
     ASSERT_GT(CursorHeight, 0) << Probe->Stdout();
@@ -130,10 +131,15 @@ class PopupsTest : public ::testing::Test {
   // Where the pointer rests clear of the control and the menu.
   virtual Point Away() = 0;
 
-  // A point of the control, in sway's output coordinates.
+  // A point of the control, or of the other control, in sway's output
+  // coordinates.
   Point ControlPoint(int X, int Y) {
     const Box c = Client();
     return {c.X + Control.X + X, c.Y + Control.Y + Y};
+  }
+  Point OtherPoint(int X, int Y) {
+    const Box c = Client();
+    return {c.X + Other.X + X, c.Y + Other.Y + Y};
   }
 
   // The rest of the first line of the probe's output that starts with
@@ -156,16 +162,18 @@ class PopupsTest : public ::testing::Test {
     const Point away = Away();
     PollUntil(15000, [&] {
       if (!Pointer->MoveTo(away.x, away.y) || !Pointer->MoveTo(At.x, At.y)) return false;
-      return PollUntil(3000, [&] {
-        const Image s = Screenshot();
-        if (s.Width == 0) return false;
-        std::optional<Box> back = BoundsOf(s, kInfoBk, {At.x - 50, At.y, 500, 120});
-        if (!back) return false;
-        hint = Box{back->X - 1, back->Y - 1, back->Width + 2, back->Height + 2};
-        return true;
-      });
+      return PollUntil(3000, [&] { return (hint = HintBelow(At)).has_value(); });
     });
     return hint;
+  }
+
+  // The frame of a hint that shows below At, if one does.
+  static std::optional<Box> HintBelow(Point At) {
+    const Image s = Screenshot();
+    if (s.Width == 0) return std::nullopt;
+    const std::optional<Box> back = BoundsOf(s, kInfoBk, {At.x - 50, At.y, 500, 120});
+    if (!back) return std::nullopt;
+    return Box{back->X - 1, back->Y - 1, back->Width + 2, back->Height + 2};
   }
 
   // Right-clicks at At and waits for the menu's OnPopup and its pixels;
@@ -230,11 +238,32 @@ class PopupsTest : public ::testing::Test {
     })) << "the hint is still there after the press";
   }
 
+  // While the hint shows, the pointer moves on to the other control: the
+  // hint moves there at once, a cursor's height below the pointer, with
+  // the other control's text.
+  void ExpectHintFollowingToTheOtherControl() {
+    const std::optional<Box> first = HoverForHint(ControlPoint(20, 20));
+    ASSERT_TRUE(first) << "no hint appeared below the pointer";
+    const Point at = OtherPoint(20, 20);
+    ASSERT_TRUE(Pointer->MoveTo(at.x, at.y));
+    std::optional<Box> moved;
+    EXPECT_TRUE(PollUntil(3000, [&] { return (moved = HintBelow(at)) && moved->X == at.x; }))
+        << "the hint did not follow the pointer";
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Y, at.y + CursorHeight);
+    EXPECT_GT(moved->Width, first->Width) << "the other control's longer text";
+    const Image s = Screenshot();
+    EXPECT_GT(EdgeShare(s, *moved, kHintFrame), 0.9) << "no frame around the hint";
+    EXPECT_GT(DarkPixels(s, {moved->X + 2, moved->Y + 2, moved->Width - 4, moved->Height - 4}), 20)
+        << "no text in the hint";
+    EXPECT_FALSE(BoundsOf(s, kInfoBk, *first)) << "the hint is still where it was as well";
+  }
+
   // A click on the second item of the menu opened at At: its OnClick runs,
   // and the menu goes.
   void ExpectSecondItemChosen(Point At, const Box& Menu) {
     const std::vector<Box> items = ItemBands(Screenshot(), Menu);
-    ASSERT_EQ(items.size(), 3u) << "the menu's rows with text: " << items.size();
+    ASSERT_EQ(items.size(), kItemRows) << "the menu's rows with text: " << items.size();
     const int before = CountSaid("click Second");
     ASSERT_TRUE(Click({items[1].X + items[1].Width / 2, items[1].Y + items[1].Height / 2}));
     EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == before + 1; }))
@@ -257,6 +286,36 @@ class PopupsTest : public ::testing::Test {
     ExpectSecondItemChosen(at, *menu);
   }
 
+  // The last item's submenu opens beside the menu as the pointer rests on
+  // it (a popup of the menu's popup, grabbing as well); a click on its item
+  // chooses it, and both menus go.
+  void ExpectSubmenuItemChosen() {
+    const Point at = ControlPoint(30, 30);
+    ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
+    const std::optional<Box> menu = OpenMenu(at);
+    ASSERT_TRUE(menu) << "no menu appeared at the pointer";
+    const std::vector<Box> items = ItemBands(Screenshot(), *menu);
+    ASSERT_EQ(items.size(), kItemRows) << "the menu's rows with text: " << items.size();
+    const Box& more = items.back();
+    ASSERT_TRUE(Pointer->MoveTo(more.X + more.Width / 2, more.Y + more.Height / 2));
+    std::optional<Box> sub;
+    EXPECT_TRUE(PollUntil(5000, [&] {
+      const Image s = Screenshot();
+      const int right = menu->X + menu->Width + 2;  // beyond the menu's frame
+      return s.Width > 0 && (sub = BoundsOf(s, kMenu, {right, menu->Y - 50, 400, 400})) &&
+             sub->Width > 20;
+    })) << "no submenu appeared beside the menu";
+    ASSERT_TRUE(sub);
+    EXPECT_LE(std::abs(sub->Y - more.Y), 10) << "the submenu is not level with its item";
+    ASSERT_TRUE(Click({sub->X + sub->Width / 2, sub->Y + sub->Height / 2}));
+    EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Inner") == 1; }))
+        << "the submenu item's OnClick did not run; output:\n"
+        << Probe->Stdout();
+    const Point away = Away();
+    ASSERT_TRUE(Pointer->MoveTo(away.x, away.y));
+    EXPECT_TRUE(MenuGone(at)) << "a menu is still there";
+  }
+
   // A click at Outside, clear of the menu, closes it and chooses nothing;
   // the menu opens again after.
   void ExpectClickOutsideClosingTheMenu(Point Outside) {
@@ -276,7 +335,7 @@ class PopupsTest : public ::testing::Test {
 
   std::unique_ptr<Child> Probe;
   std::unique_ptr<VirtualPointer> Pointer;
-  Box Control;
+  Box Control, Other;
   int CursorHeight = 0;
 };
 
@@ -302,8 +361,16 @@ TEST_F(SwayPopups, HintShowsBelowThePointerAndLetsClicksThroughToTheControl) {
   ExpectHintBelowThePointerLettingClicksThrough();
 }
 
+TEST_F(SwayPopups, HintFollowsThePointerToTheOtherControl) {
+  ExpectHintFollowingToTheOtherControl();
+}
+
 TEST_F(SwayPopups, RightClickOpensTheMenuAtThePointerAndAnItemsClickChoosesIt) {
   ExpectMenuAtThePointerChoosing();
+}
+
+TEST_F(SwayPopups, SubmenuOpensBesideTheMenuAndItsItemsClickChoosesIt) {
+  ExpectSubmenuItemChosen();
 }
 
 // A click outside the menu closes it and chooses nothing: on the desktop,
@@ -400,8 +467,16 @@ TEST_F(NestedWestonPopups, HintShowsBelowThePointerAndLetsClicksThroughToTheCont
   ExpectHintBelowThePointerLettingClicksThrough();
 }
 
+TEST_F(NestedWestonPopups, HintFollowsThePointerToTheOtherControl) {
+  ExpectHintFollowingToTheOtherControl();
+}
+
 TEST_F(NestedWestonPopups, RightClickOpensTheMenuAtThePointerAndAnItemsClickChoosesIt) {
   ExpectMenuAtThePointerChoosing();
+}
+
+TEST_F(NestedWestonPopups, SubmenuOpensBesideTheMenuAndItsItemsClickChoosesIt) {
+  ExpectSubmenuItemChosen();
 }
 
 TEST_F(NestedWestonPopups, ClickOnTheDesktopClosesTheMenuWithoutChoosing) {

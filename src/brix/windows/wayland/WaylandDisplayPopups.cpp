@@ -80,15 +80,12 @@ void WaylandDisplay::ReleaseFrameGrab(Surface& s) {
 }
 
 // The popup goes where the program now puts it: moved by the compositor
-// where it can (xdg_popup.reposition), else made again.
+// where it can (xdg_popup.reposition), else made again, from a surface
+// without a buffer as a new role requires.
 void WaylandDisplay::MovePopup(Surface& s) {
   Surface* parent = Find(s.parent);
   if (parent && s.popup->Reposition(PlaceOf(s, *parent))) return;
-  UnmapChildren(s);
-  s.presenter->Stop();
-  s.configured = false;
-  ReleaseFrameGrab(s);
-  s.popup.reset();
+  Unmap(s);
   MapPopup(s);
 }
 
