@@ -89,7 +89,8 @@ class WaylandDisplay : public Display {
   void ApplyState(Surface& s, bool maximized, bool activated);
   void ApplyCursor();
 
-  // Popups (WaylandDisplayPopups.cpp).
+  // Popups (WaylandDisplayPopups.cpp); the rest of the input side is in
+  // WaylandDisplayInput.cpp.
   static bool IsPopup(const Surface& s) { return s.kind != SurfaceKind::Toplevel; }
   Surface* PopupParent(const Surface& s);
   WaylandPopup::Place PlaceOf(const Surface& s, const Surface& parent) const;
