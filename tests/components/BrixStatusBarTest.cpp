@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <brix/classes/ClassRegistry.h>
+#include <brix/vcl/Bitmap.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Picture.h>
 
@@ -125,14 +128,30 @@ TEST(BrixStatusBarState, IndexOutOfBounds) {
   TBrixStatusBar bar(nullptr);
   bar.Panels()->Add();
   for (int index : {-1, 1, 7}) {
-    try {
-      bar.Panels()->Items(index);
-      ADD_FAILURE() << "no error for " << index;
-    } catch (const EListError& e) {
-      EXPECT_EQ(e.Message(), Format("List index out of bounds (%d)", index));
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { bar.Panels()->Items(index); }, [&] { bar.PanelRect(index); }}) {
+      try {
+        call();
+        ADD_FAILURE() << "no error for " << index;
+      } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), Format("List index out of bounds (%d)", index));
+      }
     }
   }
   EXPECT_EQ(bar.Panels()->Count(), 1);
+}
+
+TEST(BrixStatusBarState, PanelGeometryFollowsTheWidthsTheBarsHeightAndItsSeparator) {
+  TBrixStatusBar bar(nullptr);
+  bar.SetBounds(0, 0, 432, 22);
+  for (int width : {80, 40, 150, 100}) bar.Panels()->Add()->SetWidth(width);
+  EXPECT_EQ(bar.PanelRect(2), (RECT{122, 0, 272, 22}));
+  EXPECT_EQ(bar.PanelAt(121), 1);
+  EXPECT_EQ(bar.PanelAt(372), -1);
+  bar.SeparatorBitmap()->SetSize(6, 20);
+  EXPECT_EQ(bar.PanelAt(85), 0);
+  bar.Panels()->Items(0)->SetWidth(10);
+  EXPECT_EQ(bar.PanelRect(2), (RECT{52, 0, 202, 22}));
 }
 
 TEST(BrixStatusBarState, PanelAssignCopiesAndRejectsOtherSources) {
@@ -167,6 +186,18 @@ TEST(BrixStatusBarState, DirectPaintWithoutParentFailsAfterStoring) {
 }
 
 // ---- with a window ----
+
+TEST_F(StatusBarTest, APanelMadeThroughTheCollectionOrDirectlyRepaintsOnce) {
+  ShowForm();
+  Pump();
+  bar->Paints = 0;
+  bar->Panels()->Add();
+  EXPECT_EQ(bar->Paints, 1);
+  auto* direct = new TBrixStatusPanel(bar->Panels());
+  EXPECT_EQ(bar->Paints, 2);
+  EXPECT_EQ(direct->Index(), 1);
+  EXPECT_EQ(bar->Panels()->Count(), 2);
+}
 
 TEST_F(StatusBarTest, PanelChangesRepaintEveryTime) {
   ShowForm();

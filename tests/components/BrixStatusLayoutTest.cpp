@@ -153,3 +153,28 @@ TEST(BrixStatusGrip, MoveAndPressDecisions) {
   EXPECT_FALSE(ShouldStartSizing(false, true, false));
   EXPECT_FALSE(ShouldStartSizing(true, false, false));
 }
+
+TEST(BrixStatusLayout, PanelRectanglesFollowTheWidthsFromTheFirstPanelsEdge) {
+  const int widths[] = {80, 40, 150, 100};
+  const RECT expected[] = {{2, 0, 82, 22}, {82, 0, 122, 22}, {122, 0, 272, 22}, {272, 0, 372, 22}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(PanelBox(widths, i, 22), expected[i]) << i;
+  const int odd[] = {-5, 30};  // a negative width is empty and moves the next panel left
+  EXPECT_EQ(PanelBox(odd, 0, 22), (RECT{2, 0, 2, 22}));
+  EXPECT_EQ(PanelBox(odd, 1, 22), (RECT{-3, 0, 27, 22}));
+}
+
+TEST(BrixStatusLayout, PanelAtGivesTheSeparatorToThePanelOnItsLeft) {
+  const int widths[] = {80, 40, 150, 100};
+  struct Case {
+    int separatorWidth, x, panel;
+  } cases[] = {
+      {2, 1, -1},  {2, 2, 0},   {2, 81, 0},  {2, 82, 1},  {2, 121, 1},
+      {2, 122, 2}, {2, 371, 3}, {2, 372, -1}, {2, -4, -1},
+      // A separator wider than 2 reaches into the next panel and is still the left one's.
+      {6, 82, 0},  {6, 85, 0},  {6, 86, 1},  {6, 125, 1}, {6, 126, 2}, {6, 376, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PanelIndexAt(widths, c.separatorWidth, c.x), c.panel)
+        << "x " << c.x << ", separator " << c.separatorWidth;
+  EXPECT_EQ(PanelIndexAt({}, 2, 10), -1);
+}

@@ -222,7 +222,7 @@ TEST_F(PopupMenuTest, PressAndReleaseOnAnItemChoosesItHoveringOpensSubmenus) {
     const RECT at = Levels().at(0)->clientRect;
     const POINT more = RowCentre(Menu->Items(), 3, at);
     Display->MovePointer(more.x, more.y);
-    WhenOpen([&, more] {
+    WhenOpen([&, at] {
       const auto levels = Levels();
       ASSERT_EQ(levels.size(), 2u) << "hovering an item with a submenu opens it";
       EXPECT_GE(levels[1]->clientRect.left, at.right - 4);

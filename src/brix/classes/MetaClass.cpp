@@ -32,8 +32,10 @@ TComponent* TMetaClass::CreateComponent(TComponent* Owner) const {
 
 TCollectionItem* TMetaClass::CreateItem(TCollection* Collection) const {
   assert(FCreateItem && "class has no collection item constructor");
-  TCollectionItem* item = FCreateItem(Collection);
-  if (Collection) Collection->Changed();
+  // Made first and joined after, so that the collection's notification sees
+  // a whole item.
+  TCollectionItem* item = FCreateItem(nullptr);
+  if (Collection) item->SetCollection(Collection);
   return item;
 }
 

@@ -1,6 +1,7 @@
 #include <brix/components/BrixStatusBar.h>
 
 #include <bit>
+#include <vector>
 
 #include <brix/classes/ClassRegistry.h>
 #include <brix/classes/MetaClassBuilder.h>
@@ -106,6 +107,27 @@ void TBrixStatusBar::SetIconY(int Value) {
 
 void TBrixStatusBar::PaintIfNotReading() {
   if (!ComponentState().Contains(csReading)) Paint();
+}
+
+// ---- geometry ----
+
+namespace {
+
+std::vector<int> PanelWidths(const TBrixStatusPanels* Panels) {
+  std::vector<int> widths;
+  for (int i = 0; i < Panels->Count(); ++i) widths.push_back(Panels->GetItem(i)->Width());
+  return widths;
+}
+
+}  // namespace
+
+RECT TBrixStatusBar::PanelRect(int Index) const {
+  FPanels->GetItem(Index);  // raises for a bad index
+  return PanelBox(PanelWidths(FPanels.get()), Index, Height());
+}
+
+int TBrixStatusBar::PanelAt(int X) const {
+  return PanelIndexAt(PanelWidths(FPanels.get()), FSeparatorBitmap->Width(), X);
 }
 
 // ---- painting ----

@@ -17,6 +17,12 @@ class TBitmap;
 /// separators and the size grip. Put it in a form with Align alBottom, give
 /// it its images and panels, and write the panels' texts; a press on the grip
 /// resizes the form from its bottom-right corner.
+///
+/// The bar keeps the pointer moves and the left press for its grip, so
+/// OnMouseMove never fires and a single left press fires neither OnMouseDown
+/// nor OnClick. OnMouseUp, OnDblClick (with OnMouseDown for its second
+/// press), the right and middle buttons, OnContextPopup and PopupMenu work
+/// as on any control, and so do hints (Hint, ShowHint), over the grip too.
 class TBrixStatusBar : public TCustomControl {
  public:
   static const TMetaClass* StaticClass();
@@ -65,6 +71,17 @@ class TBrixStatusBar : public TCustomControl {
 
   /// Whether the pointer was over the grip at the last pointer move.
   bool OverGrip() const { return FOverGrip; }
+
+  /// Where panel Index lies in the bar, as Paint lays it out: from its left
+  /// edge (2 plus the widths of the panels before it) to the next panel's,
+  /// the bar's whole height. Raises EListError for an index that is not a
+  /// panel's. A control kept in a panel (a progress bar) is placed from it.
+  RECT PanelRect(int Index) const;
+  /// The panel at column X of the bar, -1 before the first and past the
+  /// last. A separator belongs to the panel on its left, also where it
+  /// reaches into the next one. For per-panel clicks, use it in OnMouseUp:
+  /// a single left press on the bar fires no OnMouseDown or OnClick.
+  int PanelAt(int X) const;
 
  protected:
   /// Draws the background, then each panel (picture, text in the bar's font,

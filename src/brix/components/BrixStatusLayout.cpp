@@ -46,6 +46,26 @@ TPanelPlace TPanelWalker::Next(const TPanelSpec& Panel, bool IsLast) {
   return place;
 }
 
+RECT PanelBox(std::span<const int> Widths, int Index, int Height) {
+  std::int64_t left = FirstPanelLeft;
+  for (int i = 0; i < Index; ++i) left += Widths[std::size_t(i)];
+  const std::int64_t right = left + std::max(0, Widths[std::size_t(Index)]);
+  return {Clamp(left), 0, Clamp(right), Height};
+}
+
+int PanelIndexAt(std::span<const int> Widths, int SeparatorWidth, int X) {
+  const int n = int(Widths.size());
+  std::int64_t left = FirstPanelLeft;
+  for (int i = 0; i < n; ++i) {
+    const std::int64_t right = left + Widths[std::size_t(i)];
+    const bool inBox = X >= left && X < right;
+    const bool onSeparator = i < n - 1 && X >= right - 2 && X < right - 2 + SeparatorWidth;
+    if (inBox || onSeparator) return i;
+    left = right;
+  }
+  return -1;
+}
+
 TBarLayout LayoutBar(const TBarSpec& Bar, std::span<const TPanelSpec> Panels) {
   TBarLayout layout;
   layout.BackgroundSource = {0, 0, Bar.Main.cx, Bar.Main.cy};

@@ -89,6 +89,16 @@ struct TBarLayout {
 /// The whole layout of one paint, in drawing order.
 TBarLayout LayoutBar(const TBarSpec& Bar, std::span<const TPanelSpec> Panels);
 
+/// Panel Index's rectangle on a bar of that height, its panels Widths wide
+/// (from FirstPanelLeft on): from its left edge to the next panel's, the
+/// whole height. A panel of width 0 or less has an empty rectangle.
+RECT PanelBox(std::span<const int> Widths, int Index, int Height);
+/// The panel at column X: the one whose rectangle holds it, or whose
+/// separator image (SeparatorWidth wide, from 2 pixels before the next
+/// panel's edge) covers it, since a separator belongs to the panel on its
+/// left; -1 before the first panel and past the last.
+int PanelIndexAt(std::span<const int> Widths, int SeparatorWidth, int X);
+
 /// Top-left corner of the grip image in the control's bottom-right corner.
 POINT GripOrigin(SIZE Control, SIZE Grip);
 

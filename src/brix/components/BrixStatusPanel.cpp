@@ -22,8 +22,12 @@ const TMetaClass* TBrixStatusPanel::StaticClass() {
   return &Meta;
 }
 
+// Joins once it is whole, so that the collection's notification (which
+// repaints the bar) can draw it.
 TBrixStatusPanel::TBrixStatusPanel(TCollection* Collection)
-    : TCollectionItem(Collection), FPicture(std::make_unique<TPicture>()) {}
+    : TCollectionItem(nullptr), FPicture(std::make_unique<TPicture>()) {
+  if (Collection) SetCollection(Collection);
+}
 
 TBrixStatusPanel::~TBrixStatusPanel() = default;
 

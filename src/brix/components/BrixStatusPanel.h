@@ -22,7 +22,8 @@ class TBrixStatusPanel : public TCollectionItem {
   static const TMetaClass* StaticClass();
   const TMetaClass* ClassType() const override { return StaticClass(); }
 
-  /// Width 100, no graphic, no text, taLeftJustify; joins Collection.
+  /// Width 100, no graphic, no text, taLeftJustify; joins Collection, which
+  /// repaints its bar (as Add does).
   explicit TBrixStatusPanel(TCollection* Collection);
   /// Frees the picture.
   ~TBrixStatusPanel() override;

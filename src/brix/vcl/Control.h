@@ -179,7 +179,9 @@ class TControl : public TComponent {
   ///@}
   /// The action and the context menu the control refers to, stored in a
   /// definition by name; each is cleared when the component it points at is
-  /// freed. Nothing runs the action or shows the menu yet.
+  /// freed. The menu shows when the control (or a child without a menu of
+  /// its own) is right-clicked, or on Shift+F10 and the Menu key while it
+  /// has the focus (see OnContextPopup). Nothing runs the action yet.
   ///@{
   TBasicAction* Action() const { return FAction; }
   void SetAction(TBasicAction* Value);

@@ -9,6 +9,15 @@ TShiftState KeysToShiftState(WPARAM Keys) {
   if (Keys & MK_LBUTTON) shift.Include(ssLeft);
   if (Keys & MK_RBUTTON) shift.Include(ssRight);
   if (Keys & MK_MBUTTON) shift.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
+  return shift;
+}
+
+TShiftState KeyboardShiftState() {
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
+  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
   return shift;
 }
 

@@ -113,8 +113,11 @@ enum TControlStateFlag {
 /// The set of state flags.
 using TControlState = TSet<TControlStateFlag>;
 
-/// MK_* key flags of a mouse message as a shift state.
+/// MK_* key flags of a mouse message as a shift state (with ssAlt while an
+/// Alt key is held).
 TShiftState KeysToShiftState(WPARAM Keys);
+/// The modifier keys held now (ssShift, ssCtrl, ssAlt), for key events.
+TShiftState KeyboardShiftState();
 
 /// The signatures of the published events: the control is Sender, X and Y
 /// are client coordinates.
@@ -123,6 +126,12 @@ using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, POINT MousePos, bool& Handled)>;
+/// A key went down or up: Key is its virtual-key code (VK_*, letters and
+/// digits as their upper-case characters); setting it to 0 stops it there.
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+/// A key typed a character: Key is its code point; setting it to 0 stops it,
+/// another value is passed on instead.
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y,
                                           TDragState State, bool& Accept)>;

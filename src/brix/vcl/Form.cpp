@@ -62,6 +62,8 @@ const TMetaClass* TForm::StaticClass() {
           .Default(false)
           .Publish({"Font"})
           .Object("Icon", &F::Icon, &F::SetIcon)
+          .Boolean("KeyPreview", &F::KeyPreview, &F::SetKeyPreview)
+          .Default(false)
           .Boolean("OldCreateOrder", &F::OldCreateOrder, &F::SetOldCreateOrder)
           .Publish({"ParentBiDiMode"})
           .Integer("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch)
@@ -72,8 +74,8 @@ const TMetaClass* TForm::StaticClass() {
           .Enum("WindowState", &F::WindowState, &F::SetWindowState, WindowStateInfo())
           .Default(wsNormal)
           .Integer("TextHeight", &F::TextHeight, &F::SetTextHeight)
-          .Publish(
-              {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
+          .Publish({"OnClick", "OnDblClick", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+                    "OnMouseMove", "OnMouseUp", "OnResize"});
   return &Meta;
 }
 

@@ -105,6 +105,14 @@ class TCustomForm : public TWinControl {
   void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
   ///@}
 
+  /// Whether the form sees the keys of the control with the focus first
+  /// (OnKeyDown, OnKeyUp, OnKeyPress); a key its handler sets to 0 does not
+  /// reach the control. False by default.
+  ///@{
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  ///@}
+
   /// The outer size follows from the client size and the frame.
   ///@{
   RECT GetClientRect() const override;
@@ -147,6 +155,8 @@ class TCustomForm : public TWinControl {
   void ConstraintsChanged() override;
   /// Marks the window's end as the form's own doing (see WMDestroy).
   void DestroyWindowHandle() override;
+  /// KeyPreview.
+  bool PreviewsKeys() const override { return FKeyPreview; }
 
   /// WM_CLOSE: Close.
   void WMClose(TMessage& Message);
@@ -170,6 +180,7 @@ class TCustomForm : public TWinControl {
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   bool FOldCreateOrder = false;
+  bool FKeyPreview = false;
   bool FPlaced = false;
   bool FDestroyingHandle = false;
   TNotifyEvent FOnCreate;

@@ -52,7 +52,15 @@ const TMetaClass* TWinControl::StaticClass() {
                                      .Message(WM_SIZE, &TWinControl::WMSize)
                                      .Message(WM_MOVE, &TWinControl::WMMove)
                                      .Message(WM_SETCURSOR, &TWinControl::WMSetCursor)
-                                     .Message(WM_GETMINMAXINFO, &TWinControl::WMGetMinMaxInfo);
+                                     .Message(WM_GETMINMAXINFO, &TWinControl::WMGetMinMaxInfo)
+                                     .Event("OnKeyDown", &W::OnKeyDown, &W::SetOnKeyDown)
+                                     .Event("OnKeyPress", &W::OnKeyPress, &W::SetOnKeyPress)
+                                     .Event("OnKeyUp", &W::OnKeyUp, &W::SetOnKeyUp)
+                                     .Message(WM_KEYDOWN, &TWinControl::WMKeyDown)
+                                     .Message(WM_SYSKEYDOWN, &TWinControl::WMKeyDown)
+                                     .Message(WM_KEYUP, &TWinControl::WMKeyUp)
+                                     .Message(WM_SYSKEYUP, &TWinControl::WMKeyUp)
+                                     .Message(WM_CHAR, &TWinControl::WMChar);
   return &Meta;
 }
 
@@ -497,6 +505,55 @@ void TWinControl::FillBackground(HDC DC) {
   RECT r;
   ::GetClientRect(FHandle, &r);
   FillSolidRect(DC, &r, ColorToRGB(Color()));
+}
+
+// ---- keys ----
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
+  if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyChar(char32_t& Key) {
+  if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+// The top-level control when it previews the keys of those inside it.
+TWinControl* TWinControl::KeyPreviewer() {
+  TWinControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  return top != this && top->PreviewsKeys() ? top : nullptr;
+}
+
+// True when a handler stopped the key; a changed character goes on in WParam.
+bool TWinControl::DoKey(TMessage& Message) {
+  if (TWinControl* previewer = KeyPreviewer(); previewer && previewer->DoKey(Message)) return true;
+  if (Message.Msg == WM_CHAR) {
+    auto ch = char32_t(Message.WParam);
+    KeyChar(ch);
+    Message.WParam = WPARAM(ch);
+    return ch == 0;
+  }
+  auto key = WORD(Message.WParam);
+  const bool down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+  down ? KeyDown(key, KeyboardShiftState()) : KeyUp(key, KeyboardShiftState());
+  Message.WParam = key;
+  return key == 0;
+}
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+  if (!DoKey(Message)) DefaultHandler(&Message);
+}
+
+void TWinControl::WMKeyUp(TMessage& Message) {
+  if (!DoKey(Message)) DefaultHandler(&Message);
+}
+
+void TWinControl::WMChar(TMessage& Message) {
+  if (!DoKey(Message)) DefaultHandler(&Message);
 }
 
 // ---- messages ----

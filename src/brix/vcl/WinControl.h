@@ -88,6 +88,21 @@ class TWinControl : public TControl {
   void SetBorderWidth(int Value);
   ///@}
 
+  /// Keys while the control has the focus: OnKeyDown and OnKeyUp with the
+  /// virtual key and the modifiers held, OnKeyPress with the character a
+  /// press typed (after its OnKeyDown). A handler that sets the key to 0
+  /// stops it: the default handling (Shift+F10 and the Menu key ask for the
+  /// context menu) does not run. A form with KeyPreview sees each key
+  /// first, and a key it stops never reaches the control.
+  ///@{
+  const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = std::move(Value); }
+  const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(TKeyEvent Value) { FOnKeyUp = std::move(Value); }
+  const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+  void SetOnKeyPress(TKeyPressEvent Value) { FOnKeyPress = std::move(Value); }
+  ///@}
+
   // ---- TControl ----
   /// Moves the window along into the new parent's window (or destroys it
   /// when the new parent has none), then shows or hides it to match.
@@ -173,6 +188,26 @@ class TWinControl : public TControl {
   void WMGetMinMaxInfo(TMessage& Message);
   ///@}
 
+  /// Fire OnKeyDown, OnKeyUp and OnKeyPress (KeyChar: not named after the
+  /// event, which the X headers take as a macro); a subclass overrides them to
+  /// act first and calls the base to keep the events.
+  ///@{
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void KeyChar(char32_t& Key);
+  ///@}
+  /// Whether this control (a form with KeyPreview) sees the keys of the
+  /// controls inside it first; false here.
+  virtual bool PreviewsKeys() const { return false; }
+  /// Key messages (declared in the metaclass): the top-level control's
+  /// preview, then this control's event, then the default handling unless
+  /// the key was stopped.
+  ///@{
+  void WMKeyDown(TMessage& Message);
+  void WMKeyUp(TMessage& Message);
+  void WMChar(TMessage& Message);
+  ///@}
+
   /// Fills the client area of DC with the control's colour.
   void FillBackground(HDC DC);
   /// The procedure DefaultHandler passes messages to.
@@ -186,6 +221,8 @@ class TWinControl : public TControl {
   void AlignChildren(RECT& Rect);
   void AnchorChildren(SIZE Delta);
   void ReadClientSize(bool Anchor);
+  bool DoKey(TMessage& Message);
+  TWinControl* KeyPreviewer();
 
   HWND FHandle = nullptr;
   WNDPROC FDefWndProc = nullptr;
@@ -197,6 +234,9 @@ class TWinControl : public TControl {
   int FTabOrder = -1;
   bool FTabStop = false;
   int FBorderWidth = 0;
+  TKeyEvent FOnKeyDown;
+  TKeyEvent FOnKeyUp;
+  TKeyPressEvent FOnKeyPress;
 };
 
 /// The procedure every control window class is registered with: it binds a

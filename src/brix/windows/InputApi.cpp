@@ -137,13 +137,8 @@ short GetKeyState(int vk) {
     case VK_MBUTTON:
       down = input.buttons & MK_MBUTTON;
       break;
-    case VK_SHIFT:
-      down = input.shift;
-      break;
-    case VK_CONTROL:
-      down = input.control;
-      break;
     default:
+      down = vk >= 0 && input.KeyDown(UINT(vk));
       break;
   }
   return down ? short(0x8000) : 0;

@@ -59,9 +59,8 @@ std::optional<MSG> InputRouter::Convert(const DisplayEvent& e) {
 
 void InputRouter::TrackModifiers(const DisplayEvent& e) {
   using K = DisplayEvent::Kind;
-  bool down = e.kind == K::KeyDown;
-  if ((e.kind == K::KeyDown || e.kind == K::KeyUp) && e.vk == VK_SHIFT) shift = down;
-  if ((e.kind == K::KeyDown || e.kind == K::KeyUp) && e.vk == VK_CONTROL) control = down;
+  if ((e.kind == K::KeyDown || e.kind == K::KeyUp) && e.vk < keysDown.size())
+    keysDown[e.vk] = e.kind == K::KeyDown;
   if (e.kind == K::ButtonDown) buttons |= ButtonBit(e.button);
   if (e.kind == K::ButtonUp) buttons &= ~ButtonBit(e.button);
 }
@@ -84,7 +83,8 @@ std::optional<MSG> InputRouter::ConvertPointer(const DisplayEvent& e) {
     if (!sys.IsLive(target)) return std::nullopt;
   }
   POINT o = target->ClientOriginOnScreen();
-  WPARAM keys = buttons | (shift ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0);
+  WPARAM keys =
+      buttons | (KeyDown(VK_SHIFT) ? MK_SHIFT : 0) | (KeyDown(VK_CONTROL) ? MK_CONTROL : 0);
   return MSG{target,        message, keys, MAKELPARAM(e.screen.x - o.x, e.screen.y - o.y),
              DWORD(e.time), e.screen};
 }
@@ -138,7 +138,7 @@ void InputRouter::Reset() {
   pointer = {};
   pointerSurface = 0;
   buttons = 0;
-  shift = control = false;
+  keysDown.reset();
   lastTyped = {};
   FLastClick = {};
 }

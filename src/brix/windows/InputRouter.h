@@ -4,6 +4,7 @@
 /// asks for the cursor with WM_SETCURSOR and sends keys to the focus.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -34,8 +35,10 @@ class InputRouter {
   POINT pointer;                 ///< last known, screen coordinates
   SurfaceId pointerSurface = 0;  ///< the top-level under the pointer
   WPARAM buttons = 0;            ///< MK_* of the buttons held
-  bool shift = false;            ///< a Shift key is held
-  bool control = false;          ///< a Control key is held
+  std::bitset<256> keysDown;     ///< the virtual keys held, by VK_*
+
+  /// Whether the virtual key vk is held.
+  bool KeyDown(UINT vk) const { return vk < keysDown.size() && keysDown[vk]; }
 
   /// The character a key-down message types, for TranslateMessage.
   struct TypedChar {

@@ -227,30 +227,86 @@ inline constexpr WPARAM MK_MBUTTON = 0x0010;
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 
+/// Virtual keys: the mouse buttons, then the keys of a standard keyboard.
+/// Letters and digits are their upper-case character codes ('A' to 'Z',
+/// '0' to '9'); displays report both Shift, Control and Alt keys as VK_SHIFT,
+/// VK_CONTROL and VK_MENU.
+///@{
 inline constexpr UINT VK_LBUTTON = 0x01;
 inline constexpr UINT VK_RBUTTON = 0x02;
+inline constexpr UINT VK_CANCEL = 0x03;
 inline constexpr UINT VK_MBUTTON = 0x04;
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_CLEAR = 0x0C;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
-inline constexpr UINT VK_MENU = 0x12;
+inline constexpr UINT VK_MENU = 0x12;  ///< Alt
+inline constexpr UINT VK_PAUSE = 0x13;
+inline constexpr UINT VK_CAPITAL = 0x14;  ///< Caps Lock
 inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
-inline constexpr UINT VK_PRIOR = 0x21;
-inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_PRIOR = 0x21;  ///< Page Up
+inline constexpr UINT VK_NEXT = 0x22;   ///< Page Down
 inline constexpr UINT VK_END = 0x23;
 inline constexpr UINT VK_HOME = 0x24;
 inline constexpr UINT VK_LEFT = 0x25;
 inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_SNAPSHOT = 0x2C;  ///< Print Screen
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_LWIN = 0x5B;
+inline constexpr UINT VK_RWIN = 0x5C;
 inline constexpr UINT VK_APPS = 0x5D;  ///< the Menu key
+inline constexpr UINT VK_NUMPAD0 = 0x60;  ///< to VK_NUMPAD9 = 0x69
+inline constexpr UINT VK_NUMPAD9 = 0x69;
+inline constexpr UINT VK_MULTIPLY = 0x6A;
+inline constexpr UINT VK_ADD = 0x6B;
+inline constexpr UINT VK_SEPARATOR = 0x6C;
+inline constexpr UINT VK_SUBTRACT = 0x6D;
+inline constexpr UINT VK_DECIMAL = 0x6E;
+inline constexpr UINT VK_DIVIDE = 0x6F;
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F2 = 0x71;
+inline constexpr UINT VK_F3 = 0x72;
+inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F5 = 0x74;
+inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F7 = 0x76;
+inline constexpr UINT VK_F8 = 0x77;
+inline constexpr UINT VK_F9 = 0x78;
 inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_F11 = 0x7A;
+inline constexpr UINT VK_F12 = 0x7B;
+inline constexpr UINT VK_F13 = 0x7C;
+inline constexpr UINT VK_F14 = 0x7D;
+inline constexpr UINT VK_F15 = 0x7E;
+inline constexpr UINT VK_F16 = 0x7F;
+inline constexpr UINT VK_F17 = 0x80;
+inline constexpr UINT VK_F18 = 0x81;
+inline constexpr UINT VK_F19 = 0x82;
+inline constexpr UINT VK_F20 = 0x83;
+inline constexpr UINT VK_F21 = 0x84;
+inline constexpr UINT VK_F22 = 0x85;
+inline constexpr UINT VK_F23 = 0x86;
+inline constexpr UINT VK_F24 = 0x87;
+inline constexpr UINT VK_NUMLOCK = 0x90;
+inline constexpr UINT VK_SCROLL = 0x91;
+inline constexpr UINT VK_OEM_1 = 0xBA;       ///< ";:" on a US keyboard
+inline constexpr UINT VK_OEM_PLUS = 0xBB;    ///< "=+"
+inline constexpr UINT VK_OEM_COMMA = 0xBC;   ///< ",<"
+inline constexpr UINT VK_OEM_MINUS = 0xBD;   ///< "-_"
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;  ///< ".>"
+inline constexpr UINT VK_OEM_2 = 0xBF;       ///< "/?"
+inline constexpr UINT VK_OEM_3 = 0xC0;       ///< "`~"
+inline constexpr UINT VK_OEM_4 = 0xDB;       ///< "[{"
+inline constexpr UINT VK_OEM_5 = 0xDC;       ///< backslash and bar
+inline constexpr UINT VK_OEM_6 = 0xDD;       ///< "]}"
+inline constexpr UINT VK_OEM_7 = 0xDE;       ///< quote and double quote
+///@}
 
 // ---- Window data --------------------------------------------------------------
 inline constexpr int GWLP_WNDPROC = -4;
@@ -609,8 +665,8 @@ HCURSOR GetCursor();
 BOOL GetCursorPos(POINT* pt);
 /// The longest time between the presses of a double click: 500 ms.
 UINT GetDoubleClickTime();
-/// 0x8000 (negative) while the key or button is down: the mouse buttons,
-/// VK_SHIFT and VK_CONTROL are tracked, other keys read as up.
+/// 0x8000 (negative) while the key or button is down, as the program's
+/// windows last heard of it (the mouse buttons and every virtual key).
 short GetKeyState(int vk);
 
 // ---- System -------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <brix/windows/wayland/WaylandKeys.h>
+#include <brix/windows/KeySyms.h>
 
 namespace win {
 
@@ -202,7 +202,7 @@ void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t serial, std::uint3
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
   if (down) seat->FGrabSerial = serial;
   e.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
-  e.vk = VirtualKeyOfSym(xkb_state_key_get_one_sym(seat->FXkbState, code));
+  e.vk = VirtualKeyOfKeySym(xkb_state_key_get_one_sym(seat->FXkbState, code));
   if (down) e.ch = xkb_state_key_get_utf32(seat->FXkbState, code);
   if (e.vk) seat->FHandlers.push(e);
 }

@@ -18,7 +18,7 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/windows/CursorNames.h>
-#include <brix/windows/x11/X11Keys.h>
+#include <brix/windows/KeySyms.h>
 
 namespace win {
 
@@ -582,6 +582,10 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
     case ButtonPress:
     case ButtonRelease:
       FLastInputTime = xe.xbutton.time;
+      // Without a window manager nobody else gives a clicked window the keyboard.
+      if (xe.type == ButtonPress && FSurfaces[id].kind == SurfaceKind::Toplevel &&
+          !HasWindowManager())
+        XSetInputFocus(FDpy, xe.xbutton.window, RevertToParent, xe.xbutton.time);
       out.kind = xe.type == ButtonPress ? K::ButtonDown : K::ButtonUp;
       out.button = ButtonOf(xe.xbutton.button);
       out.pos = {xe.xbutton.x, xe.xbutton.y};
@@ -659,7 +663,9 @@ void X11Display::TranslateKey(const XKeyEvent& xe, DisplayEvent& out) {
   KeySym sym = 0;
   int n = XLookupString(&copy, text, sizeof text, &sym, nullptr);
   out.kind = xe.type == KeyPress ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
-  out.vk = VirtualKeyOf(sym);
+  // The key's first symbol names it, whatever the modifiers typed with it.
+  out.vk = VirtualKeyOfKeySym(std::uint32_t(XLookupKeysym(&copy, 0)));
+  if (!out.vk) out.vk = VirtualKeyOfKeySym(std::uint32_t(sym));
   out.ch = n == 1 ? char32_t(static_cast<unsigned char>(text[0])) : 0;
 }
 
