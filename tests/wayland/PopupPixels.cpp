@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace popuptest {
 
@@ -29,6 +30,29 @@ std::optional<Box> BoundsOf(const Image& Screen, std::uint32_t Colour, const Box
         right = std::max(right, x), bottom = std::max(bottom, y);
       }
   if (right < 0) return std::nullopt;
+  return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+std::optional<Box> RegionAt(const Image& Screen, std::uint32_t Colour, const Box& Seed) {
+  const Box a = Clip(Seed, Screen);
+  std::vector<std::pair<int, int>> todo;
+  for (int y = a.Y; y < a.Y + a.Height && todo.empty(); ++y)
+    for (int x = a.X; x < a.X + a.Width && todo.empty(); ++x)
+      if (Screen.At(x, y) == Colour) todo.push_back({x, y});
+  if (todo.empty()) return std::nullopt;
+  std::vector<bool> seen(Screen.Pixels.size());
+  int left = Screen.Width, top = Screen.Height, right = -1, bottom = -1;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x < 0 || y < 0 || x >= Screen.Width || y >= Screen.Height) continue;
+    const std::size_t i = std::size_t(y) * Screen.Width + x;
+    if (seen[i] || Screen.Pixels[i] != Colour) continue;
+    seen[i] = true;
+    left = std::min(left, x), top = std::min(top, y);
+    right = std::max(right, x), bottom = std::max(bottom, y);
+    todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+  }
   return Box{left, top, right - left + 1, bottom - top + 1};
 }
 

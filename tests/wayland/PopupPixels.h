@@ -30,6 +30,10 @@ constexpr std::size_t kItemRows = 4;            // the menu's items: First, Seco
 // The smallest box around the pixels of Colour within Area; nothing when
 // there are none.
 std::optional<Box> BoundsOf(const Image& Screen, std::uint32_t Colour, const Box& Area);
+// The box around the pixels of Colour joined to the first one within Seed
+// (side by side or one above the other): one surface's background, whatever
+// else of that colour the screen shows; nothing when Seed has none.
+std::optional<Box> RegionAt(const Image& Screen, std::uint32_t Colour, const Box& Seed);
 // The share of the pixels on B's edge that have Colour.
 double EdgeShare(const Image& Screen, const Box& B, std::uint32_t Colour);
 // The pixels in B dark in every channel (text).

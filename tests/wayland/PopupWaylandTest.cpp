@@ -89,12 +89,14 @@ TEST_F(SwayPopups, MenuTheCompositorFlipsIsWhereTheProgramThinksItIs) {
   EXPECT_LE(std::abs(menu->Y + menu->Height + 1 - at.y), 3)
       << "the menu's bottom is " << menu->Y + menu->Height + 1 - at.y << " from the pointer";
   ASSERT_TRUE(Click({at.x + 20, at.y + 15}));
-  EXPECT_TRUE(MenuGone(at)) << "the menu is still there";
+  const Point away = Away();
+  ASSERT_TRUE(Pointer->MoveTo(away.x, away.y));
+  EXPECT_TRUE(MenuGone(*menu)) << "the menu is still there";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Said("click "), "") << "an item was chosen by a press below the menu";
   const std::optional<Box> again = OpenMenu(at);
   ASSERT_TRUE(again) << "the menu did not open a second time";
-  ExpectSecondItemChosen(at, *again);
+  ExpectSecondItemChosen(*again);
 }
 
 // ---- weston nested in sway -------------------------------------------------
@@ -167,6 +169,45 @@ TEST_F(NestedWestonPopups, ClickOnTheDesktopClosesTheMenuWithoutChoosing) {
 
 TEST_F(NestedWestonPopups, ClickOnTheFormClosesTheMenuWithoutChoosing) {
   ExpectClickOutsideClosingTheMenu(Away());
+}
+
+// The menu's keys, typed through a virtual keyboard (wtype) that reaches
+// weston through sway: the menu's grab has the keyboard, Down moves to the
+// next item and Return chooses it. The keyboard is in sway's seat before
+// weston starts, so that weston's seat and the probe have one from the
+// start.
+class NestedWestonMenuKeys : public NestedWestonPopups {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
+    Keyboard = std::make_unique<Child>(std::vector<std::string>{"wtype", "-s", "600000"});
+    ASSERT_TRUE(PollUntil(5000, [] {
+      return wltest::Run("swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'")
+          .has_value();
+    })) << "wtype brought no keyboard to sway's seat:\n"
+        << Keyboard->Stderr();
+    NestedWestonPopups::SetUp();
+  }
+
+  std::unique_ptr<Child> Keyboard;
+};
+
+TEST_F(NestedWestonMenuKeys, DownDownReturnChoosesTheSecondItem) {
+  const Point at = ControlPoint(30, 30);
+  ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
+  // One keyboard for all the keys: a keyboard's first key brings its keymap
+  // to weston, which then ends a popup's grab, so a first key (Shift) comes
+  // before the menu opens and the menu's keys after a pause.
+  Child keys({"wtype", "-k", "Shift_L", "-s", "6000", "-k", "Down", "-k", "Down", "-k", "Return"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::optional<Box> menu = OpenMenu(at);
+  ASSERT_TRUE(menu) << "no menu appeared at the pointer";
+  ASSERT_FALSE(keys.WaitForExit(0)) << "the keys came before the menu had opened";
+  ASSERT_TRUE(keys.WaitForExit(10000) == 0) << "wtype failed:\n" << keys.Stderr();
+  EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == 1; }))
+      << "the keys chose no item; output:\n"
+      << Probe->Stdout();
+  EXPECT_TRUE(MenuGone(*menu)) << "the menu is still there";
 }
 
 }  // namespace

@@ -115,16 +115,18 @@ class PopupsTest : public ::testing::Test {
     PollUntil(5000, [&] {
       const Image s = Screenshot();
       if (s.Width == 0) return false;
-      menu = BoundsOf(s, kMenu, {At.x - 400, At.y - 400, 800, 800});
+      // At one of its corners, or nearly (a flip or a slide).
+      menu = RegionAt(s, kMenu, {At.x - 30, At.y - 30, 60, 60});
       return menu && menu->Width > 20 && menu->Height > 3 * 10;
     });
     return menu;
   }
 
-  bool MenuGone(Point At) {
+  // Whether the menu that showed in Menu has gone from there.
+  bool MenuGone(const Box& Menu) {
     return PollUntil(5000, [&] {
       const Image s = Screenshot();
-      return s.Width > 0 && !BoundsOf(s, kMenu, {At.x - 400, At.y - 400, 800, 800});
+      return s.Width > 0 && !BoundsOf(s, kMenu, Menu);
     });
   }
 
@@ -181,9 +183,9 @@ class PopupsTest : public ::testing::Test {
     EXPECT_FALSE(BoundsOf(s, kInfoBk, *first)) << "the hint is still where it was as well";
   }
 
-  // A click on the second item of the menu opened at At: its OnClick runs,
-  // and the menu goes.
-  void ExpectSecondItemChosen(Point At, const Box& Menu) {
+  // A click on the second item of the menu in Menu: its OnClick runs, and
+  // the menu goes.
+  void ExpectSecondItemChosen(const Box& Menu) {
     const std::vector<Box> items = ItemBands(Screenshot(), Menu);
     ASSERT_EQ(items.size(), kItemRows) << "the menu's rows with text: " << items.size();
     const int before = CountSaid("click Second");
@@ -191,7 +193,9 @@ class PopupsTest : public ::testing::Test {
     EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("click Second") == before + 1; }))
         << "the second item's OnClick did not run; output:\n"
         << Probe->Stdout();
-    EXPECT_TRUE(MenuGone(At)) << "the menu is still there";
+    const Point away = Away();  // the pointer's image out of the menu's place
+    ASSERT_TRUE(Pointer->MoveTo(away.x, away.y));
+    EXPECT_TRUE(MenuGone(Menu)) << "the menu is still there";
     EXPECT_EQ(CountSaid("click First") + CountSaid("click Third"), 0);
   }
 
@@ -205,7 +209,7 @@ class PopupsTest : public ::testing::Test {
     // The background lies inside a frame of one pixel.
     EXPECT_EQ(menu->X - 1, at.x);
     EXPECT_EQ(menu->Y - 1, at.y);
-    ExpectSecondItemChosen(at, *menu);
+    ExpectSecondItemChosen(*menu);
   }
 
   // The last item's submenu opens beside the menu as the pointer rests on
@@ -224,7 +228,7 @@ class PopupsTest : public ::testing::Test {
     EXPECT_TRUE(PollUntil(5000, [&] {
       const Image s = Screenshot();
       const int right = menu->X + menu->Width + 2;  // beyond the menu's frame
-      return s.Width > 0 && (sub = BoundsOf(s, kMenu, {right, menu->Y - 50, 400, 400})) &&
+      return s.Width > 0 && (sub = RegionAt(s, kMenu, {right, more.Y - 10, 40, 40})) &&
              sub->Width > 20;
     })) << "no submenu appeared beside the menu";
     ASSERT_TRUE(sub);
@@ -235,7 +239,8 @@ class PopupsTest : public ::testing::Test {
         << Probe->Stdout();
     const Point away = Away();
     ASSERT_TRUE(Pointer->MoveTo(away.x, away.y));
-    EXPECT_TRUE(MenuGone(at)) << "a menu is still there";
+    EXPECT_TRUE(MenuGone(*menu)) << "the menu is still there";
+    EXPECT_TRUE(MenuGone(*sub)) << "the submenu is still there";
   }
 
   // A click at Outside, clear of the menu, closes it and chooses nothing;
@@ -243,11 +248,12 @@ class PopupsTest : public ::testing::Test {
   void ExpectClickOutsideClosingTheMenu(Point Outside) {
     const Point at = ControlPoint(30, 30);
     ASSERT_TRUE(HoverForHint(at)) << "the pointer does not reach the probe";
-    ASSERT_TRUE(OpenMenu(at)) << "no menu appeared at the pointer";
+    const std::optional<Box> menu = OpenMenu(at);
+    ASSERT_TRUE(menu) << "no menu appeared at the pointer";
     ASSERT_TRUE(Click(Outside));
     const Point away = Away();  // the pointer's image out of the menu's place
     ASSERT_TRUE(Pointer->MoveTo(away.x, away.y));
-    EXPECT_TRUE(MenuGone(at)) << "the menu is still there after a click at (" << Outside.x << ", "
+    EXPECT_TRUE(MenuGone(*menu)) << "the menu is still there after a click at (" << Outside.x << ", "
                               << Outside.y << "), the client area at (" << Client().X << ", "
                               << Client().Y << ")";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
