@@ -5,7 +5,8 @@
 # pkg-config, both run on a private X server with a pixel check of the bar;
 # the example that reads its window from a file built with find_package and
 # run the same way; and the first example in a build that takes the library in
-# with add_subdirectory.
+# with add_subdirectory; and every installed header compiled alone with strict
+# warnings (scripts/check-headers.sh).
 # Usage: scripts/check-install.sh [build folder, default build-release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,8 @@ for f in MainBitmap.bmp SeparatorBitmap.bmp GripBitmap.bmp Panel0Picture.ico Pan
   Panel3Picture.ico; do
   [ -f "$skin/$f" ] || { echo "The install has no skin file $f" >&2; exit 1; }
 done
+# Each installed header alone, under strict warnings.
+scripts/check-headers.sh "$prefix"
 
 # Each example, copied out of the tree first so that nothing of it can reach
 # back into the sources.

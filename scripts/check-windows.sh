@@ -6,8 +6,9 @@
 # tests/wine/filters.txt), the Windows text tests and the check of the
 # demo's Windows resources; then, on a private Xvfb, the Win32 display's
 # test, driven from the system's side.
-# Then the demo's end-to-end test under Wine (tests/e2e/WineDemoE2ETest.cpp,
-# a Linux program built in the native build folder) on a private Xvfb.
+# Then the end-to-end tests under Wine (tests/e2e/WineDemoE2ETest.cpp and
+# WineMenuE2ETest.cpp, a Linux program built in the native build folder) on a
+# private Xvfb: the demo, and a program's popup menu and hint.
 # Usage: scripts/check-windows.sh [Windows build folder, default build-win]
 #                                 [native build folder, default build]
 set -euo pipefail
@@ -62,7 +63,8 @@ done
 # on an X server of their own, seen from outside by a Linux test program.
 [ -f "$native/build.ninja" ] || { echo "No native build in $native (scripts/test.sh makes it)" >&2; exit 1; }
 ninja -C "$native" test_e2e_wine
-for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/test_program_resources.exe" \
+for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/MenuProbe.exe" \
+  "$dir/test_program_resources.exe" \
   "$dir/test_win32_display.exe" \
   "$native/tests/e2e/test_e2e_wine"; do
   [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
@@ -83,5 +85,6 @@ echo "Wine: the Win32 display's test ran in $(ms "$start") ms: $(grep -F '[  PAS
 start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
+  BRIX_WINDOWS_MENU_PROBE="$(realpath "$dir/MenuProbe.exe")" \
   scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine"
-echo "Wine: the demo's end-to-end test ran in $(ms "$start") ms"
+echo "Wine: the end-to-end tests of the demo, its start-up failure and the menu probe ran in $(ms "$start") ms"

@@ -81,7 +81,7 @@ std::unique_ptr<DemoWindow> DemoWindow::Launch(const std::string& Program,
   XSetErrorHandler(&IgnoreErrors);
   std::vector<std::string> argv = Launch.Wrapper;
   argv.push_back(Program);
-  const pid_t child = SpawnOnDisplay(argv, DisplayString(dpy), -1, Launch.StderrFd);
+  const pid_t child = SpawnOnDisplay(argv, DisplayString(dpy), Launch.StdoutFd, Launch.StderrFd);
   if (!child) {
     std::fprintf(stderr, "cannot start %s\n", Program.c_str());
     XCloseDisplay(dpy);

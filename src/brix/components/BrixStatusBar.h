@@ -9,9 +9,8 @@
 #include <memory>
 
 #include <brix/components/BrixStatusPanels.h>
+#include <brix/vcl/Bitmap.h>
 #include <brix/vcl/CustomControl.h>
-
-class TBitmap;
 
 /// A status bar drawn from images: the background, a row of panels, the
 /// separators and the size grip. Put it in a form with Align alBottom, give

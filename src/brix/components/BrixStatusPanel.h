@@ -8,9 +8,9 @@
 
 #include <brix/classes/CollectionItem.h>
 #include <brix/components/BrixStatusLayout.h>
+#include <brix/vcl/Picture.h>
 
 class TCollection;
-class TPicture;
 
 /// Names of the TAlignment values, for the published Alignment property.
 const TEnumInfo& AlignmentInfo();

@@ -68,13 +68,13 @@ class Surface {
 
   /// One pixel (unchecked: (x, y) must lie inside).
   ///@{
-  std::uint32_t Pixel(int x, int y) const { return FPixels[std::size_t(y) * FWidth + x]; }
-  void SetPixel(int x, int y, std::uint32_t argb) { FPixels[std::size_t(y) * FWidth + x] = argb; }
+  std::uint32_t Pixel(int x, int y) const { return FPixels[Index(x, y)]; }
+  void SetPixel(int x, int y, std::uint32_t argb) { FPixels[Index(x, y)] = argb; }
   ///@}
   /// The first pixel of row y.
   ///@{
-  std::uint32_t* Row(int y) { return FPixels.data() + std::size_t(y) * FWidth; }
-  const std::uint32_t* Row(int y) const { return FPixels.data() + std::size_t(y) * FWidth; }
+  std::uint32_t* Row(int y) { return FPixels.data() + Index(0, y); }
+  const std::uint32_t* Row(int y) const { return FPixels.data() + Index(0, y); }
   ///@}
   /// All pixels, row after row.
   ///@{
@@ -96,6 +96,12 @@ class Surface {
   void Fill(std::uint32_t argb);
 
  private:
+  // Where pixel (x, y) lies in the pixels; both are inside, so not negative.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
+           static_cast<std::size_t>(x);
+  }
+
   // The graphics half (pixman/ or portable/) may keep a view of the pixels
   // beside them: Rewrap makes it anew after the pixels moved, Unwrap drops
   // it. Both are the half's, as is SurfaceAccess, through which its own
@@ -103,7 +109,9 @@ class Surface {
   friend struct SurfaceAccess;
   void Rewrap();
   void Unwrap() noexcept;
-  std::size_t Count() const { return std::size_t(FWidth) * FHeight; }
+  std::size_t Count() const {
+    return static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight);
+  }
 
   int FWidth = 0;
   int FHeight = 0;

@@ -7,9 +7,8 @@
 
 #include <brix/graphics/BmpCodec.h>
 #include <brix/graphics/DeviceContext.h>
+#include <brix/vcl/Canvas.h>
 #include <brix/vcl/Graphic.h>
-
-class TCanvas;
 
 /// How SaveToStream stores the pixels: 24 bits drops alpha, 32 keeps it.
 enum TPixelFormat { pf24bit, pf32bit };

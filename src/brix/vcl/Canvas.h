@@ -9,8 +9,8 @@
 #include <brix/classes/Colors.h>
 #include <brix/classes/Persistent.h>
 #include <brix/graphics/DeviceContext.h>
+#include <brix/vcl/Font.h>
 
-class TFont;
 class TGraphic;
 
 /// Whether a brush fills (bsSolid) or leaves what is there (bsClear).

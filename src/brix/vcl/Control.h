@@ -6,16 +6,16 @@
 
 #include <memory>
 
+#include <brix/classes/BasicAction.h>
 #include <brix/classes/Colors.h>
 #include <brix/classes/Component.h>
 #include <brix/vcl/ControlTypes.h>
+#include <brix/vcl/Font.h>
+#include <brix/vcl/PopupMenu.h>
+#include <brix/vcl/SizeConstraints.h>
 #include <brix/windows/WinUser.h>
 
 class TWinControl;
-class TBasicAction;
-class TPopupMenu;
-class TFont;
-class TSizeConstraints;
 
 /// The window-system cursor for a cursor identifier (crDefault: the arrow).
 HCURSOR CursorToHandle(TCursor Cursor);

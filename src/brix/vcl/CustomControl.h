@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include <brix/vcl/Canvas.h>
 #include <brix/vcl/WinControl.h>
 
-class TCanvas;
 class TControlCanvas;
 
 /// The base of windowed controls that draw themselves: override Paint and

@@ -6,9 +6,8 @@
 
 #include <memory>
 
+#include <brix/vcl/Icon.h>
 #include <brix/vcl/WinControl.h>
-
-class TIcon;
 
 /// A stored definition that a form class needs is missing.
 class EResNotFound : public Exception {

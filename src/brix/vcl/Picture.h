@@ -8,10 +8,9 @@
 #include <span>
 #include <vector>
 
+#include <brix/vcl/Bitmap.h>
 #include <brix/vcl/Graphic.h>
-
-class TBitmap;
-class TIcon;
+#include <brix/vcl/Icon.h>
 
 /// Makes a new, empty graphic of one class (the caller owns it).
 using TGraphicFactory = std::function<TGraphic*()>;

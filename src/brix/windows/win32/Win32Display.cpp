@@ -2,6 +2,7 @@
 // Win32Host.h for why the two sides live in separate files).
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include <brix/base/SysUtils.h>
 #include <brix/windows/SizeLoop.h>
@@ -65,12 +66,25 @@ DisplayEvent ToEvent(const host::Event& h) {
   return e;
 }
 
+std::vector<host::MenuEntry> ToEntries(const std::vector<SystemMenuItem>& items) {
+  std::vector<host::MenuEntry> entries;
+  entries.reserve(items.size());
+  for (const SystemMenuItem& i : items)
+    entries.push_back({i.caption, i.shortCut, i.id, i.separator, i.checked, i.radio, i.enabled,
+                       i.isDefault, ToEntries(i.submenu)});
+  return entries;
+}
+
 class Win32Display : public Display {
  public:
+  // Popup menus are the system's own (SystemPopupMenu), not surfaces of ours.
+  bool SupportsKind(SurfaceKind kind) override {
+    return kind == SurfaceKind::Toplevel || kind == SurfaceKind::Tooltip;
+  }
   SurfaceId CreateSurface(const SurfaceParams& params) override {
     const SurfaceId id = FNextId++;
     FHost.Create(id, {ToBox(params.clientRect), params.title, params.resizable, params.decorated,
-                      params.owner});
+                      params.owner, params.kind == SurfaceKind::Tooltip});
     return id;
   }
   void DestroySurface(SurfaceId id) override { FHost.Destroy(id); }
@@ -115,6 +129,12 @@ class Win32Display : public Display {
   std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
                                       const std::string& caption, UINT type) override {
     return FHost.ShowMessageBox(owner, text, caption, type, [] { SizeLoop::ServeDelegated(); });
+  }
+  // Served like the message box: timers and paints go on under the menu.
+  std::optional<int> SystemPopupMenu(SurfaceId owner, const std::vector<SystemMenuItem>& items,
+                                     POINT screen, UINT alignment) override {
+    return FHost.TrackMenu(owner, ToEntries(items), screen.x, screen.y, alignment,
+                           [] { SizeLoop::ServeDelegated(); });
   }
 
  private:

@@ -1,6 +1,6 @@
 // The system's side of the Win32 display: host windows, their window
 // procedure, the DIB sections they are painted from, and the system's sizing
-// loop and message box. Only the system's headers are included here (see
+// loop, message box and popup menu. Only the system's headers are included here (see
 // Win32Host.h).
 #ifndef UNICODE
 #define UNICODE
@@ -40,7 +40,13 @@ std::wstring Wide(const std::string& utf8) {
   return out;
 }
 
+DWORD ExStyleOf(const WindowParams& params) {
+  if (params.tooltip) return WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST;
+  return params.decorated ? 0 : WS_EX_TOOLWINDOW;
+}
+
 DWORD StyleOf(const WindowParams& params) {
+  if (params.tooltip) return WS_POPUP;
   if (!params.decorated) return WS_POPUP | WS_CLIPCHILDREN;
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   if (params.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
@@ -53,6 +59,42 @@ LPCWSTR CursorName(int shape) {
       IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE,    IDC_SIZENESW,
       IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,    IDC_HAND,    IDC_APPSTARTING, IDC_HELP};
   return shape >= 0 && shape < int(std::size(kNames)) ? kNames[shape] : IDC_ARROW;
+}
+
+// A popup menu of the entries, with the submenus it opens; DestroyMenu
+// frees them all.
+HMENU BuildMenu(const std::vector<MenuEntry>& entries) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu)
+    throw std::runtime_error("cannot make a menu (error " + std::to_string(GetLastError()) + ")");
+  UINT position = 0;
+  for (const MenuEntry& e : entries) {
+    if (e.separator) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      ++position;
+      continue;
+    }
+    std::wstring text = Wide(e.caption);
+    if (!e.shortCut.empty()) text += L'\t' + Wide(e.shortCut);
+    UINT flags = MF_STRING | (e.checked ? MF_CHECKED : MF_UNCHECKED) | (e.enabled ? 0 : MF_GRAYED);
+    UINT_PTR item = UINT_PTR(e.id);
+    if (!e.submenu.empty()) {
+      flags |= MF_POPUP;
+      item = reinterpret_cast<UINT_PTR>(BuildMenu(e.submenu));
+    }
+    AppendMenuW(menu, flags, item, text.c_str());
+    if (e.radio) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = MIIM_FTYPE;
+      GetMenuItemInfoW(menu, position, TRUE, &info);
+      info.fType |= MFT_RADIOCHECK;
+      SetMenuItemInfoW(menu, position, TRUE, &info);
+    }
+    if (e.isDefault) SetMenuDefaultItem(menu, position, TRUE);
+    ++position;
+  }
+  return menu;
 }
 
 }  // namespace
@@ -71,6 +113,7 @@ struct Host::Impl {
     HICON icon = nullptr;
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
     int state = 0;  // as last reported: 0 not yet, 1 normal, 2 maximised, 3 minimised
+    bool tooltip = false;
     bool destroying = false;
   };
 
@@ -81,6 +124,8 @@ struct Host::Impl {
   bool inSystemLoop = false;
   static inline Impl* current = nullptr;  // the one whose loop the serve timer belongs to
   bool serving = false;
+  bool inMenu = false;  // TrackPopupMenuEx runs
+  bool ownF10 = false;  // Shift+F10 went down: its release is ours too
   std::exception_ptr failure;
   const std::function<void()>* serve = nullptr;
 
@@ -198,13 +243,31 @@ struct Host::Impl {
       (*serve)();
     } catch (...) {
       failure = std::current_exception();
+      if (inMenu) EndMenu();
       ReleaseCapture();  // ends the system's loop
     }
     serving = false;
   }
 
+  // The context-menu keys: the Menu key, and F10 with Shift (which arrives
+  // as a system key). The window system turns them into WM_CONTEXTMENU; the
+  // system's own handling would start the window menu's keyboard mode on
+  // F10's release and take the keys that follow.
+  bool OwnKey(UINT msg, WPARAM vk) {
+    if (vk == VK_APPS) return true;
+    if (vk != VK_F10) return false;
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) return ownF10 = GetKeyState(VK_SHIFT) < 0;
+    return std::exchange(ownF10, false);
+  }
+
   LRESULT Handle(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+      case WM_MOUSEACTIVATE:
+        if (w.tooltip) return MA_NOACTIVATE;
+        break;
+      case WM_NCHITTEST:
+        if (w.tooltip) return HTTRANSPARENT;  // to the window beneath
+        break;
       case WM_CLOSE:
         Push(Make(w, Event::CloseRequested));
         return 0;
@@ -291,7 +354,7 @@ struct Host::Impl {
         e.vk = unsigned(wParam);
         Push(e);
         // Alt+F4 and the other system keys keep their meaning.
-        if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) break;
+        if ((msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) && !OwnKey(msg, wParam)) break;
         return 0;
       }
       case WM_CHAR:
@@ -354,13 +417,14 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
   Impl::Window& w = FImpl->windows[id];
   w.id = id;
   w.style = StyleOf(params);
+  w.tooltip = params.tooltip;
   RECT r{params.client.left, params.client.top, params.client.right, params.client.bottom};
-  AdjustWindowRectEx(&r, w.style, FALSE, 0);
+  const DWORD exStyle = ExStyleOf(params);
+  AdjustWindowRectEx(&r, w.style, FALSE, exStyle);
   Impl::Window* owner = FImpl->Find(params.owner);
-  w.hwnd = CreateWindowExW(params.decorated ? 0 : WS_EX_TOOLWINDOW, kClassName,
-                           Wide(params.title).c_str(), w.style, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, owner ? owner->hwnd : nullptr, nullptr,
-                           FImpl->instance, FImpl.get());
+  w.hwnd = CreateWindowExW(exStyle, kClassName, Wide(params.title).c_str(), w.style, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, owner ? owner->hwnd : nullptr,
+                           nullptr, FImpl->instance, FImpl.get());
   if (!w.hwnd) {
     const DWORD error = GetLastError();
     FImpl->windows.erase(id);
@@ -464,7 +528,9 @@ void Host::SetShowState(std::uint32_t id, int state) {
   Impl::Window* w = FImpl->Find(id);
   if (!w) return;
   static constexpr int kCommands[] = {SW_HIDE, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED};
-  if (state == 1 && (IsZoomed(w->hwnd) || IsIconic(w->hwnd)))
+  if (state == 1 && w->tooltip)
+    ShowWindow(w->hwnd, SW_SHOWNOACTIVATE);
+  else if (state == 1 && (IsZoomed(w->hwnd) || IsIconic(w->hwnd)))
     ShowWindow(w->hwnd, SW_RESTORE);
   else
     ShowWindow(w->hwnd, kCommands[std::clamp(state, 0, 3)]);
@@ -572,6 +638,30 @@ int Host::ShowMessageBox(std::uint32_t owner, const std::string& text, const std
     pressed = ::MessageBoxW(hwnd, Wide(text).c_str(), Wide(caption).c_str(), type);
   });
   return pressed;
+}
+
+int Host::TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,
+                    unsigned alignment, const std::function<void()>& serve) {
+  Impl::Window* w = FImpl->Find(owner);
+  for (auto it = FImpl->windows.begin(); !w && it != FImpl->windows.end(); ++it)
+    if (!it->second.tooltip) w = &it->second;
+  if (!w || entries.empty()) return 0;  // the menu needs a window to belong to, and entries
+  const HWND hwnd = w->hwnd;
+  HMENU menu = BuildMenu(entries);
+  int chosen = 0;
+  FImpl->RunSystemLoop(serve, [&] {
+    // The menu closes on a click elsewhere only when its window is the
+    // foreground one; the posted message lets the next one open properly.
+    SetForegroundWindow(hwnd);
+    FImpl->inMenu = true;
+    chosen = int(TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | (alignment & (TPM_CENTERALIGN | TPM_RIGHTALIGN)), x,
+        y, hwnd, nullptr));
+    FImpl->inMenu = false;
+    PostMessageW(hwnd, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+  });
+  return chosen;
 }
 
 }  // namespace win::host

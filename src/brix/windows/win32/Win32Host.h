@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace win::host {
 
@@ -50,6 +51,22 @@ struct WindowParams {
   bool resizable = true;
   bool decorated = true;
   std::uint32_t owner = 0;
+  /// A hint: a frameless popup of its owner that is never activated and that
+  /// the pointer passes through.
+  bool tooltip = false;
+};
+
+/// One entry of a system popup menu (Host::TrackMenu).
+struct MenuEntry {
+  std::string caption;   ///< UTF-8, `&` before the mnemonic
+  std::string shortCut;  ///< UTF-8, shown after a tab; empty for none
+  int id = 0;
+  bool separator = false;
+  bool checked = false;
+  bool radio = false;
+  bool enabled = true;
+  bool isDefault = false;
+  std::vector<MenuEntry> submenu;
 };
 
 /// The real top-level windows of one process: one per surface id, each
@@ -104,6 +121,13 @@ class Host {
   /// the button that closed it.
   int ShowMessageBox(std::uint32_t owner, const std::string& text, const std::string& caption,
                      unsigned type, const std::function<void()>& serve);
+  /// The system's popup menu of `entries` at screen (x, y), aligned as
+  /// `alignment` says (TPM_LEFTALIGN, TPM_CENTERALIGN or TPM_RIGHTALIGN),
+  /// owned by the window of `owner` (0 or unknown: the first window there
+  /// is), with `serve` run from within it as in RunSizeLoop. Returns the id
+  /// of the entry chosen, 0 when none was (at once when there is no entry).
+  int TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,
+                unsigned alignment, const std::function<void()>& serve);
 
   struct Impl;
 
