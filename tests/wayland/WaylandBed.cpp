@@ -77,25 +77,33 @@ struct TempDir {
   }
 };
 
-}  // namespace
-
-Image Screenshot(bool WithCursor) {
+// weston's output, with Env ("NAME=value" words for env) naming the weston.
+Image WestonScreenshot(const std::string& Env) {
   TempDir dir;
   if (dir.Path.empty()) return {};
   const fs::path ppm = dir.Path / "shot.ppm";
+  // It writes wayland-screenshot-<time>.png into the current folder.
+  if (!Run("cd " + dir.Path.string() + " && env " + Env + " weston-screenshooter >/dev/null"))
+    return {};
+  for (const auto& entry : fs::directory_iterator(dir.Path))
+    if (entry.path().extension() == ".png") {
+      if (!Run("convert " + entry.path().string() + " ppm:" + ppm.string())) return {};
+      return ReadPpm(ppm);
+    }
+  return {};
+}
+
+}  // namespace
+
+Image Screenshot(bool WithCursor) {
   if (Compositor() == "sway") {
+    TempDir dir;
+    if (dir.Path.empty()) return {};
+    const fs::path ppm = dir.Path / "shot.ppm";
     if (!Run(std::string("grim -t ppm ") + (WithCursor ? "-c " : "") + ppm.string())) return {};
     return ReadPpm(ppm);
   }
-  if (Compositor() == "weston") {
-    // It writes wayland-screenshot-<time>.png into the current folder.
-    if (!Run("cd " + dir.Path.string() + " && weston-screenshooter >/dev/null")) return {};
-    for (const auto& entry : fs::directory_iterator(dir.Path))
-      if (entry.path().extension() == ".png") {
-        if (!Run("convert " + entry.path().string() + " ppm:" + ppm.string())) return {};
-        return ReadPpm(ppm);
-      }
-  }
+  if (Compositor() == "weston") return WestonScreenshot("");
   return {};
 }
 
@@ -138,8 +146,16 @@ Child::Child(const std::vector<std::string>& Argv, const std::vector<std::string
   const int err = mkstemp(name);
   if (err < 0) return;
   FStderrPath = name;
+  char outName[] = "/tmp/brix-wltest-stdout.XXXXXX";
+  const int out = mkstemp(outName);
+  if (out < 0) {
+    close(err);
+    return;
+  }
+  FStdoutPath = outName;
   FPid = fork();
   if (FPid == 0) {
+    dup2(out, 1);
     dup2(err, 2);
     for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
@@ -149,6 +165,7 @@ Child::Child(const std::vector<std::string>& Argv, const std::vector<std::string
     _exit(127);
   }
   close(err);
+  close(out);
 }
 
 Child::~Child() {
@@ -158,6 +175,7 @@ Child::~Child() {
     waitpid(FPid, nullptr, 0);
   }
   if (!FStderrPath.empty()) unlink(FStderrPath.c_str());
+  if (!FStdoutPath.empty()) unlink(FStdoutPath.c_str());
 }
 
 std::optional<int> Child::WaitForExit(int TimeoutMs) {
@@ -172,11 +190,57 @@ std::optional<int> Child::WaitForExit(int TimeoutMs) {
   return result;
 }
 
-std::string Child::Stderr() const {
-  std::ifstream in(FStderrPath);
+namespace {
+
+std::string ReadText(const std::string& Path) {
+  std::ifstream in(Path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+}  // namespace
+
+std::string Child::Stderr() const { return ReadText(FStderrPath); }
+std::string Child::Stdout() const { return ReadText(FStdoutPath); }
+
+namespace {
+
+// Where the nested weston's launcher writes its environment: gone before
+// it starts, so that what is read there is this weston's.
+std::string NestedEnvFile() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string path = std::string(runtime ? runtime : "/tmp") + "/nested-weston.env";
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  return path;
+}
+
+// The launcher's command writes the environment once weston answers, and
+// holds it for as long as weston runs.
+std::vector<std::string> NestedWestonLauncher(const std::string& Size, const std::string& Env) {
+  return {BRIX_WITH_WAYLAND, "weston", "--nested", "--size", Size, "--", "sh", "-c",
+          "printf 'XDG_RUNTIME_DIR=%s\\nWAYLAND_DISPLAY=%s\\n' \"$XDG_RUNTIME_DIR\" "
+          "\"$WAYLAND_DISPLAY\" >\"$1.tmp\" && mv \"$1.tmp\" \"$1\" && "
+          "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
+          "sh", Env};
+}
+
+}  // namespace
+
+NestedWeston::NestedWeston(const std::string& Size) : FEnvFile(NestedEnvFile()),
+      FLauncher(NestedWestonLauncher(Size, FEnvFile)) {
+  PollUntil(20000, [&] {
+    std::ifstream in(FEnvFile);
+    FEnv.clear();
+    for (std::string line; std::getline(in, line);) FEnv.push_back(line);
+    return FEnv.size() == 2;
+  });
+}
+
+Image NestedWeston::Screenshot() const {
+  if (!Started()) return {};
+  return WestonScreenshot("'" + FEnv[0] + "' '" + FEnv[1] + "'");
 }
 
 VirtualPointer::VirtualPointer(const std::string& Helper) {
@@ -232,8 +296,8 @@ bool VirtualPointer::MoveTo(int X, int Y) {
 bool VirtualPointer::MoveBy(int Dx, int Dy) {
   return Send("move " + std::to_string(Dx) + " " + std::to_string(Dy));
 }
-bool VirtualPointer::Press() { return Send("press"); }
-bool VirtualPointer::Release() { return Send("release"); }
+bool VirtualPointer::Press(int Button) { return Send("press " + std::to_string(Button)); }
+bool VirtualPointer::Release(int Button) { return Send("release " + std::to_string(Button)); }
 
 CursorImage LoadThemeCursor(const std::string& Name) {
   const char* theme = std::getenv("XCURSOR_THEME");

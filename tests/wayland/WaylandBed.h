@@ -59,8 +59,9 @@ bool SwayCommand(const std::string& Command);
 // Polls Condition every 50 ms until it holds or TimeoutMs have passed.
 bool PollUntil(int TimeoutMs, const std::function<bool()>& Condition);
 
-// A program in a child process (found through PATH), its standard error kept
-// in a file, with the test's environment and Env's "NAME=value" entries.
+// A program in a child process (found through PATH), its standard output and
+// error kept in files, with the test's environment and Env's "NAME=value"
+// entries.
 class Child {
  public:
   explicit Child(const std::vector<std::string>& Argv, const std::vector<std::string>& Env = {});
@@ -74,11 +75,33 @@ class Child {
   // (128 + the signal when one killed it).
   std::optional<int> WaitForExit(int TimeoutMs);
   std::string Stderr() const;
+  std::string Stdout() const;
 
  private:
   pid_t FPid = -1;
   std::string FStderrPath;
+  std::string FStdoutPath;
   bool FReaped = false;
+};
+
+// A weston nested in sway (scripts/with-wayland.sh weston --nested, an
+// output of Size, "WxH"), running for as long as this lives. The virtual
+// pointer reaches it through sway.
+class NestedWeston {
+ public:
+  explicit NestedWeston(const std::string& Size);
+  // Whether it answers; its launcher's error output when it does not.
+  bool Started() const { return FEnv.size() == 2; }
+  std::string Stderr() const { return FLauncher.Stderr(); }
+  // The environment a client of it runs with ("NAME=value").
+  const std::vector<std::string>& Env() const { return FEnv; }
+  // Its own output (weston-screenshooter); empty when that failed.
+  Image Screenshot() const;
+
+ private:
+  std::string FEnvFile;  // where the launcher writes Env
+  Child FLauncher;
+  std::vector<std::string> FEnv;
 };
 
 // The virtual pointer helper (sway): one device for the whole test. It is
@@ -94,8 +117,11 @@ class VirtualPointer {
   // Each returns once the compositor has the event; false on an error.
   bool MoveTo(int X, int Y);
   bool MoveBy(int Dx, int Dy);
-  bool Press();
-  bool Release();
+  // Button is an evdev code (linux/input-event-codes.h): BTN_LEFT unless given.
+  bool Press(int Button = kLeftButton);
+  bool Release(int Button = kLeftButton);
+  static constexpr int kLeftButton = 0x110;
+  static constexpr int kRightButton = 0x111;
   // To the output's top-left corner, where the tests put no window: sway's
   // headless output draws the pointer into every screenshot.
   bool Park() { return MoveTo(0, 0); }

@@ -1,32 +1,20 @@
+// The display's connection and its surfaces: their toplevel roles, size
+// limits, show states and configures (popups in WaylandDisplayPopups.cpp,
+// events and the pointer in WaylandDisplayInput.cpp).
 #include <brix/windows/wayland/WaylandDisplay.h>
 
 #include <errno.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 
 #include <libdecor.h>
 #include <wayland-client.h>
 
 #include <brix/base/SysUtils.h>
-#include <brix/windows/WinUser.h>
 #include <brix/windows/wayland/WaylandLibdecorToplevel.h>
 #include <brix/windows/wayland/WaylandXdgToplevel.h>
 
 namespace win {
-
-namespace {
-
-// How long a resize handed to the compositor may take to start, and, where
-// the compositor does not report its progress (libdecor's frames), how long
-// it lasts after the last configure.
-constexpr std::uint64_t kResizeGraceMs = 500;
-
-}  // namespace
 
 WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
   FAppId = program_invocation_short_name;
@@ -74,16 +62,6 @@ void WaylandDisplay::OpenSeat(wl_seat* seat) {
   FSeat = std::make_unique<WaylandSeat>(seat, std::move(h));
 }
 
-// The compositor is gone: nothing can be shown any more, so the program ends
-// here, as it does when the X server goes (standard error may be a pipe
-// nobody reads any more, hence SIGPIPE ignored for this last write).
-void WaylandDisplay::Lost() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::fputs("Lost the connection to the Wayland compositor; the program ends.\n", stderr);
-  std::fflush(stderr);
-  _exit(1);
-}
-
 WaylandDisplay::Surface* WaylandDisplay::Find(SurfaceId id) {
   auto it = FSurfaces.find(id);
   return it == FSurfaces.end() ? nullptr : &it->second;
@@ -107,11 +85,18 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   Surface& s = FSurfaces[id];
   s.id = id;
   s.owner = p.owner;
+  s.kind = p.kind;
   s.title = p.title;
   s.resizable = p.resizable;
   s.decorated = p.decorated;
   s.clientRect = p.clientRect;
   s.surface = wl_compositor_create_surface(FGlobals->Compositor());
+  if (p.kind == SurfaceKind::Tooltip) {
+    // An empty input region: the pointer's events go to what lies beneath.
+    wl_region* none = wl_compositor_create_region(FGlobals->Compositor());
+    wl_surface_set_input_region(s.surface, none);
+    wl_region_destroy(none);
+  }
   WaylandPresenter::Handlers h;
   h.flush = [this] { Flush(); };
   // Shown again now that there is a buffer to copy it into.
@@ -153,6 +138,7 @@ std::unique_ptr<WaylandToplevel> WaylandDisplay::MakeRole(Surface& s) {
     const RECT& r = Find(id)->clientRect;
     return SIZE{r.Width(), r.Height()};
   };
+  h.dismissPopups = [this] { DismissGrabs(); };
   WaylandToplevel::Params p{s.title, FAppId, s.resizable, s.decorated};
   if (Surface* owner = Find(s.owner)) p.parent = owner->role.get();
   if (FDecor && s.decorated)
@@ -172,11 +158,15 @@ void WaylandDisplay::Map(Surface& s) {
 }
 
 // Takes the role away: the surface is no longer shown, and a later Map
-// starts over with a fresh configure.
+// starts over with a fresh configure. Its popups go first: a popup may
+// not outlive its parent.
 void WaylandDisplay::Unmap(Surface& s) {
+  UnmapChildren(s);
   s.presenter->Stop();
   s.configured = false;
   s.resizing = false;
+  ReleaseFrameGrab(s);
+  s.popup.reset();
   s.role.reset();
   wl_surface_attach(s.surface, nullptr, 0, 0);
   wl_surface_commit(s.surface);
@@ -199,7 +189,7 @@ void WaylandDisplay::SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient)
   s->minClient = minClient;
   s->maxClient = maxClient;
   ApplySizeLimits(*s);
-  if (s->configured) {
+  if (s->configured && s->role) {
     // Double-buffered state: it takes effect with a commit.
     s->role->CommitState({s->clientRect.Width(), s->clientRect.Height()});
     wl_surface_commit(s->surface);
@@ -226,6 +216,8 @@ void WaylandDisplay::SetShowState(SurfaceId id, ShowState state) {
   s->state = state;
   if (state == ShowState::Hidden) {
     Unmap(*s);
+  } else if (IsPopup(*s)) {
+    if (old == ShowState::Hidden) MapPopup(*s);
   } else if (old == ShowState::Hidden) {
     Map(*s);
     if (state == ShowState::Minimized) s->role->SetMinimized();
@@ -240,12 +232,18 @@ void WaylandDisplay::SetShowState(SurfaceId id, ShowState state) {
 }
 
 // The compositor places windows: only the size is ours to choose, and it
-// shows with the next present.
+// shows with the next present. A popup goes where it is asked to.
 void WaylandDisplay::SetBounds(SurfaceId id, const RECT& r) {
   Surface* s = Find(id);
   if (!s) return;
-  SIZE old{s->clientRect.Width(), s->clientRect.Height()};
+  RECT was = s->clientRect;
   s->clientRect = r;
+  if (IsPopup(*s)) {
+    if (s->popup && r != was) MovePopup(*s);
+    Flush();
+    return;
+  }
+  SIZE old{was.Width(), was.Height()};
   if (old.cx == r.Width() && old.cy == r.Height()) return;
   if (!s->resizable) ApplySizeLimits(*s);
   // libdecor draws its frame for the content size it was last given.
@@ -271,28 +269,25 @@ void WaylandDisplay::ApplyConfigure(Surface& s, const WaylandToplevel::Configure
     e.surface = s.id;
     e.rect = s.clientRect;
     Push(e);
-  } else if (!s.presenter->CommitWaiting()) {
-    // The acknowledgement takes effect with a commit; the compositor may
-    // wait for it (the end of a resize, a change of focus).
-    wl_surface_commit(s.surface);
-    Flush();
-    if (first && !s.presenter->HasWaiting()) {
-      DisplayEvent e;
-      e.kind = DisplayEvent::Kind::Exposed;
-      e.surface = s.id;
-      e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
-      Push(e);
-    }
+  } else {
+    ShowConfigured(s, first);
   }
 }
 
-void WaylandDisplay::TrackResize(Surface& s, bool resizing) {
-  if (s.resizing != resizing) {
-    s.resizing = resizing;
-    if (resizing && FResizeSurface == s.id) FResizeSeen = true;
-    if (!resizing && FResizeSurface == s.id && FResizeSeen) FResizeSurface = 0;
+// The acknowledgement takes effect with a commit, the waiting copy's or an
+// empty one; the compositor may wait for it (the end of a resize, a change
+// of focus). A surface that has nothing to show yet is asked to paint.
+void WaylandDisplay::ShowConfigured(Surface& s, bool first) {
+  if (s.presenter->CommitWaiting()) return;
+  wl_surface_commit(s.surface);
+  Flush();
+  if (first && !s.presenter->HasWaiting()) {
+    DisplayEvent e;
+    e.kind = DisplayEvent::Kind::Exposed;
+    e.surface = s.id;
+    e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
+    Push(e);
   }
-  if (FResizeSurface == s.id) FResizeActivityMs = MonotonicMs();
 }
 
 void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {
@@ -309,114 +304,12 @@ void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {
   Push(e);
 }
 
-// ---- presents and cursors ----
+// ---- presents ----
 
 void WaylandDisplay::Present(SurfaceId id, const gfx::Surface& back, const RECT& rect) {
   Surface* s = Find(id);
   if (!s || s->state == ShowState::Hidden || back.Empty()) return;
   s->presenter->Put(back, rect, s->configured);
-}
-
-void WaylandDisplay::SetCursor(SurfaceId id, CursorKind shape) {
-  Surface* s = Find(id);
-  if (!s || s->cursor == shape) return;
-  s->cursor = shape;
-  if (FSeat && FSeat->PointerFocus() == id) {
-    ApplyCursor();
-    Flush();
-  }
-}
-
-void WaylandDisplay::ApplyCursor() {
-  Surface* s = FSeat ? Find(FSeat->PointerFocus()) : nullptr;
-  if (!s || !FSeat->Pointer()) return;
-  FCursors->Show(FSeat->Pointer(), FSeat->EnterSerial(), s->cursor);
-}
-
-// ---- pointer ----
-
-bool WaylandDisplay::BeginSystemResize(SurfaceId id, int edge, POINT) {
-  Surface* s = Find(id);
-  if (!s || edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT || !FSeat || !FSeat->PressSerial() ||
-      !s->configured)
-    return false;
-  s->role->Resize(FSeat->Handle(), FSeat->PressSerial(), edge);
-  // The compositor takes the pointer, and the button's release with it.
-  FSeat->DropButtons();
-  FResizeSurface = id;
-  FResizeSeen = false;
-  FResizeActivityMs = MonotonicMs();
-  Flush();
-  return true;
-}
-
-bool WaylandDisplay::PointerButtonDown() {
-  if (FSeat && FSeat->ButtonsHeld()) return true;
-  if (!FResizeSurface) return false;
-  Surface* s = Find(FResizeSurface);
-  if (s && s->resizing) return true;
-  // Not started yet (or, without a resizing state to go by, still sending
-  // configures): wait a while, then take it as over.
-  if (!FResizeSeen && MonotonicMs() - FResizeActivityMs < kResizeGraceMs) return true;
-  FResizeSurface = 0;
-  return false;
-}
-
-// ---- events ----
-
-void WaylandDisplay::Flush() {
-  while (wl_display_flush(FDisplay) < 0) {
-    if (errno != EAGAIN) Lost();
-    pollfd pfd{wl_display_get_fd(FDisplay), POLLOUT, 0};
-    if (poll(&pfd, 1, -1) < 0 && errno != EINTR) Lost();
-  }
-}
-
-// Reads and handles what the compositor sent within timeoutMs; false when
-// nothing came.
-bool WaylandDisplay::Dispatch(int timeoutMs) {
-  while (wl_display_prepare_read(FDisplay) != 0)
-    if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
-  if (!FEvents.empty()) {
-    wl_display_cancel_read(FDisplay);
-    return true;
-  }
-  Flush();
-  pollfd pfd{wl_display_get_fd(FDisplay), POLLIN, 0};
-  int n = poll(&pfd, 1, timeoutMs);
-  if (n <= 0) {
-    wl_display_cancel_read(FDisplay);
-    if (n < 0 && errno != EINTR) Lost();
-    return false;
-  }
-  if (pfd.revents & (POLLERR | POLLHUP) && !(pfd.revents & POLLIN)) {
-    wl_display_cancel_read(FDisplay);
-    Lost();
-  }
-  if (wl_display_read_events(FDisplay) < 0 || wl_display_dispatch_pending(FDisplay) < 0) Lost();
-  return true;
-}
-
-bool WaylandDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
-  auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
-  if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
-  for (;;) {
-    if (!FEvents.empty()) {
-      event = FEvents.front();
-      FEvents.pop_front();
-      return true;
-    }
-    int wait = -1;
-    if (timeoutMs >= 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      wait = std::max(0, int(left.count()));
-    }
-    Dispatch(wait);
-    if (FEvents.empty() && timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)
-      return false;
-  }
 }
 
 }  // namespace win

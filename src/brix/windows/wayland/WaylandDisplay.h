@@ -1,5 +1,6 @@
 // The Wayland display: a wl_surface per top-level window, given its
-// toplevel role (WaylandToplevel) while it shows, its client area drawn by a
+// toplevel role (WaylandToplevel), or for a hint or a menu its popup role
+// (WaylandPopup), while it shows, its client area drawn by a
 // WaylandPresenter; the compositor's globals in WaylandGlobals, input from
 // the WaylandSeat, the pointer's shapes from WaylandCursors.
 #pragma once
@@ -13,6 +14,7 @@
 #include <brix/windows/Display.h>
 #include <brix/windows/wayland/WaylandCursors.h>
 #include <brix/windows/wayland/WaylandGlobals.h>
+#include <brix/windows/wayland/WaylandPopup.h>
 #include <brix/windows/wayland/WaylandPresenter.h>
 #include <brix/windows/wayland/WaylandSeat.h>
 #include <brix/windows/wayland/WaylandToplevel.h>
@@ -29,6 +31,8 @@ class WaylandDisplay : public Display {
   explicit WaylandDisplay(wl_display* display);
   ~WaylandDisplay() override;
 
+  // Toplevels, and hints and menus as popups of their owners.
+  bool SupportsKind(SurfaceKind) override { return true; }
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
@@ -50,9 +54,13 @@ class WaylandDisplay : public Display {
   struct Surface {
     SurfaceId id = 0;
     SurfaceId owner = 0;
+    SurfaceKind kind = SurfaceKind::Toplevel;
     wl_surface* surface = nullptr;
     std::unique_ptr<WaylandPresenter> presenter;
-    std::unique_ptr<WaylandToplevel> role;  // while it shows
+    std::unique_ptr<WaylandToplevel> role;  // while a toplevel shows
+    std::unique_ptr<WaylandPopup> popup;    // while a hint or menu shows
+    SurfaceId parent = 0;     // the surface the popup is a popup of
+    bool frameGrab = false;   // the popup holds its parent's libdecor frame's grab
     std::string title;
     bool resizable = true, decorated = true;
     RECT clientRect;
@@ -80,6 +88,20 @@ class WaylandDisplay : public Display {
   void TrackResize(Surface& s, bool resizing);
   void ApplyState(Surface& s, bool maximized, bool activated);
   void ApplyCursor();
+
+  // Popups (WaylandDisplayPopups.cpp); the rest of the input side is in
+  // WaylandDisplayInput.cpp.
+  static bool IsPopup(const Surface& s) { return s.kind != SurfaceKind::Toplevel; }
+  Surface* PopupParent(const Surface& s);
+  WaylandPopup::Place PlaceOf(const Surface& s, const Surface& parent) const;
+  void MapPopup(Surface& s);
+  void UnmapChildren(const Surface& s);
+  void ReleaseFrameGrab(Surface& s);
+  void MovePopup(Surface& s);
+  void ApplyPopupConfigure(Surface& s, POINT placed);
+  void DismissPopup(Surface& s);
+  void DismissGrabs();
+  void ShowConfigured(Surface& s, bool first);
 
   wl_display* FDisplay;
   std::unique_ptr<WaylandGlobals> FGlobals;

@@ -80,6 +80,16 @@ xdg_toplevel* WaylandLibdecorToplevel::XdgToplevel() const {
   return libdecor_frame_get_xdg_toplevel(FFrame);
 }
 
+xdg_surface* WaylandLibdecorToplevel::XdgSurface() const {
+  return libdecor_frame_get_xdg_surface(FFrame);
+}
+
+POINT WaylandLibdecorToplevel::ToGeometry(POINT client) const {
+  POINT p;
+  libdecor_frame_translate_coordinate(FFrame, client.x, client.y, &p.x, &p.y);
+  return p;
+}
+
 // libdecor reports no interactive resize: the configure never says resizing.
 void WaylandLibdecorToplevel::FrameConfigure(libdecor_frame* frame, libdecor_configuration* conf,
                                              void* data) {
@@ -98,6 +108,11 @@ void WaylandLibdecorToplevel::FrameConfigure(libdecor_frame* frame, libdecor_con
 
 void WaylandLibdecorToplevel::FrameClose(libdecor_frame*, void* data) {
   static_cast<WaylandLibdecorToplevel*>(data)->FHandlers.close();
+}
+
+// The display has one seat: whichever seat libdecor names, its popups go.
+void WaylandLibdecorToplevel::DismissPopup(libdecor_frame*, const char*, void* data) {
+  static_cast<WaylandLibdecorToplevel*>(data)->FHandlers.dismissPopups();
 }
 
 void WaylandLibdecorToplevel::FrameCommit(libdecor_frame*, void* data) {

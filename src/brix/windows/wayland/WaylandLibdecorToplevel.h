@@ -29,12 +29,14 @@ class WaylandLibdecorToplevel : public WaylandToplevel {
   void CommitState(SIZE content) override;
   xdg_toplevel* XdgToplevel() const override;
   libdecor_frame* Frame() const override { return FFrame; }
+  xdg_surface* XdgSurface() const override;
+  POINT ToGeometry(POINT client) const override;
 
  private:
   static void FrameConfigure(libdecor_frame* frame, libdecor_configuration* conf, void* data);
   static void FrameClose(libdecor_frame*, void* data);
   static void FrameCommit(libdecor_frame*, void* data);
-  static void DismissPopup(libdecor_frame*, const char*, void*) {}
+  static void DismissPopup(libdecor_frame*, const char*, void* data);
 
   wl_surface* FSurface;
   Handlers FHandlers;

@@ -68,6 +68,10 @@ void WaylandSeat::Forget(SurfaceId id) {
   if (FKeyboardFocus == id) FKeyboardFocus = 0;
 }
 
+void WaylandSeat::SeatName(void* data, wl_seat*, const char* name) {
+  static_cast<WaylandSeat*>(data)->FName = name;
+}
+
 // Devices come and go: a pointer or keyboard is taken each time the seat
 // offers one and dropped when it goes.
 void WaylandSeat::Capabilities(void* data, wl_seat*, std::uint32_t caps) {
@@ -149,6 +153,7 @@ void WaylandSeat::Button(void* data, wl_pointer*, std::uint32_t serial, std::uin
   bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
   if (down) {
     seat->FPressSerial = serial;
+    seat->FGrabSerial = serial;
     seat->FButtonsHeld |= bit;
   } else {
     seat->FButtonsHeld &= ~bit;
@@ -187,14 +192,15 @@ void WaylandSeat::KeyLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*)
   static_cast<WaylandSeat*>(data)->FKeyboardFocus = 0;
 }
 
-void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
-                      std::uint32_t state) {
+void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
+                      std::uint32_t key, std::uint32_t state) {
   auto* seat = static_cast<WaylandSeat*>(data);
   if (!seat->FKeyboardFocus || !seat->FXkbState) return;
   xkb_keycode_t code = key + 8;  // evdev codes are X key codes less 8
   DisplayEvent e;
   e.surface = seat->FKeyboardFocus;
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  if (down) seat->FGrabSerial = serial;
   e.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
   e.vk = VirtualKeyOfKeySym(xkb_state_key_get_one_sym(seat->FXkbState, code));
   if (down) e.ch = xkb_state_key_get_utf32(seat->FXkbState, code);

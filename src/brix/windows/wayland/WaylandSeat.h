@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <brix/windows/Display.h>
 
@@ -42,6 +43,13 @@ class WaylandSeat {
   std::uint32_t EnterSerial() const { return FEnterSerial; }
   // The serial of the last button press; 0 before the first.
   std::uint32_t PressSerial() const { return FPressSerial; }
+  // The serial of the last button or key press, for a popup's grab: a
+  // compositor grants the grab for the press the user made last (a menu
+  // opened by a button's release comes from that button's press). 0 before
+  // the first.
+  std::uint32_t GrabSerial() const { return FGrabSerial; }
+  // The seat's name, as libdecor knows the seat by; empty until it came.
+  const std::string& Name() const { return FName; }
   bool ButtonsHeld() const { return FButtonsHeld != 0; }
   // The compositor took the pointer, and the buttons' release with it.
   void DropButtons() { FButtonsHeld = 0; }
@@ -50,7 +58,7 @@ class WaylandSeat {
 
  private:
   static void Capabilities(void* data, wl_seat* seat, std::uint32_t caps);
-  static void SeatName(void*, wl_seat*, const char*) {}
+  static void SeatName(void* data, wl_seat*, const char* name);
   void TakePointer(bool offered);
   void TakeKeyboard(bool offered);
 
@@ -78,6 +86,8 @@ class WaylandSeat {
   SurfaceId FPointerFocus = 0;
   std::uint32_t FEnterSerial = 0;
   std::uint32_t FPressSerial = 0;
+  std::uint32_t FGrabSerial = 0;
+  std::string FName;
   unsigned FButtonsHeld = 0;
   POINT FPointerPos;
 

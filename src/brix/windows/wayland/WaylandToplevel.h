@@ -1,6 +1,6 @@
 // The toplevel role of a surface while it shows: an xdg_toplevel of our own
 // (WaylandXdgToplevel) or one in a libdecor frame (WaylandLibdecorToplevel).
-// A popup's role would be a sibling of this one.
+// A popup's role (WaylandPopup) is a sibling of this one.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 struct libdecor_frame;
 struct wl_seat;
+struct xdg_surface;
 struct xdg_toplevel;
 
 namespace win {
@@ -29,6 +30,9 @@ class WaylandToplevel {
     std::function<void(const Configure&)> configure;
     std::function<void()> close;        // the user asked to close the window
     std::function<SIZE()> contentSize;  // the client area's size now
+    // libdecor's frame was used while a popup held the seat: the popups
+    // that grab it must go.
+    std::function<void()> dismissPopups;
   };
   // What the role starts with.
   struct Params {
@@ -57,6 +61,10 @@ class WaylandToplevel {
   // What a child's role is parented to.
   virtual xdg_toplevel* XdgToplevel() const = 0;
   virtual libdecor_frame* Frame() const { return nullptr; }
+  // What a popup's role is parented to, and where a point of the client
+  // area is in its window geometry (which libdecor's frame is part of).
+  virtual xdg_surface* XdgSurface() const = 0;
+  virtual POINT ToGeometry(POINT client) const { return client; }
 };
 
 }  // namespace win

@@ -28,6 +28,7 @@ class WaylandXdgToplevel : public WaylandToplevel {
   void Resize(wl_seat* seat, std::uint32_t serial, int edge) override;
   void CommitState(SIZE) override {}  // the surface's commit carries it
   xdg_toplevel* XdgToplevel() const override { return FToplevel; }
+  xdg_surface* XdgSurface() const override { return FXdg; }
 
  private:
   static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
