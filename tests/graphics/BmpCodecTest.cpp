@@ -171,7 +171,7 @@ TEST(BmpCodec, HostileFilesRaiseClearErrors) {
          return b;
        }(),
        "BMP: plane count 2 is not 1"},
-      {"RLE8", patched(30, 1), "BMP: unsupported compression 1 (RLE8)"},
+      {"RLE8 at 24 bits", patched(30, 1), "BMP: RLE8 needs 8 bits per pixel, not 24"},
       {"JPEG", patched(30, 4), "BMP: unsupported compression 4 (JPEG)"},
       {"bit fields at 24 bits", patched(30, 3),
        "BMP: bit fields need 16 or 32 bits per pixel, not 24"},
