@@ -2,7 +2,9 @@
 // from the layout and the blend formula.
 #include <gtest/gtest.h>
 
+#include <brix/classes/MemoryStream.h>
 #include <brix/components/BrixStatusLayout.h>
+#include <brix/graphics/Blend.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Picture.h>
 
@@ -56,8 +58,7 @@ class StatusBarPaintTest : public StatusBarTest {
     std::vector<Rgb> model(432 * 22);
     auto at = [&](int x, int y) -> Rgb& { return model[std::size_t(y * 432 + x)]; };
     for (int y = 0; y < 22; ++y)
-      for (int x = 0; x < 432; ++x) at(x, y) = MainRow(y);
-    for (std::size_t i = 0; i < layout.Panels.size(); ++i) {
+        for (std::size_t i = 0; i < layout.Panels.size(); ++i) {
       const TPanelPlace& place = layout.Panels[i];
       if (place.HasPicture) {
         for (int y = 0; y < 16; ++y)
@@ -178,4 +179,30 @@ TEST_F(StatusBarTest, BlendSaturatesAndEmptyImagesDrawNothing) {
   bar->Panels()->Add()->SetText("x");
   bar->Repaint();
   EXPECT_EQ(ToRgb(Snapshot().Pixel(431, 21)), (Rgb{255, 255, 255}));
+}
+
+TEST_F(StatusBarTest, StraightAlphaSeparatorDrawsOnceMadePremultiplied) {
+  // A 60 % white separator as an editor writes it (straight alpha), loaded
+  // from its BMP file, over a grey background.
+  constexpr std::uint32_t kGrey = 0xFF404040, kSeparator = 0x99FFFFFF;
+  TMemoryStream file;
+  SolidImage(2, 22, kSeparator)->SaveToStream(&file);
+  file.SetPosition(0);
+  TBitmap separator;
+  separator.LoadFromStream(&file);
+  ASSERT_EQ(separator.AlphaFormat(), afDefined);
+  separator.SetAlphaFormat(afPremultiplied);
+  bar->MainBitmap()->Assign(SolidImage(1, 22, kGrey).get());
+  bar->SetSeparatorBitmap(&separator);
+  bar->SetSizeGrip(false);
+  bar->Panels()->Add()->SetWidth(50);
+  bar->Panels()->Add()->SetWidth(50);
+  ShowForm();
+  // Each channel: 0x99 (0xFF * 0x99 / 255) + 0x40 * (255 - 0x99) / 255,
+  // rounded: 153 + 25.6 = 179; left straight it would saturate at 255.
+  const int blended = 0x99 + int(gfx::MulDiv255(0x40, 255 - 0x99));
+  ASSERT_EQ(blended, 179);
+  for (int x = 0; x < 432; ++x) if (ToRgb(Snapshot().Pixel(x, 10)) != (Rgb{0x40, 0x40, 0x40})) ADD_FAILURE() << x;
+  EXPECT_EQ(ToRgb(Snapshot().Pixel(50, 10)), (Rgb{blended, blended, blended}));
+  EXPECT_EQ(ToRgb(Snapshot().Pixel(49, 10)), (Rgb{0x40, 0x40, 0x40}));
 }
