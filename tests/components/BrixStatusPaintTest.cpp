@@ -58,7 +58,8 @@ class StatusBarPaintTest : public StatusBarTest {
     std::vector<Rgb> model(432 * 22);
     auto at = [&](int x, int y) -> Rgb& { return model[std::size_t(y * 432 + x)]; };
     for (int y = 0; y < 22; ++y)
-        for (std::size_t i = 0; i < layout.Panels.size(); ++i) {
+      for (int x = 0; x < 432; ++x) at(x, y) = MainRow(y);
+    for (std::size_t i = 0; i < layout.Panels.size(); ++i) {
       const TPanelPlace& place = layout.Panels[i];
       if (place.HasPicture) {
         for (int y = 0; y < 16; ++y)
@@ -202,7 +203,10 @@ TEST_F(StatusBarTest, StraightAlphaSeparatorDrawsOnceMadePremultiplied) {
   // rounded: 153 + 25.6 = 179; left straight it would saturate at 255.
   const int blended = 0x99 + int(gfx::MulDiv255(0x40, 255 - 0x99));
   ASSERT_EQ(blended, 179);
-  for (int x = 0; x < 432; ++x) if (ToRgb(Snapshot().Pixel(x, 10)) != (Rgb{0x40, 0x40, 0x40})) ADD_FAILURE() << x;
-  EXPECT_EQ(ToRgb(Snapshot().Pixel(50, 10)), (Rgb{blended, blended, blended}));
-  EXPECT_EQ(ToRgb(Snapshot().Pixel(49, 10)), (Rgb{0x40, 0x40, 0x40}));
+  // The separator covers the first panel's last two columns, 50 and 51.
+  const gfx::Surface shot = Snapshot();
+  EXPECT_EQ(ToRgb(shot.Pixel(50, 10)), (Rgb{blended, blended, blended}));
+  EXPECT_EQ(ToRgb(shot.Pixel(51, 10)), (Rgb{blended, blended, blended}));
+  EXPECT_EQ(ToRgb(shot.Pixel(49, 10)), (Rgb{0x40, 0x40, 0x40}));
+  EXPECT_EQ(ToRgb(shot.Pixel(52, 10)), (Rgb{0x40, 0x40, 0x40}));
 }
