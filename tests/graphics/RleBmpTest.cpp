@@ -31,21 +31,38 @@ TEST(RleBmp, EscapesDecodeToTheirPixels) {
   };
   const Case cases[] = {
       // The bottom row comes first.
-      {"RLE8 runs and end of row", 3, 2, 8,
-       {3, 1, 0, 0, 2, 2, 1, 3, 0, 0, 0, 1}, {G, G, B, R, R, R}},
+      {"RLE8 runs and end of row",
+       3,
+       2,
+       8,
+       {3, 1, 0, 0, 2, 2, 1, 3, 0, 0, 0, 1},
+       {G, G, B, R, R, R}},
       {"RLE8 absolute run padded to 16 bits", 3, 1, 8, {0, 3, 1, 2, 3, 0, 0, 1}, {R, G, B}},
-      {"RLE8 delta skips pixels, which keep index 0", 3, 2, 8,
-       {1, 1, 0, 2, 1, 1, 1, 3, 0, 1}, {K, K, B, R, K, K}},
+      {"RLE8 delta skips pixels, which keep index 0",
+       3,
+       2,
+       8,
+       {1, 1, 0, 2, 1, 1, 1, 3, 0, 1},
+       {K, K, B, R, K, K}},
       {"RLE8 early end of image leaves index 0", 2, 2, 8, {1, 2, 0, 1}, {K, K, G, K}},
       {"RLE4 run alternates its two indices", 3, 1, 4, {3, 0x12, 0, 1}, {R, G, R}},
-      {"RLE4 absolute run of 3 bytes padded to 4", 5, 1, 4,
-       {0, 5, 0x12, 0x31, 0x20, 0, 0, 1}, {R, G, B, R, G}},
-      {"RLE4 delta, end of row, then a run", 3, 2, 4,
-       {0, 2, 2, 0, 1, 0x30, 0, 0, 2, 0x21, 0, 1}, {G, R, K, K, K, B}},
+      {"RLE4 absolute run of 3 bytes padded to 4",
+       5,
+       1,
+       4,
+       {0, 5, 0x12, 0x31, 0x20, 0, 0, 1},
+       {R, G, B, R, G}},
+      {"RLE4 delta, end of row, then a run",
+       3,
+       2,
+       4,
+       {0, 2, 2, 0, 1, 0x30, 0, 0, 2, 0x21, 0, 1},
+       {G, R, K, K, K, B}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const BmpImage image = DecodeBmp(MakeRleBmp(c.width, c.height, c.bitCount, kPalette, c.encoded));
+    const BmpImage image =
+        DecodeBmp(MakeRleBmp(c.width, c.height, c.bitCount, kPalette, c.encoded));
     ASSERT_EQ(image.pixels.Width(), c.width);
     ASSERT_EQ(image.pixels.Height(), c.height);
     for (int i = 0; i < c.width * c.height; ++i)
@@ -92,13 +109,15 @@ TEST(RleBmp, HostileStreamsRaiseClearErrors) {
        "BMP: RLE4 palette index 15 out of range (4 colours)"},
       {"top-down", MakeRleBmp(3, -2, 8, kPalette, {0, 1}),
        "BMP: RLE8 images cannot be stored top-down"},
-      {"RLE8 at 4 bits", [] {
+      {"RLE8 at 4 bits",
+       [] {
          Bytes b = MakeRleBmp(3, 2, 4, kPalette, {0, 1});
          b[30] = 1;
          return b;
        }(),
        "BMP: RLE8 needs 8 bits per pixel, not 4"},
-      {"RLE4 at 8 bits", [] {
+      {"RLE4 at 8 bits",
+       [] {
          Bytes b = MakeRleBmp(3, 2, 8, kPalette, {0, 1});
          b[30] = 2;
          return b;

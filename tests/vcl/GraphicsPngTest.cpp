@@ -12,8 +12,11 @@
 #include <brix/vcl/PngImage.h>
 
 #include "GraphicsTestFiles.h"
+#include "HandMadePng.h"
 
 using namespace graphics_test;
+using brixtest::StraightAlphaPng;
+using brixtest::StraightAlphaPngPremultiplied;
 
 namespace {
 
@@ -23,18 +26,18 @@ std::vector<std::uint32_t> RowOf(const gfx::Surface& s) {
 
 TEST(GraphicsPng, LoadsPremultipliedAndSavesTheFileAsLoaded) {
   TPngImage png;
-  TMemoryStream in(SmallPngFile());
+  TMemoryStream in(StraightAlphaPng());
   png.LoadFromStream(&in);
   ASSERT_EQ(png.Width(), 3);
   ASSERT_EQ(png.Height(), 1);
-  EXPECT_EQ(RowOf(png.Pixels()), SmallPngPremultiplied());
+  EXPECT_EQ(RowOf(png.Pixels()), StraightAlphaPngPremultiplied());
   TMemoryStream out;
   png.SaveToStream(&out);
-  EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().end()), SmallPngFile());
+  EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().end()), StraightAlphaPng());
   EXPECT_THROW(png.SetWidth(4), EInvalidGraphicOperation);
 
   // A bad file raises and leaves the image as it was.
-  Bytes cut = SmallPngFile();
+  Bytes cut = StraightAlphaPng();
   cut.resize(50);
   for (const Bytes& bad : {cut, Bytes{'B', 'M', 0, 0}, Bytes{}}) {
     TMemoryStream stream(bad);
@@ -47,16 +50,16 @@ TEST(GraphicsPng, PictureLoadsPngFilesAndStoresThemInItsData) {
   const std::string path = ::testing::TempDir() + "graphics_small.Png";
   {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(SmallPngFile().data()),
-               std::streamsize(SmallPngFile().size()));
+        .write(reinterpret_cast<const char*>(StraightAlphaPng().data()),
+               std::streamsize(StraightAlphaPng().size()));
   }
   TPicture picture;
   picture.LoadFromFile(path);
   auto* png = dynamic_cast<TPngImage*>(picture.Graphic());
   ASSERT_NE(png, nullptr);
-  EXPECT_EQ(RowOf(png->Pixels()), SmallPngPremultiplied());
+  EXPECT_EQ(RowOf(png->Pixels()), StraightAlphaPngPremultiplied());
 
-  const Bytes payload = PicturePayload("TPngImage", SmallPngFile());
+  const Bytes payload = PicturePayload("TPngImage", StraightAlphaPng());
   EXPECT_EQ(picture.WriteDataBytes(), payload);
   TPicture back;
   back.ReadDataBytes(payload);
@@ -66,7 +69,7 @@ TEST(GraphicsPng, PictureLoadsPngFilesAndStoresThemInItsData) {
 
 TEST(GraphicsPng, BitmapAssignedFromAnyGraphicIsPremultiplied) {
   TPngImage png;
-  TMemoryStream in(SmallPngFile());
+  TMemoryStream in(StraightAlphaPng());
   png.LoadFromStream(&in);
   TIcon icon;
   TMemoryStream ico(MakeIco(3, 2, SmallIconPixels()));
@@ -77,7 +80,7 @@ TEST(GraphicsPng, BitmapAssignedFromAnyGraphicIsPremultiplied) {
     std::vector<std::uint32_t> pixels;
   };
   const Case cases[] = {
-      {"PNG image", &png, SmallPngPremultiplied()},
+      {"PNG image", &png, StraightAlphaPngPremultiplied()},
       // Half-transparent blue and alpha-64 black, premultiplied; the masked
       // pixel is 0.
       {"icon", &icon, {0xFFFF0000, 0x00000000, 0x80000080, 0xFF00FF00, 0xFFFFFFFF, 0x40000000}},

@@ -31,7 +31,9 @@ std::uint32_t Unpremultiply(std::uint32_t premultiplied) {
   const std::uint32_t a = premultiplied >> 24;
   if (a == 255) return premultiplied;
   if (a == 0) return 0;
-  const auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+  const auto un = [a](std::uint32_t c) {
+    return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+  };
   return a << 24 | un(Channel(premultiplied, 16)) << 16 | un(Channel(premultiplied, 8)) << 8 |
          un(Channel(premultiplied, 0));
 }

@@ -185,7 +185,10 @@ class RleDecoder {
  public:
   RleDecoder(const ByteReader& in, std::span<const std::uint8_t> data, const DibInfo& info,
              Surface& out)
-      : FIn(in), FData(data), FInfo(info), FOut(out),
+      : FIn(in),
+        FData(data),
+        FInfo(info),
+        FOut(out),
         FName(info.compression == BI_RLE8 ? "RLE8" : "RLE4"),
         FFour(info.compression == BI_RLE4) {}
 
@@ -195,8 +198,7 @@ class RleDecoder {
       const int code = Next();
       if (count > 0) {
         Room(count);
-        for (int i = 0; i < count; ++i)
-          Put(FFour ? (i % 2 ? code & 0x0F : code >> 4) : code);
+        for (int i = 0; i < count; ++i) Put(FFour ? (i % 2 ? code & 0x0F : code >> 4) : code);
         continue;
       }
       switch (code) {
@@ -210,8 +212,8 @@ class RleDecoder {
           const int dx = Next();
           const int dy = Next();
           if (FX + dx > FInfo.width || FRow + dy >= FInfo.height)
-            FIn.Fail("%s delta (%d, %d) from x %d of row %d moves outside the image", FName, dx,
-                     dy, FX, FRow);
+            FIn.Fail("%s delta (%d, %d) from x %d of row %d moves outside the image", FName, dx, dy,
+                     FX, FRow);
           FX += dx;
           FRow += dy;
           break;
@@ -240,8 +242,8 @@ class RleDecoder {
   void Room(int count) const {
     if (FRow >= FInfo.height) FIn.Fail("%s data runs past the last row", FName);
     if (FX + count > FInfo.width)
-      FIn.Fail("%s run of %d pixels at x %d passes the end of row %d (width %d)", FName, count,
-               FX, FRow, FInfo.width);
+      FIn.Fail("%s run of %d pixels at x %d passes the end of row %d (width %d)", FName, count, FX,
+               FRow, FInfo.width);
   }
   void Put(int index) {
     if (std::uint32_t(index) >= FInfo.paletteCount)

@@ -186,8 +186,8 @@ TCanvas* TBitmap::Canvas() {
 
 void TBitmap::Draw(TCanvas* ACanvas, const RECT& Rect) {
   if (FAlphaFormat == afPremultiplied) {
-    GdiAlphaBlend(ACanvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), FDC.get(),
-                  0, 0, Width(), Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    GdiAlphaBlend(ACanvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), FDC.get(), 0,
+                  0, Width(), Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
     return;
   }
   StretchBlt(ACanvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), FDC.get(), 0, 0,
