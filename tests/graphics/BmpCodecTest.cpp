@@ -131,6 +131,8 @@ TEST(BmpCodec, HostileFilesRaiseClearErrors) {
   const Case cases[] = {
       {"empty", {}, "BMP: not a BMP file (no \"BM\" signature)"},
       {"wrong signature", Bytes{'P', 'K', 0, 0}, "BMP: not a BMP file (no \"BM\" signature)"},
+      {"a PNG file", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0},
+       "BMP: not a BMP file (a PNG file: read it as a PNG image)"},
       {"header cut", Bytes(good.begin(), good.begin() + 30), "BMP: header lies outside the file"},
       {"pixels cut", Bytes(good.begin(), good.end() - 1), "BMP: pixel data lies outside the file"},
       {"pixel offset past the end", patched(10, 1000), "BMP: pixel data lies outside the file"},
