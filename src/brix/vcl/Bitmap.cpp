@@ -4,7 +4,6 @@
 #include <brix/classes/MemoryStream.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/graphics/Blend.h>
-#include <brix/graphics/Dib.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Canvas.h>
 
