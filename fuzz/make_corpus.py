@@ -4,12 +4,14 @@
 The valid seeds are the demo's own images, taken from the stored window
 definition (resources/Unit1.dfm): its three bitmaps as BMP files, its three
 panel pictures as ICO files and all six as picture Data payloads, plus the
-definition itself. The hostile seeds are small hand-made files that each
+definition itself; and small hand-made run-length encoded BMP files and a
+PNG file (also as a picture payload). The hostile seeds are small hand-made files that each
 break one rule a reader has to check. Run it again after the art changes.
 """
 import pathlib
 import re
 import struct
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
@@ -51,6 +53,41 @@ def dib(width, height, bits, pixels):
                        0, 0, 0, 0) + pixels
 
 
+PALETTE4 = bytes([0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0])
+
+# Run-length encoded files using every escape: runs, end of row, delta,
+# absolute runs (padded), end of image.
+RLE_BMP = {
+    "rle8-escapes.bmp": bmp(5, 3, 8, compression=1, palette=PALETTE4, colors_used=4,
+                            pixels=bytes([3, 1, 0, 0, 0, 2, 1, 0, 0, 3, 1, 2, 3, 0,
+                                          0, 0, 5, 2, 0, 1])),
+    "rle4-escapes.bmp": bmp(5, 3, 4, compression=2, palette=PALETTE4, colors_used=4,
+                            pixels=bytes([5, 0x12, 0, 0, 0, 2, 2, 0, 0, 3, 0x31, 0x20,
+                                          0, 0, 4, 0x33, 0, 1])),
+}
+
+# A 3 x 1 straight-alpha PNG written by hand (the same as
+# tests/support/HandMadePng.h).
+SMALL_PNG = bytes.fromhex(
+    "89504e470d0a1a0a0000000d49484452000000030000000108060000001be014b4"
+    "000000154944415478da63f8ffffffcc1329460d0c0cff190034f30674010"
+    "8f02d0000000049454e44ae426082")
+
+def with_ihdr(png, width, height):
+    """The PNG file with another size in its header (and the header's CRC)."""
+    data = struct.pack(">II", width, height) + png[24:29]
+    crc = zlib.crc32(b"IHDR" + data) & 0xFFFFFFFF
+    return png[:16] + data + struct.pack(">I", crc) + png[33:]
+
+
+HOSTILE_PNG = {
+    "cut": SMALL_PNG[:45],
+    "bad-crc": SMALL_PNG[:30] + bytes([SMALL_PNG[30] ^ 1]) + SMALL_PNG[31:],
+    "huge-width": with_ihdr(SMALL_PNG, 0x7FFFFFFF, 1),
+    "over-the-limit": with_ihdr(SMALL_PNG, 16385, 1),
+    "signature-only": SMALL_PNG[:8],
+}
+
 HOSTILE_BMP = {
     "truncated-header": b"BM\x36\0\0\0\0\0\0\0\x36",
     "huge-size": bmp(16384, 16384, 32),
@@ -62,6 +99,18 @@ HOSTILE_BMP = {
                         pixels=bytes([255, 1, 0, 2, 200, 200, 0, 1])),
     "rle4-delta-out": bmp(4, 4, 4, compression=2, palette=b"\0" * 64,
                           pixels=bytes([0, 2, 250, 250, 4, 0x12, 0, 1])),
+    "rle8-run-past-row": bmp(3, 2, 8, compression=1, palette=PALETTE4, colors_used=4,
+                             pixels=bytes([4, 1, 0, 1])),
+    "rle8-delta-past-top": bmp(3, 2, 8, compression=1, palette=PALETTE4, colors_used=4,
+                               pixels=bytes([0, 2, 0, 2, 0, 1])),
+    "rle8-no-end": bmp(3, 2, 8, compression=1, palette=PALETTE4, colors_used=4,
+                       pixels=bytes([3, 1, 0, 0, 0, 3, 1])),
+    "rle4-index-out-of-range": bmp(3, 2, 4, compression=2, palette=PALETTE4, colors_used=4,
+                                   pixels=bytes([2, 0x15, 0, 1])),
+    "rle8-top-down": bmp(3, -2, 8, compression=1, palette=PALETTE4, colors_used=4,
+                         pixels=bytes([0, 1])),
+    "rle8-size-past-end": bmp(3, 2, 8, compression=1, palette=PALETTE4, colors_used=4,
+                              pixels=bytes([0, 1]))[:-2],
     "bitfields-zero-masks": bmp(1, 1, 16, compression=3, pixels=b"\0" * 16,
                                 header_size=52),
     "core-1bit": b"BM" + struct.pack("<IHHI", 32, 0, 0, 32)
@@ -190,6 +239,12 @@ def main():
         else:  # a TBitmap property: byte count, then the BMP file
             write("bmp", stem + ".bmp", payload[4:])
             write("picture", stem, b"\x07TBitmap" + payload)
+    for name, data in RLE_BMP.items():
+        write("bmp", name, data)
+    write("png", "small.png", SMALL_PNG)
+    write("picture", "png", b"\x09TPngImage" + SMALL_PNG)
+    for name, data in HOSTILE_PNG.items():
+        write("png", "hostile-" + name, data)
     for name, data in HOSTILE_BMP.items():
         write("bmp", "hostile-" + name, data)
     for name, data in HOSTILE_ICO.items():

@@ -2,7 +2,9 @@
 // from the layout and the blend formula.
 #include <gtest/gtest.h>
 
+#include <brix/classes/MemoryStream.h>
 #include <brix/components/BrixStatusLayout.h>
+#include <brix/graphics/Blend.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Picture.h>
 
@@ -178,4 +180,33 @@ TEST_F(StatusBarTest, BlendSaturatesAndEmptyImagesDrawNothing) {
   bar->Panels()->Add()->SetText("x");
   bar->Repaint();
   EXPECT_EQ(ToRgb(Snapshot().Pixel(431, 21)), (Rgb{255, 255, 255}));
+}
+
+TEST_F(StatusBarTest, StraightAlphaSeparatorDrawsOnceMadePremultiplied) {
+  // A 60 % white separator as an editor writes it (straight alpha), loaded
+  // from its BMP file, over a grey background.
+  constexpr std::uint32_t kGrey = 0xFF404040, kSeparator = 0x99FFFFFF;
+  TMemoryStream file;
+  SolidImage(2, 22, kSeparator)->SaveToStream(&file);
+  file.SetPosition(0);
+  TBitmap separator;
+  separator.LoadFromStream(&file);
+  ASSERT_EQ(separator.AlphaFormat(), afDefined);
+  separator.SetAlphaFormat(afPremultiplied);
+  bar->MainBitmap()->Assign(SolidImage(1, 22, kGrey).get());
+  bar->SetSeparatorBitmap(&separator);
+  bar->SetSizeGrip(false);
+  bar->Panels()->Add()->SetWidth(50);
+  bar->Panels()->Add()->SetWidth(50);
+  ShowForm();
+  // Each channel: 0x99 (0xFF * 0x99 / 255) + 0x40 * (255 - 0x99) / 255,
+  // rounded: 153 + 25.6 = 179; left straight it would saturate at 255.
+  const int blended = 0x99 + int(gfx::MulDiv255(0x40, 255 - 0x99));
+  ASSERT_EQ(blended, 179);
+  // The separator covers the first panel's last two columns, 50 and 51.
+  const gfx::Surface shot = Snapshot();
+  EXPECT_EQ(ToRgb(shot.Pixel(50, 10)), (Rgb{blended, blended, blended}));
+  EXPECT_EQ(ToRgb(shot.Pixel(51, 10)), (Rgb{blended, blended, blended}));
+  EXPECT_EQ(ToRgb(shot.Pixel(49, 10)), (Rgb{0x40, 0x40, 0x40}));
+  EXPECT_EQ(ToRgb(shot.Pixel(52, 10)), (Rgb{0x40, 0x40, 0x40}));
 }

@@ -140,3 +140,31 @@ TEST(AlphaBlend, EmptyOrOutsideSourcesDrawNothingAndScaledBlendsUseNearest) {
   EXPECT_EQ(dst.Pixel(2, 0), 0xFF00FF00u);
   EXPECT_EQ(dst.Pixel(3, 0), 0xFF00FF00u);
 }
+
+TEST(AlphaBlend, PremultiplyAndBackRoundToNearest) {
+  struct Case {
+    std::uint32_t straight;
+    std::uint32_t premultiplied;
+    std::uint32_t back;  // what dividing the premultiplied pixel gives
+  };
+  const Case cases[] = {
+      {0x99FFFFFF, 0x99999999, 0x99FFFFFF},  // 60 % white
+      {0x80C86432, 0x80643219, 0x80C76432},  // 200 -> 100.4 -> 100 -> 199.2: 199
+      {0x01FF8001, 0x01010100, 0x01FFFF00},  // alpha 1 keeps only 0 or 255
+      {0xFF123456, 0xFF123456, 0xFF123456},  // opaque: unchanged
+      {0x00FFFFFF, 0x00000000, 0x00000000},  // transparent: colour 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.straight);
+    EXPECT_EQ(Premultiply(c.straight), c.premultiplied);
+    EXPECT_EQ(Unpremultiply(c.premultiplied), c.back);
+  }
+  // A channel above its alpha (not a premultiplied pixel) is capped.
+  EXPECT_EQ(Unpremultiply(0x40FF2010u), 0x40FF8040u);
+  // Every premultiplied value divides back to a colour that multiplies to it.
+  for (std::uint32_t a = 1; a < 256; ++a)
+    for (std::uint32_t c = 0; c <= a; ++c) {
+      const std::uint32_t p = a << 24 | c;
+      ASSERT_EQ(Premultiply(Unpremultiply(p)), p) << a << " " << c;
+    }
+}

@@ -131,6 +131,8 @@ TEST(BmpCodec, HostileFilesRaiseClearErrors) {
   const Case cases[] = {
       {"empty", {}, "BMP: not a BMP file (no \"BM\" signature)"},
       {"wrong signature", Bytes{'P', 'K', 0, 0}, "BMP: not a BMP file (no \"BM\" signature)"},
+      {"a PNG file", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0},
+       "BMP: not a BMP file (a PNG file: read it as a PNG image)"},
       {"header cut", Bytes(good.begin(), good.begin() + 30), "BMP: header lies outside the file"},
       {"pixels cut", Bytes(good.begin(), good.end() - 1), "BMP: pixel data lies outside the file"},
       {"pixel offset past the end", patched(10, 1000), "BMP: pixel data lies outside the file"},
@@ -171,7 +173,7 @@ TEST(BmpCodec, HostileFilesRaiseClearErrors) {
          return b;
        }(),
        "BMP: plane count 2 is not 1"},
-      {"RLE8", patched(30, 1), "BMP: unsupported compression 1 (RLE8)"},
+      {"RLE8 at 24 bits", patched(30, 1), "BMP: RLE8 needs 8 bits per pixel, not 24"},
       {"JPEG", patched(30, 4), "BMP: unsupported compression 4 (JPEG)"},
       {"bit fields at 24 bits", patched(30, 3),
        "BMP: bit fields need 16 or 32 bits per pixel, not 24"},

@@ -39,6 +39,29 @@ void SetU32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.at(at + i) = std::uint8_t(v >> (8 * i));
 }
 
+Bytes MakeRleBmp(int width, int height, int bitCount, const std::vector<std::uint32_t>& palette,
+                 const Bytes& encoded, std::uint32_t sizeImage) {
+  const std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(palette.size());
+  Bytes b = {'B', 'M'};
+  PutU32(b, offset + std::uint32_t(encoded.size()));
+  PutU32(b, 0);
+  PutU32(b, offset);
+  PutU32(b, 40);
+  PutU32(b, std::uint32_t(width));
+  PutU32(b, std::uint32_t(height));
+  PutU16(b, 1);
+  PutU16(b, std::uint32_t(bitCount));
+  PutU32(b, bitCount == 8 ? 1 : 2);
+  PutU32(b, sizeImage ? sizeImage : std::uint32_t(encoded.size()));
+  PutU32(b, 0);
+  PutU32(b, 0);
+  PutU32(b, std::uint32_t(palette.size()));
+  PutU32(b, 0);
+  for (std::uint32_t c : palette) PutU32(b, c);
+  b.insert(b.end(), encoded.begin(), encoded.end());
+  return b;
+}
+
 Bytes MakeDib(const DibSpec& s) {
   Bytes b;
   const int rows = s.height < 0 ? -s.height : s.height;

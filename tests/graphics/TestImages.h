@@ -32,6 +32,12 @@ Bytes MakeDib(const DibSpec& desc);
 // A BMP file around the DIB.
 Bytes MakeBmp(const DibSpec& desc);
 
+// A run-length encoded BMP file (compression 1 for 8 bits, 2 for 4 bits)
+// with the palette (0x00RRGGBB) and the encoded bytes as given; the header's
+// image size is sizeImage (0: the encoded bytes' length).
+Bytes MakeRleBmp(int width, int height, int bitCount, const std::vector<std::uint32_t>& palette,
+                 const Bytes& encoded, std::uint32_t sizeImage = 0);
+
 // The status bar's images, as the project stores them.
 Bytes MainBitmapFile();       // 1 x 22, 24 bits
 Bytes SeparatorBitmapFile();  // 2 x 20, 32 bits, premultiplied

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <brix/classes/MemoryStream.h>
 #include <brix/classes/Properties.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Bitmap.h>
@@ -152,3 +153,67 @@ TEST(GraphicsBitmap, SavedAfterResizeAsAFreshFile) {
 }
 
 }  // namespace
+
+TEST(GraphicsBitmap, AlphaFormatConvertsBetweenStraightAndPremultiplied) {
+  // Straight pixels, their premultiplied form, and what dividing gives back.
+  struct Pixel {
+    std::uint32_t straight, premultiplied, back;
+  };
+  const Pixel pixels[] = {
+      {0x99FFFFFF, 0x99999999, 0x99FFFFFF},  // 60 % white
+      {0x80C86432, 0x80643219, 0x80C76432},  // 200 comes back as 199
+      {0x00FFFFFF, 0x00000000, 0x00000000},  // alpha 0: colour 0
+      {0xFF123456, 0xFF123456, 0xFF123456},  // alpha 255: unchanged
+  };
+  std::vector<std::uint32_t> straight;
+  for (const Pixel& p : pixels) straight.push_back(p.straight);
+  TMemoryStream file(MakeBmp(4, 1, 32, straight));
+  TBitmap bitmap;
+  bitmap.LoadFromStream(&file);
+  // A 32-bit file's pixels load as stored, taken as straight alpha.
+  EXPECT_EQ(bitmap.AlphaFormat(), afDefined);
+  int changes = 0;
+  bitmap.OnChange = [&](TObject*) { ++changes; };
+  const auto row = [&](auto member) {
+    std::vector<std::uint32_t> want, got;
+    for (int x = 0; x < 4; ++x) {
+      want.push_back(pixels[x].*member);
+      got.push_back(bitmap.Pixels().Pixel(x, 0));
+    }
+    EXPECT_EQ(got, want);
+  };
+  bitmap.SetAlphaFormat(afPremultiplied);
+  row(&Pixel::premultiplied);
+  bitmap.SetAlphaFormat(afDefined);
+  row(&Pixel::back);
+  EXPECT_EQ(changes, 2);
+  // To and from afIgnored the pixels stay as they are.
+  bitmap.SetAlphaFormat(afIgnored);
+  row(&Pixel::back);
+  bitmap.SetAlphaFormat(afPremultiplied);
+  row(&Pixel::back);
+  // A copy keeps the format; drawing would blend it.
+  TBitmap copy;
+  copy.Assign(&bitmap);
+  EXPECT_EQ(copy.AlphaFormat(), afPremultiplied);
+  // 24 bits carry no alpha.
+  copy.SetPixelFormat(pf24bit);
+  EXPECT_EQ(copy.AlphaFormat(), afIgnored);
+  TMemoryStream rgb(MakeBmp(1, 3, 24, kStored[0].pixels));
+  copy.LoadFromStream(&rgb);
+  EXPECT_EQ(copy.AlphaFormat(), afIgnored);
+  copy.SetAlphaFormat(afDefined);
+  EXPECT_EQ(copy.PixelFormat(), pf32bit);
+}
+
+TEST(GraphicsBitmap, StoredPremultipliedImagesReadUnchanged) {
+  // The demo's images are premultiplied in their files: reading one keeps
+  // every byte, and it saves back as it was.
+  const Bytes payload = BitmapPayload(MakeBmp(2, 2, 32, kStored[2].pixels));
+  TBitmap bitmap;
+  bitmap.ReadDataBytes(payload);
+  EXPECT_EQ(bitmap.AlphaFormat(), afDefined);
+  EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0x64301E41u);
+  bitmap.SetAlphaFormat(afIgnored);
+  EXPECT_EQ(bitmap.WriteDataBytes(), payload);
+}

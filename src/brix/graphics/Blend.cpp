@@ -27,6 +27,23 @@ void Premultiply(Surface& pixels) {
   for (std::size_t i = 0; i < n; ++i) p[i] = Premultiply(p[i]);
 }
 
+std::uint32_t Unpremultiply(std::uint32_t premultiplied) {
+  const std::uint32_t a = premultiplied >> 24;
+  if (a == 255) return premultiplied;
+  if (a == 0) return 0;
+  const auto un = [a](std::uint32_t c) {
+    return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+  };
+  return a << 24 | un(Channel(premultiplied, 16)) << 16 | un(Channel(premultiplied, 8)) << 8 |
+         un(Channel(premultiplied, 0));
+}
+
+void Unpremultiply(Surface& pixels) {
+  std::uint32_t* p = pixels.Data();
+  const std::size_t n = std::size_t(pixels.Width()) * pixels.Height();
+  for (std::size_t i = 0; i < n; ++i) p[i] = Unpremultiply(p[i]);
+}
+
 std::uint32_t BlendOverReference(std::uint32_t src, std::uint32_t dst) {
   const std::uint32_t keep = 255 - (src >> 24);
   std::uint32_t out = 0;

@@ -22,6 +22,14 @@ std::uint32_t Premultiply(std::uint32_t straight);
 void Premultiply(Surface& pixels);
 ///@}
 
+/// Premultiplied alpha back to straight: every colour channel times
+/// 255 / alpha, rounded to nearest and capped at 255; alpha 0 gives colour 0.
+/// For one pixel, or every pixel of a surface in place.
+///@{
+std::uint32_t Unpremultiply(std::uint32_t premultiplied);
+void Unpremultiply(Surface& pixels);
+///@}
+
 /// Premultiplied `src` over `dst`, per channel (alpha included):
 /// src + dst * (255 - srcAlpha) / 255, rounded, saturating at 255 when a
 /// source channel exceeds its alpha.

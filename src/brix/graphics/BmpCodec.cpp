@@ -2,6 +2,7 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/Dib.h>
+#include <brix/graphics/PngCodec.h>
 
 namespace gfx {
 namespace {
@@ -108,6 +109,7 @@ bool KeepsHeader(const Surface& pixels, const BmpFormat& f) {
 
 BmpImage DecodeBmp(std::span<const std::uint8_t> file) {
   const ByteReader in(file, "BMP");
+  if (IsPng(file)) in.Fail("not a BMP file (a PNG file: read it as a PNG image)");
   if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
     in.Fail("not a BMP file (no \"BM\" signature)");
   const std::uint32_t fileSize = in.U32(2, "file header");

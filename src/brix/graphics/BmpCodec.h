@@ -22,7 +22,7 @@ inline constexpr std::int64_t kMaxImagePixels = 64 * 1024 * 1024;
 struct BmpFormat {
   std::uint32_t headerSize = 40;  ///< 12 core, 40 info, 108 V4, 124 V5
   int bitCount = 32;              ///< 1, 4, 8, 16, 24 or 32
-  std::uint32_t compression = 0;  ///< 0 BI_RGB, 3 BI_BITFIELDS
+  std::uint32_t compression = 0;  ///< 0 BI_RGB, 1 BI_RLE8, 2 BI_RLE4, 3 BI_BITFIELDS
   bool topDown = false;           ///< rows stored top row first
   std::uint32_t fileSize = 0;     ///< as stored in the file header
   std::uint32_t sizeImage = 0;
@@ -42,7 +42,8 @@ struct BmpImage {
 };
 
 /// Decodes a whole BMP file (the depths, compressions and headers BmpFormat
-/// lists). Throws EInvalidGraphic ("BMP: ...") for anything malformed, truncated,
+/// lists; run-length encoded ones bottom-up only, every run, delta and
+/// palette index checked, skipped pixels given palette index 0). Throws EInvalidGraphic ("BMP: ...") for anything malformed, truncated,
 /// unsupported or larger than the limits above. Reads nothing out of bounds.
 BmpImage DecodeBmp(std::span<const std::uint8_t> file);
 
@@ -51,7 +52,8 @@ BmpImage DecodeBmp(std::span<const std::uint8_t> file);
 /// EInvalidGraphicOperation for an empty image.
 std::vector<std::uint8_t> EncodeBmp(const Surface& pixels, bool as24Bit = false);
 /// Writes a decoded image back: 24-bit and 32-bit uncompressed images keep the
-/// header fields they were read with; other depths are written as 32-bit.
+/// header fields they were read with; other depths and run-length encoded
+/// images are written as 32-bit uncompressed.
 /// Throws EInvalidGraphicOperation for an empty image.
 std::vector<std::uint8_t> EncodeBmp(const BmpImage& image);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 #include <brix/graphics/BmpCodec.h>
 
@@ -67,7 +68,7 @@ void ReadSizes(const ByteReader& in, std::uint64_t at, bool icon, DibInfo& info)
   info.height = int(height);
 }
 
-void ReadFormat(const ByteReader& in, std::uint64_t at, DibInfo& info) {
+void ReadFormat(const ByteReader& in, std::uint64_t at, bool icon, DibInfo& info) {
   const bool core = info.headerSize == kCoreHeader;
   const int planes = in.U16(at + (core ? 8 : 12), "header");
   if (planes != 1) in.Fail("plane count %d is not 1", planes);
@@ -82,9 +83,17 @@ void ReadFormat(const ByteReader& in, std::uint64_t at, DibInfo& info) {
   info.yPelsPerMeter = in.I32(at + 28, "header");
   info.clrUsed = in.U32(at + 32, "header");
   info.clrImportant = in.U32(at + 36, "header");
-  if (info.compression != BI_RGB && info.compression != BI_BITFIELDS)
+  const bool rle = info.compression == BI_RLE8 || info.compression == BI_RLE4;
+  if ((info.compression != BI_RGB && info.compression != BI_BITFIELDS && !rle) || (rle && icon))
     in.Fail("unsupported compression %u (%s)", unsigned(info.compression),
             CompressionName(info.compression));
+  if (rle) {
+    const int needed = info.compression == BI_RLE8 ? 8 : 4;
+    if (b != needed)
+      in.Fail("%s needs %d bits per pixel, not %d", CompressionName(info.compression), needed, b);
+    if (info.topDown)
+      in.Fail("%s images cannot be stored top-down", CompressionName(info.compression));
+  }
   if (info.compression == BI_BITFIELDS && b != 16 && b != 32)
     in.Fail("bit fields need 16 or 32 bits per pixel, not %d", b);
 }
@@ -117,6 +126,7 @@ std::uint64_t ReadPalette(const ByteReader& in, std::uint64_t from, DibInfo& inf
     in.Fail("palette count %u out of range (at most %u)", unsigned(count), unsigned(max));
   const int entry = core ? 3 : 4;
   in.Need(from, std::uint64_t(count) * entry, "palette");
+  info.paletteCount = count;
   if (info.bitCount <= 8) {
     info.palette.fill(0xFF000000u);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -165,6 +175,103 @@ void DecodeRow(const std::uint8_t* src, const DibInfo& info, std::uint32_t* out)
   }
 }
 
+// Run-length encoded rows, bottom row first. Each pair of bytes is a run (a
+// count and one index, or for RLE4 two indices taken in turn) or, after a 0,
+// an escape: 0 ends the row, 1 ends the image, 2 moves by the next two bytes
+// (right, then up), 3 or more starts an absolute run of that many indices,
+// padded to an even number of bytes. Pixels a delta jumps over, and those
+// left when a row or the image ends early, keep index 0.
+class RleDecoder {
+ public:
+  RleDecoder(const ByteReader& in, std::span<const std::uint8_t> data, const DibInfo& info,
+             Surface& out)
+      : FIn(in),
+        FData(data),
+        FInfo(info),
+        FOut(out),
+        FName(info.compression == BI_RLE8 ? "RLE8" : "RLE4"),
+        FFour(info.compression == BI_RLE4) {}
+
+  void Run() {
+    for (;;) {
+      const int count = Next();
+      const int code = Next();
+      if (count > 0) {
+        Room(count);
+        for (int i = 0; i < count; ++i) Put(FFour ? (i % 2 ? code & 0x0F : code >> 4) : code);
+        continue;
+      }
+      switch (code) {
+        case 0:  // end of row
+          ++FRow;
+          FX = 0;
+          break;
+        case 1:  // end of image
+          return;
+        case 2: {  // delta
+          const int dx = Next();
+          const int dy = Next();
+          if (FX + dx > FInfo.width || FRow + dy >= FInfo.height)
+            FIn.Fail("%s delta (%d, %d) from x %d of row %d moves outside the image", FName, dx, dy,
+                     FX, FRow);
+          FX += dx;
+          FRow += dy;
+          break;
+        }
+        default: {  // absolute run
+          Room(code);
+          int byte = 0;
+          for (int i = 0; i < code; ++i) {
+            if (!FFour || i % 2 == 0) byte = Next();
+            Put(FFour ? (i % 2 ? byte & 0x0F : byte >> 4) : byte);
+          }
+          const int used = FFour ? (code + 1) / 2 : code;
+          if (used % 2) Next();
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  int Next() {
+    if (FAt >= FData.size()) FIn.Fail("%s data ends before its end-of-image marker", FName);
+    return FData[FAt++];
+  }
+  // Checks that `count` more pixels fit in the current row.
+  void Room(int count) const {
+    if (FRow >= FInfo.height) FIn.Fail("%s data runs past the last row", FName);
+    if (FX + count > FInfo.width)
+      FIn.Fail("%s run of %d pixels at x %d passes the end of row %d (width %d)", FName, count, FX,
+               FRow, FInfo.width);
+  }
+  void Put(int index) {
+    if (std::uint32_t(index) >= FInfo.paletteCount)
+      FIn.Fail("%s palette index %d out of range (%u colours)", FName, index,
+               unsigned(FInfo.paletteCount));
+    FOut.Row(FInfo.height - 1 - FRow)[FX++] = FInfo.palette[std::size_t(index)];
+  }
+
+  const ByteReader& FIn;
+  std::span<const std::uint8_t> FData;
+  const DibInfo& FInfo;
+  Surface& FOut;
+  const char* FName;
+  bool FFour;
+  std::size_t FAt = 0;
+  int FX = 0;
+  int FRow = 0;  // counted from the bottom, as stored
+};
+
+Surface ReadRlePixels(const ByteReader& in, std::uint64_t offset, const DibInfo& info) {
+  const std::uint64_t length =
+      info.sizeImage ? info.sizeImage : (offset < in.Size() ? in.Size() - offset : 0);
+  const auto data = in.Bytes(offset, length, "pixel data");
+  Surface out(info.width, info.height, info.palette[0]);
+  RleDecoder(in, data, info, out).Run();
+  return out;
+}
+
 }  // namespace
 
 std::uint8_t DibChannel::Extract(std::uint32_t pixel) const {
@@ -182,7 +289,7 @@ DibInfo ReadDibHeader(const ByteReader& in, std::uint64_t offset, bool icon) {
     in.Fail("unsupported header size %u", unsigned(info.headerSize));
   in.Need(offset, info.headerSize, "header");
   ReadSizes(in, offset, icon, info);
-  ReadFormat(in, offset, info);
+  ReadFormat(in, offset, icon, info);
   info.tableEnd = ReadPalette(in, ReadMasks(in, offset, info), info);
   return info;
 }
@@ -192,6 +299,8 @@ std::uint64_t DibStride(int width, int bitCount) {
 }
 
 Surface ReadDibPixels(const ByteReader& in, std::uint64_t offset, const DibInfo& info) {
+  if (info.compression == BI_RLE8 || info.compression == BI_RLE4)
+    return ReadRlePixels(in, offset, info);
   const std::uint64_t stride = DibStride(info.width, info.bitCount);
   const auto bytes = in.Bytes(offset, stride * std::uint64_t(info.height), "pixel data");
   Surface out(info.width, info.height);

@@ -12,6 +12,8 @@
 namespace gfx {
 
 inline constexpr std::uint32_t BI_RGB = 0;        ///< uncompressed
+inline constexpr std::uint32_t BI_RLE8 = 1;       ///< run-length encoded, 8 bits per pixel
+inline constexpr std::uint32_t BI_RLE4 = 2;       ///< run-length encoded, 4 bits per pixel
 inline constexpr std::uint32_t BI_BITFIELDS = 3;  ///< uncompressed, channels given by masks
 
 /// One colour channel of a BI_BITFIELDS pixel.
@@ -38,6 +40,7 @@ struct DibInfo {
   std::uint32_t clrImportant = 0;
   std::array<DibChannel, 4> channels{};      ///< r, g, b, a; a.mask 0: no alpha
   std::array<std::uint32_t, 256> palette{};  ///< 0xFFRRGGBB, unused entries black
+  std::uint32_t paletteCount = 0;            ///< entries the file stores
   std::uint64_t tableEnd = 0;  ///< offset just past the header, masks and colour table
 };
 
@@ -49,6 +52,8 @@ DibInfo ReadDibHeader(const ByteReader& in, std::uint64_t offset, bool icon);
 std::uint64_t DibStride(int width, int bitCount);
 
 /// Decodes the pixel rows that start at `offset` into a width x height surface.
+/// Run-length encoded pixels (BI_RLE8, BI_RLE4) run from `offset` to the end
+/// of the data, or for sizeImage bytes when the header gives it.
 Surface ReadDibPixels(const ByteReader& in, std::uint64_t offset, const DibInfo& info);
 
 }  // namespace gfx

@@ -3,6 +3,7 @@
 #include <brix/classes/ClassRegistry.h>
 #include <brix/classes/MemoryStream.h>
 #include <brix/classes/MetaClassBuilder.h>
+#include <brix/graphics/Blend.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Canvas.h>
 
@@ -11,6 +12,12 @@ namespace {
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 
 const bool kRegistered = (RegisterClass(TBitmap::StaticClass()), true);
+
+// A decoded file's alpha: only 32-bit pixels carry one (bit fields without
+// an alpha mask read as alpha 255, which is the same either way).
+TAlphaFormat LoadedAlphaFormat(const gfx::BmpImage& Image) {
+  return Image.format.bitCount == 32 ? afDefined : afIgnored;
+}
 
 std::uint32_t ReadCount(TStream* Stream) {
   std::uint8_t bytes[4];
@@ -77,11 +84,30 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     for (int y = 0; y < Height(); ++y)
       for (std::uint32_t *p = FImage.pixels.Row(y), *end = p + Width(); p != end; ++p)
         *p |= kOpaqueBlack;
+    FAlphaFormat = afIgnored;
   }
   Changed();
 }
 
-void TBitmap::LoadFromStream(TStream* Stream) { SetImage(gfx::DecodeBmp(ReadToEnd(Stream))); }
+void TBitmap::SetAlphaFormat(TAlphaFormat Value) {
+  if (Value == FAlphaFormat) return;
+  const bool multiply = FAlphaFormat == afDefined && Value == afPremultiplied;
+  const bool divide = FAlphaFormat == afPremultiplied && Value == afDefined;
+  if (multiply) gfx::Premultiply(FImage.pixels);
+  if (divide) gfx::Unpremultiply(FImage.pixels);
+  FAlphaFormat = Value;
+  // New pixels, or alpha in a 24-bit bitmap: the next save writes a fresh
+  // 32-bit header.
+  if (multiply || divide || (Value != afIgnored && FImage.format.bitCount != 32))
+    FImage.format = gfx::BmpFormat{.bitCount = 32};
+  Changed();
+}
+
+void TBitmap::LoadFromStream(TStream* Stream) {
+  gfx::BmpImage image = gfx::DecodeBmp(ReadToEnd(Stream));
+  const TAlphaFormat alpha = LoadedAlphaFormat(image);
+  SetImage(std::move(image), alpha);
+}
 
 void TBitmap::SaveToStream(TStream* Stream) {
   if (Empty()) return;
@@ -97,12 +123,14 @@ void TBitmap::ReadData(TStream* Stream) {
                             static_cast<long long>(left)));
   }
   if (count == 0) {
-    SetImage(gfx::BmpImage{});
+    SetImage(gfx::BmpImage{}, afIgnored);
     return;
   }
   std::vector<std::uint8_t> file(count);
   Stream->ReadBuffer(file.data(), count);
-  SetImage(gfx::DecodeBmp(file));
+  gfx::BmpImage image = gfx::DecodeBmp(file);
+  const TAlphaFormat alpha = LoadedAlphaFormat(image);
+  SetImage(std::move(image), alpha);
 }
 
 // The byte count tells up front whether anything follows the image, so such
@@ -129,12 +157,25 @@ void TBitmap::WriteData(TStream* Stream) {
 void TBitmap::Assign(TPersistent* Source) {
   if (Source == this) return;
   if (!Source) {
-    SetImage(gfx::BmpImage{});
+    SetImage(gfx::BmpImage{}, afIgnored);
   } else if (auto* other = dynamic_cast<TBitmap*>(Source)) {
-    SetImage(other->FImage);
+    SetImage(other->FImage, other->FAlphaFormat);
+  } else if (auto* graphic = dynamic_cast<TGraphic*>(Source)) {
+    gfx::Surface pixels = graphic->PremultipliedPixels();
+    SetImage(gfx::BmpImage{std::move(pixels), gfx::BmpFormat{.bitCount = 32}}, afPremultiplied);
   } else {
     TGraphic::Assign(Source);
   }
+}
+
+gfx::Surface TBitmap::PremultipliedPixels() const {
+  gfx::Surface out = FImage.pixels;
+  if (FAlphaFormat == afDefined) gfx::Premultiply(out);
+  if (FAlphaFormat == afIgnored) {
+    std::uint32_t* p = out.Data();
+    for (std::size_t i = 0, n = std::size_t(Width()) * Height(); i < n; ++i) p[i] |= kOpaqueBlack;
+  }
+  return out;
 }
 
 TCanvas* TBitmap::Canvas() {
@@ -143,12 +184,18 @@ TCanvas* TBitmap::Canvas() {
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const RECT& Rect) {
+  if (FAlphaFormat == afPremultiplied) {
+    GdiAlphaBlend(ACanvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), FDC.get(), 0,
+                  0, Width(), Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    return;
+  }
   StretchBlt(ACanvas->Handle(), Rect.left, Rect.top, Rect.Width(), Rect.Height(), FDC.get(), 0, 0,
              Width(), Height(), SRCCOPY);
 }
 
-void TBitmap::SetImage(gfx::BmpImage Image) {
+void TBitmap::SetImage(gfx::BmpImage Image, TAlphaFormat Alpha) {
   FImage = std::move(Image);
+  FAlphaFormat = Alpha;
   ResetHandle();
   Changed();
 }

@@ -14,6 +14,10 @@ const TMetaClass* TGraphic::StaticClass() {
   return &Meta;
 }
 
+gfx::Surface TGraphic::PremultipliedPixels() const {
+  throw EConvertError(Format("A %s has no pixels to give", ClassName().c_str()));
+}
+
 void TGraphic::LoadFromFile(const AnsiString& FileName) {
   std::ifstream file(FileName, std::ios::binary);
   if (!file) throw EReadError(Format("Cannot open file \"%s\"", FileName.c_str()));

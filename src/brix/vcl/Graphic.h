@@ -10,12 +10,13 @@
 
 #include <brix/classes/Persistent.h>
 #include <brix/classes/Stream.h>
+#include <brix/graphics/Surface.h>
 
 class TCanvas;
 
 /// The abstract image: a size, a file format, a `Data` payload for stored
 /// definitions, and a way to draw itself on a canvas (TCanvas::Draw).
-/// TBitmap and TIcon are the kinds there are.
+/// TBitmap, TIcon and TPngImage are the kinds there are.
 class TGraphic : public TPersistent {
  public:
   static const TMetaClass* StaticClass();
@@ -33,8 +34,12 @@ class TGraphic : public TPersistent {
   ///@}
   /// True when there is nothing to draw (0 x 0).
   virtual bool Empty() const = 0;
+  /// The graphic's pixels with premultiplied alpha, as drawing blends them
+  /// (TBitmap::Assign takes them from any graphic). EConvertError for a
+  /// graphic that has none to give (the default).
+  virtual gfx::Surface PremultipliedPixels() const;
 
-  /// The graphic's file format (BMP, ICO). Malformed input raises
+  /// The graphic's file format (BMP, ICO, PNG). Malformed input raises
   /// EInvalidGraphic and leaves the graphic as it was.
   ///@{
   virtual void LoadFromStream(TStream* Stream) = 0;

@@ -42,6 +42,9 @@ class TIcon : public TGraphic {
   /// Copies another icon (file and image, no sharing); null empties.
   void Assign(TPersistent* Source) override;
 
+  /// The image's pixels (premultiplied, mask applied).
+  gfx::Surface PremultipliedPixels() const override { return FImage.pixels; }
+
   /// The decoded image, premultiplied, mask applied.
   const gfx::IconImage& Image() const { return FImage; }
   /// The ICO file as it was loaded.

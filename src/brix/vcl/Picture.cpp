@@ -11,6 +11,7 @@
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/vcl/Bitmap.h>
 #include <brix/vcl/Icon.h>
+#include <brix/vcl/PngImage.h>
 
 namespace {
 
@@ -25,6 +26,7 @@ std::map<std::string, TGraphicClassEntry, std::less<>>& GraphicClasses() {
   static std::map<std::string, TGraphicClassEntry, std::less<>> classes = {
       {"TBitmap", {TBitmap::StaticClass(), [] { return new TBitmap; }, "bmp"}},
       {"TIcon", {TIcon::StaticClass(), [] { return new TIcon; }, "ico"}},
+      {"TPngImage", {TPngImage::StaticClass(), [] { return new TPngImage; }, "png"}},
   };
   return classes;
 }

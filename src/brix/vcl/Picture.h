@@ -61,7 +61,7 @@ class TPicture : public TPersistent {
   ///@}
 
   /// A file of a registered graphic class chosen by its extension (".bmp",
-  /// ".ico", any case); an unknown extension raises EInvalidGraphic. Saving
+  /// ".ico", ".png", any case); an unknown extension raises EInvalidGraphic. Saving
   /// writes the graphic's file (nothing without a graphic).
   ///@{
   void LoadFromFile(const AnsiString& FileName);
@@ -71,9 +71,9 @@ class TPicture : public TPersistent {
   /// Fired after the graphic was replaced or changed.
   TNotifyEvent OnChange;
 
-  /// Graphic classes by name, for Data payloads and SetGraphic. TBitmap and
-  /// TIcon are registered from the start, with the file extensions "bmp" and
-  /// "ico".
+  /// Graphic classes by name, for Data payloads and SetGraphic. TBitmap,
+  /// TIcon and TPngImage are registered from the start, with the file
+  /// extensions "bmp", "ico" and "png".
   ///@{
   static void RegisterGraphicClass(const TMetaClass* Class, TGraphicFactory Factory,
                                    const AnsiString& Extension = "");
