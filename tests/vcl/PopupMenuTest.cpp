@@ -197,12 +197,26 @@ TEST_F(PopupMenuTest, DrawsRowsInMenuColoursWithTheSelectionHighlighted) {
     const POINT open = RowCentre(Menu->Items(), 0, at);
     EXPECT_EQ(pixel({at.left + 4, open.y}), rgb(clHighlight));
     EXPECT_EQ(pixel({at.left + 4, RowCentre(Menu->Items(), 4, at).y}), rgb(clMenu));
-    // The disabled row's text is grey, the others' dark.
-    int grey = 0;
-    const POINT disabled = RowCentre(Menu->Items(), 2, at);
-    for (int x = at.left + 20; x < at.left + 60; ++x)
-      for (int y = disabled.y - 4; y <= disabled.y + 4; ++y) grey += pixel({x, y}) == rgb(clGrayText);
-    EXPECT_GT(grey, 3);
+    // Text is ink on the row's own background: grey for the disabled row,
+    // the highlight's text colour on the highlighted one.
+    struct Row {
+      int row;
+      TColor ink, background;
+    } rows[] = {{0, clHighlightText, clHighlight}, {2, clGrayText, clMenu}};
+    for (const Row& r : rows) {
+      const POINT c = RowCentre(Menu->Items(), r.row, at);
+      int ink = 0, text = 0, background = 0;
+      for (int x = at.left + 23; x < at.left + 60; ++x)
+        for (int y = c.y - 5; y <= c.y + 5; ++y) {
+          const std::uint32_t p = pixel({x, y});
+          ink += p == rgb(r.ink);
+          text += p != rgb(r.background);
+          background += p == rgb(r.background);
+        }
+      EXPECT_GT(ink, 0) << "row " << r.row;
+      EXPECT_GT(text, 15) << "row " << r.row;
+      EXPECT_GT(background, text) << "row " << r.row << ": the text is a block";
+    }
     Display->TypeKey(VK_ESCAPE);
   });
   Pump();

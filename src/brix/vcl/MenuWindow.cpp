@@ -171,7 +171,10 @@ void TMenuWindow::PaintRow(int Row) {
   font.SetColor(ink);
   SetBold(&font, item->Default());
   canvas->SetFont(&font);
+  // The canvas selects its brush into the context with the font, which
+  // makes the text opaque: the row's background shows between the letters.
   HDC dc = canvas->Handle();
+  SetBkMode(dc, TRANSPARENT);
   RECT text{r.left + MenuMetrics::Gutter, r.top, r.right, r.bottom};
   DrawTextA(dc, item->Caption().c_str(), -1, &text, kTextFormat);
   const AnsiString shortCut = ShortCutToText(item->ShortCut());
