@@ -5,8 +5,10 @@
 # pkg-config, both run on a private X server with a pixel check of the bar;
 # the example that reads its window from a file built with find_package and
 # run the same way; and the first example in a build that takes the library in
-# with add_subdirectory; and every installed header compiled alone with strict
-# warnings (scripts/check-headers.sh).
+# with add_subdirectory; the window that watches a file (a label, keys, panel
+# clicks, a PNG skin) built both ways and pixel-checked too; and every
+# installed header compiled alone with strict warnings
+# (scripts/check-headers.sh).
 # Usage: scripts/check-install.sh [build folder, default build-release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,13 +33,15 @@ scripts/check-headers.sh "$prefix"
 # Each example, copied out of the tree first so that nothing of it can reach
 # back into the sources.
 cp -r examples "$work/examples"
-for example in status_bar_in_code form_from_file; do
+for example in status_bar_in_code form_from_file log_watch; do
   cmake -S "$work/examples/$example" -B "$work/cmake-$example" -G Ninja \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
   ninja --quiet -C "$work/cmake-$example"
 done
-PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name brix-components.pc)")" \
-  make -s -C "$work/examples/status_bar_in_code" >/dev/null
+for example in status_bar_in_code log_watch; do
+  PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name brix-components.pc)")" \
+    make -s -C "$work/examples/$example" >/dev/null
+done
 
 # The same example in a build that takes the library in with add_subdirectory:
 # no tests of ours, no warnings as errors, no system library linked statically.
@@ -144,5 +148,8 @@ scripts/with-display.sh bash -c 'set -e
   check_bar "$work/cmake-form_from_file/form_from_file" "Window read from a file" 143
   check_bar "$work/subproject-build/example/status_bar_in_code" "Status bar built in code" 173
   check_hint_and_menu "$work/cmake-form_from_file/form_from_file"
+  # Its skin comes from PNG files: the background column is the same.
+  check_bar "$work/cmake-log_watch/log_watch" "Log Watch" 140
+  check_bar "$work/examples/log_watch/log_watch" "Log Watch" 140
 '
 echo "Install check passed: find_package and pkg-config builds of the examples run from $prefix"
