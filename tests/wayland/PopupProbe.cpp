@@ -4,8 +4,9 @@
 // about to show ("popup") and when an item is chosen ("click <caption>"),
 // where the controls lie in the form's client area ("control x y w h",
 // "other x y w h"), the cursor's height a hint goes below the pointer by
-// ("cursor h"), and a press on the control ("down x y", in the control's
-// coordinates).
+// ("cursor h"), a press on the control ("down x y", in the control's
+// coordinates), and each key press the form previews ("key VK" with "+shift",
+// "+ctrl", "+alt" for the modifiers held).
 #include <cstdio>
 #include <string>
 
@@ -46,6 +47,14 @@ class TProbeForm : public TForm {
     // Neither the hint's colour nor the menu's: both stand out over it.
     SetColor(TColor(0x804000));
     SetShowHint(true);
+    SetKeyPreview(true);
+    SetOnKeyDown([](TObject*, WORD& Key, TShiftState Shift) {
+      std::string line = "key " + std::to_string(Key);
+      if (Shift.Contains(ssShift)) line += "+shift";
+      if (Shift.Contains(ssCtrl)) line += "+ctrl";
+      if (Shift.Contains(ssAlt)) line += "+alt";
+      Say(line);
+    });
 
     auto* menu = new TPopupMenu(this);
     menu->SetOnPopup([](TObject*) { Say("popup"); });

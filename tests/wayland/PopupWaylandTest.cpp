@@ -5,10 +5,13 @@
 // read from its standard output. Runs under scripts/with-wayland.sh sway.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "PopupsTest.h"
 
@@ -97,6 +100,55 @@ TEST_F(SwayPopups, MenuTheCompositorFlipsIsWhereTheProgramThinksItIs) {
   const std::optional<Box> again = OpenMenu(at);
   ASSERT_TRUE(again) << "the menu did not open a second time";
   ExpectSecondItemChosen(*again);
+}
+
+// Keys on sway, through virtual keyboards (wtype): a keyboard is on the
+// seat from the start and for the whole test (a seat that gets its first
+// keyboard later hands that keyboard's first press over with the focus).
+class SwayKeys : public SwayPopups {
+ protected:
+  void SetUp() override {
+    Keyboard = std::make_unique<Child>(std::vector<std::string>{"wtype", "-s", "600000"});
+    ASSERT_TRUE(PollUntil(5000, [] {
+      return wltest::Run("swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'")
+          .has_value();
+    })) << "wtype brought no keyboard to sway's seat:\n"
+        << Keyboard->Stderr();
+    SwayPopups::SetUp();
+  }
+
+  // Types with a virtual keyboard of its own and waits for it to end.
+  void Type(const std::vector<std::string>& Args) {
+    std::vector<std::string> command{"wtype"};
+    command.insert(command.end(), Args.begin(), Args.end());
+    Child keys(command);
+    ASSERT_TRUE(keys.WaitForExit(10000) == 0) << "wtype failed:\n" << keys.Stderr();
+  }
+
+  std::unique_ptr<Child> Keyboard;
+};
+
+// Ctrl sent as modifier state alone (wl_keyboard.modifiers, no key event)
+// still makes Ctrl+Q.
+TEST_F(SwayKeys, AModifierSentAsStateAloneCounts) {
+  ASSERT_NO_FATAL_FAILURE(Type({"-M", "ctrl", "-k", "q", "-m", "ctrl"}));
+  EXPECT_TRUE(PollUntil(5000, [&] { return CountSaid("key 81+ctrl") == 1; }))
+      << "Ctrl+Q did not arrive as such; output:\n"
+      << Probe->Stdout();
+  EXPECT_EQ(CountSaid("key 81"), 0) << "Q arrived with Ctrl up";
+}
+
+// A key held for 1.2 s repeats at the compositor's rate (sway: after 600 ms,
+// 25 a second) until it is let go.
+TEST_F(SwayKeys, AHeldKeyRepeatsUntilItIsLetGo) {
+  ASSERT_NO_FATAL_FAILURE(Type({"-P", "a", "-s", "1200", "-p", "a"}));
+  ASSERT_TRUE(PollUntil(5000, [&] { return CountSaid("key 65") > 0; })) << Probe->Stdout();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int presses = CountSaid("key 65");
+  EXPECT_GE(presses, 5) << "a held key gave " << presses << " presses";
+  EXPECT_LE(presses, 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(CountSaid("key 65"), presses) << "the key went on repeating after its release";
 }
 
 // ---- weston nested in sway -------------------------------------------------

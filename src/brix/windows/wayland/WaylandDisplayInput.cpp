@@ -131,6 +131,7 @@ bool WaylandDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
       std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
   if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
   for (;;) {
+    if (FSeat) FSeat->Repeat(MonotonicMs());
     if (!FEvents.empty()) {
       event = FEvents.front();
       FEvents.pop_front();
@@ -141,6 +142,12 @@ bool WaylandDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       wait = std::max(0, int(left.count()));
+    }
+    // A held key wakes the wait when its next repeat is due.
+    if (const auto repeat = FSeat ? FSeat->NextRepeatMs() : std::nullopt) {
+      const auto due = int(std::min<std::uint64_t>(*repeat - std::min(*repeat, MonotonicMs()),
+                                                    std::uint64_t(INT32_MAX)));
+      wait = wait < 0 ? due : std::min(wait, due);
     }
     Dispatch(wait);
     if (FEvents.empty() && timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)

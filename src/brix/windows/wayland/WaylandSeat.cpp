@@ -7,7 +7,11 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <brix/windows/KeySyms.h>
+#include <brix/windows/WinUser.h>
 
 namespace win {
 
@@ -37,14 +41,27 @@ xkb_keymap* ReadKeymap(xkb_context* xkb, int fd, std::uint32_t size) {
   return keymap;
 }
 
-// What the display does not use: scrolling, and the compositor's key
-// repeat settings.
+// What the display does not use: scrolling.
 void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
 void PointerFrame(void*, wl_pointer*) {}
 void AxisSource(void*, wl_pointer*, std::uint32_t) {}
 void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
 void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
-void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+
+std::uint64_t SteadyMs() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The modifiers a compositor may report as state alone, by xkb's names.
+constexpr const char* kModifierNames[] = {XKB_MOD_NAME_SHIFT, XKB_MOD_NAME_CTRL, XKB_MOD_NAME_ALT};
+constexpr UINT kModifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+
+int ModifierIndex(UINT vk) {
+  for (int i = 0; i < 3; ++i)
+    if (kModifierKeys[i] == vk) return i;
+  return -1;
+}
 
 }  // namespace
 
@@ -189,7 +206,19 @@ void WaylandSeat::KeyEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* 
 }
 
 void WaylandSeat::KeyLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-  static_cast<WaylandSeat*>(data)->FKeyboardFocus = 0;
+  auto* seat = static_cast<WaylandSeat*>(data);
+  seat->FKeyboardFocus = 0;
+  seat->FRepeatKey = 0;
+}
+
+void WaylandSeat::PushKey(bool down, UINT vk, char32_t ch) {
+  DisplayEvent e;
+  e.surface = FKeyboardFocus;
+  e.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
+  e.vk = vk;
+  e.ch = down ? ch : 0;
+  if (const int m = ModifierIndex(vk); m >= 0) FModifierDown[m] = down;
+  FHandlers.push(e);
 }
 
 void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
@@ -197,21 +226,58 @@ void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t serial, std::uint3
   auto* seat = static_cast<WaylandSeat*>(data);
   if (!seat->FKeyboardFocus || !seat->FXkbState) return;
   xkb_keycode_t code = key + 8;  // evdev codes are X key codes less 8
-  DisplayEvent e;
-  e.surface = seat->FKeyboardFocus;
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
   if (down) seat->FGrabSerial = serial;
-  e.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
-  e.vk = VirtualKeyOfKeySym(xkb_state_key_get_one_sym(seat->FXkbState, code));
-  if (down) e.ch = xkb_state_key_get_utf32(seat->FXkbState, code);
-  if (e.vk) seat->FHandlers.push(e);
+  const UINT vk = VirtualKeyOfKeySym(xkb_state_key_get_one_sym(seat->FXkbState, code));
+  const char32_t ch = down ? xkb_state_key_get_utf32(seat->FXkbState, code) : 0;
+  if (down && seat->FRepeatRate > 0 && xkb_keymap_key_repeats(seat->FKeymap, code)) {
+    seat->FRepeatKey = code;
+    seat->FRepeatVk = vk;
+    seat->FRepeatCh = ch;
+    seat->FRepeatNext = SteadyMs() + std::uint64_t(std::max(0, seat->FRepeatDelay));
+  } else if (code == seat->FRepeatKey) {
+    seat->FRepeatKey = 0;  // released, or another key that does not repeat
+  }
+  if (vk) seat->PushKey(down, vk, ch);
+}
+
+void WaylandSeat::RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+  auto* seat = static_cast<WaylandSeat*>(data);
+  seat->FRepeatRate = rate;  // 0: keys do not repeat
+  seat->FRepeatDelay = delay;
+  if (rate <= 0) seat->FRepeatKey = 0;
+}
+
+std::optional<std::uint64_t> WaylandSeat::NextRepeatMs() const {
+  if (!FRepeatKey || !FKeyboardFocus) return std::nullopt;
+  return FRepeatNext;
+}
+
+void WaylandSeat::Repeat(std::uint64_t nowMs) {
+  const std::uint64_t interval = std::uint64_t(1000 / std::max(1, FRepeatRate));
+  while (FRepeatKey && FKeyboardFocus && FRepeatNext <= nowMs) {
+    if (FRepeatVk) PushKey(true, FRepeatVk, FRepeatCh);
+    FRepeatNext += std::max<std::uint64_t>(1, interval);
+  }
+}
+
+// A modifier that changed in the state alone comes as its key's press or
+// release, so that the window system knows it is held.
+void WaylandSeat::ReportModifiers() {
+  if (!FKeyboardFocus) return;
+  for (int i = 0; i < 3; ++i) {
+    const bool active =
+        xkb_state_mod_name_is_active(FXkbState, kModifierNames[i], XKB_STATE_MODS_EFFECTIVE) > 0;
+    if (active != FModifierDown[i]) PushKey(active, kModifierKeys[i], 0);
+  }
 }
 
 void WaylandSeat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                             std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
   auto* seat = static_cast<WaylandSeat*>(data);
-  if (seat->FXkbState)
-    xkb_state_update_mask(seat->FXkbState, depressed, latched, locked, 0, 0, group);
+  if (!seat->FXkbState) return;
+  xkb_state_update_mask(seat->FXkbState, depressed, latched, locked, 0, 0, group);
+  seat->ReportModifiers();
 }
 
 }  // namespace win

@@ -56,6 +56,14 @@ class WaylandSeat {
   // The surface is gone: it has no focus any more.
   void Forget(SurfaceId id);
 
+  // Key repeat, as the compositor's repeat_info asks: when the next press
+  // of the held key is due (steady-clock milliseconds), and pushing the
+  // presses due by nowMs.
+  ///@{
+  std::optional<std::uint64_t> NextRepeatMs() const;
+  void Repeat(std::uint64_t nowMs);
+  ///@}
+
  private:
   static void Capabilities(void* data, wl_seat* seat, std::uint32_t caps);
   static void SeatName(void* data, wl_seat*, const char* name);
@@ -77,6 +85,9 @@ class WaylandSeat {
                   std::uint32_t state);
   static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+  static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay);
+  void PushKey(bool down, UINT vk, char32_t ch);
+  void ReportModifiers();
 
   wl_seat* FSeat;
   Handlers FHandlers;
@@ -95,6 +106,15 @@ class WaylandSeat {
   xkb_context* FXkb = nullptr;
   xkb_keymap* FKeymap = nullptr;
   xkb_state* FXkbState = nullptr;
+  // Shift, Control and Alt as reported, which a compositor may change by
+  // modifier state alone (wl_keyboard.modifiers) without a key event.
+  bool FModifierDown[3] = {};
+  // The key being repeated (0: none), what it types, and when it repeats next.
+  std::int32_t FRepeatRate = 25, FRepeatDelay = 600;  // per second; ms
+  std::uint32_t FRepeatKey = 0;  // an xkb key code
+  UINT FRepeatVk = 0;
+  char32_t FRepeatCh = 0;
+  std::uint64_t FRepeatNext = 0;
 };
 
 }  // namespace win
