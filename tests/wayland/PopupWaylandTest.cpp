@@ -102,18 +102,12 @@ TEST_F(SwayPopups, MenuTheCompositorFlipsIsWhereTheProgramThinksItIs) {
   ExpectSecondItemChosen(*again);
 }
 
-// Keys on sway, through virtual keyboards (wtype): a keyboard is on the
-// seat from the start and for the whole test (a seat that gets its first
-// keyboard later hands that keyboard's first press over with the focus).
+// Keys on sway, through virtual keyboards (wtype), with one on the seat
+// from the start.
 class SwayKeys : public SwayPopups {
  protected:
   void SetUp() override {
-    Keyboard = std::make_unique<Child>(std::vector<std::string>{"wtype", "-s", "600000"});
-    ASSERT_TRUE(PollUntil(5000, [] {
-      return wltest::Run("swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'")
-          .has_value();
-    })) << "wtype brought no keyboard to sway's seat:\n"
-        << Keyboard->Stderr();
+    ASSERT_NO_FATAL_FAILURE(KeepAKeyboardOnSwaysSeat(Keyboard));
     SwayPopups::SetUp();
   }
 
@@ -232,12 +226,7 @@ class NestedWestonMenuKeys : public NestedWestonPopups {
  protected:
   void SetUp() override {
     ASSERT_EQ(Compositor(), "sway") << "run under scripts/with-wayland.sh sway";
-    Keyboard = std::make_unique<Child>(std::vector<std::string>{"wtype", "-s", "600000"});
-    ASSERT_TRUE(PollUntil(5000, [] {
-      return wltest::Run("swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'")
-          .has_value();
-    })) << "wtype brought no keyboard to sway's seat:\n"
-        << Keyboard->Stderr();
+    ASSERT_NO_FATAL_FAILURE(KeepAKeyboardOnSwaysSeat(Keyboard));
     NestedWestonPopups::SetUp();
   }
 

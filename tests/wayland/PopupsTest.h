@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "PopupPixels.h"
 #include "WaylandBed.h"
@@ -18,6 +20,18 @@
 namespace popuptest {
 
 using namespace wltest;
+
+// A virtual keyboard (wtype) that stays on sway's seat for the whole test,
+// so that the seat has a keyboard from the start: a seat that gets its
+// first keyboard later hands that keyboard's first press over with the focus.
+inline void KeepAKeyboardOnSwaysSeat(std::unique_ptr<Child>& Keyboard) {
+  Keyboard = std::make_unique<Child>(std::vector<std::string>{"wtype", "-s", "600000"});
+  ASSERT_TRUE(PollUntil(5000, [] {
+    return Run("swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'")
+        .has_value();
+  })) << "wtype brought no keyboard to sway's seat:\n"
+      << Keyboard->Stderr();
+}
 
 class PopupsTest : public ::testing::Test {
  protected:

@@ -19,7 +19,7 @@ struct TMenuRowSpec {
 
 /// Rows of a menu window in its client coordinates, and the window's size.
 struct TMenuGeometry {
-  std::vector<RECT> Rows;  ///< one per row spec, top to bottom
+  std::vector<RECT> Rows;  ///< one per row given, top to bottom
   int ShortCutX = 0;       ///< where shortcut texts start
   SIZE Size;               ///< the whole window, frame included
 };
