@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-win}"
 native="${2:-build}"
-scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
+scripts/deps.sh g++-mingw-w64-x86-64-posix wine64 nsis
 
 cmake --no-warn-unused-cli -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DBRIX_WERROR=ON >/dev/null
@@ -88,3 +88,98 @@ BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_MENU_PROBE="$(realpath "$dir/MenuProbe.exe")" \
   scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine"
 echo "Wine: the end-to-end tests of the demo, its start-up failure and the menu probe ran in $(ms "$start") ms"
+
+# The demo's installer (cmake/BrixWindowsInstaller.cmake), made by CPack with
+# NSIS: a 64-bit program, run silently into a folder whose name has spaces;
+# the program, its version information, the Start-menu shortcut and the
+# Uninstall entry are there, the installed demo draws its bar (the end-to-end
+# test of the demo, pointed at the installed .exe), and the silent uninstall
+# takes all of it away again. Then the import tables of the shipped programs.
+# The prefix's server ran the last programs on the Xvfb that is gone: stop it.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump || true)
+[ -n "$objdump" ] || { echo "No objdump to read the programs' headers with" >&2; exit 1; }
+start=$(date +%s%N)
+(cd "$build" && cpack -G NSIS) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+installer=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$work/cpack.log")
+[ -n "$installer" ] && [ -f "$installer" ] || { cat "$work/cpack.log"; echo "CPack made no installer" >&2; exit 1; }
+echo "NSIS: $(basename "$installer") made in $(ms "$start") ms"
+"$objdump" -f "$installer" >"$work/installer.head"
+grep -q 'file format pei-x86-64' "$work/installer.head" ||
+  { cat "$work/installer.head"; echo "$installer is not a 64-bit program" >&2; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "No project version in $build/CMakeCache.txt" >&2; exit 1; }
+drive_c="$WINEPREFIX/drive_c"
+folder_win='C:\Program Files\Brix Demo Test'
+folder="$drive_c/Program Files/Brix Demo Test"
+shortcut_folder="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brix Demo"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BrixDemo'
+# /D= must come last and unquoted, spaces and all: Wine would quote an
+# argument with spaces, cmd passes its command line on as it is. The wine
+# server's end is the end of every program of the prefix, the installer's too.
+cp "$installer" "$drive_c/BrixDemoSetup.exe"
+start=$(date +%s%N)
+timeout 120 "$wine" cmd /c "C:\\BrixDemoSetup.exe /S /D=$folder_win" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; echo "The installer failed" >&2; exit 1; }
+timeout 120 "$wineserver" -w
+for file in "$folder/BrixDemo.exe" "$folder/Uninstall.exe" "$shortcut_folder/Brix Demo.lnk" \
+  "$shortcut_folder/Uninstall.lnk"; do
+  [ -f "$file" ] || { find "$drive_c" -ipath '*brix*'; echo "The installer made no $file" >&2; exit 1; }
+done
+"$wine" reg query "$uninstall_key" >"$work/uninstall-key.txt" 2>&1 ||
+  { cat "$work/uninstall-key.txt"; echo "The installer registered no $uninstall_key" >&2; exit 1; }
+tr -d '\r' <"$work/uninstall-key.txt" >"$work/uninstall-key.lf"
+expect_value() { # name data
+  local data
+  data=$(sed -n "s/^    $1    REG_SZ    //p" "$work/uninstall-key.lf")
+  [ "$data" = "$2" ] || { cat "$work/uninstall-key.lf"; echo "$uninstall_key: $1 is not $2" >&2; exit 1; }
+}
+expect_value DisplayName "Brix Demo $version"
+expect_value DisplayVersion "$version"
+expect_value UninstallString "\"$folder_win\\Uninstall.exe\""
+echo "NSIS: installed silently into $folder_win in $(ms "$start") ms, with its shortcut and Uninstall entry"
+"$wine" "$dir/test_program_resources.exe" "$folder/BrixDemo.exe" >"$work/installed-resources.log" 2>&1 ||
+  { cat "$work/installed-resources.log"; exit 1; }
+echo "NSIS: the installed demo's resources read back: $(grep -F '[  PASSED  ]' "$work/installed-resources.log")"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+start=$(date +%s%N)
+BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$folder/BrixDemo.exe" \
+  scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine" --gtest_filter='WineDemo.*'
+echo "NSIS: the end-to-end test of the installed demo ran in $(ms "$start") ms"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+
+# Every shipped program imports the system's own DLLs alone.
+allowed=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll \
+comctl32.dll windowscodecs.dll version.dll "
+for exe in "$build/app/BrixDemo.exe" "$installer" "$folder/Uninstall.exe"; do
+  "$objdump" -p "$exe" >"$work/imports.txt" || { echo "$objdump cannot read $exe" >&2; exit 1; }
+  dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$work/imports.txt")
+  [ -n "$dlls" ] || { echo "No import table read from $exe" >&2; exit 1; }
+  for dll in $dlls; do
+    case "$allowed" in
+      *" ${dll,,} "*) ;;
+      *) echo "$exe imports $dll, which is not one of the system's own DLLs" >&2; exit 1 ;;
+    esac
+  done
+  echo "Imports: $(basename "$exe"):" $dlls
+done
+
+# The uninstaller copies itself to a temporary folder, starts that copy and
+# ends at once: the wine server's end is the copy's.
+start=$(date +%s%N)
+timeout 120 "$wine" "$folder/Uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
+  { cat "$work/uninstall.log"; echo "The uninstaller failed" >&2; exit 1; }
+timeout 120 "$wineserver" -w
+for path in "$folder" "$shortcut_folder"; do
+  [ ! -e "$path" ] || { find "$path"; echo "The uninstaller left $path behind" >&2; exit 1; }
+done
+if "$wine" reg query "$uninstall_key" >"$work/uninstall-key.txt" 2>&1; then
+  cat "$work/uninstall-key.txt"; echo "The uninstaller left $uninstall_key behind" >&2; exit 1
+fi
+if "$wine" reg query 'HKLM\Software\the TBrixStatusBar authors\BrixDemo' >/dev/null 2>&1; then
+  echo "The uninstaller left the installer's own registry key behind" >&2; exit 1
+fi
+echo "NSIS: uninstalled silently in $(ms "$start") ms, nothing left behind"
