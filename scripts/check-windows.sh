@@ -153,7 +153,7 @@ echo "NSIS: the end-to-end test of the installed demo ran in $(ms "$start") ms"
 
 # Every shipped program imports the system's own DLLs alone.
 allowed=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll \
-comctl32.dll windowscodecs.dll version.dll "
+comctl32.dll windowscodecs.dll "
 for exe in "$build/app/BrixDemo.exe" "$installer" "$folder/Uninstall.exe"; do
   "$objdump" -p "$exe" >"$work/imports.txt" || { echo "$objdump cannot read $exe" >&2; exit 1; }
   dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$work/imports.txt")
@@ -176,10 +176,10 @@ timeout 120 "$wineserver" -w
 for path in "$folder" "$shortcut_folder"; do
   [ ! -e "$path" ] || { find "$path"; echo "The uninstaller left $path behind" >&2; exit 1; }
 done
-if "$wine" reg query "$uninstall_key" >"$work/uninstall-key.txt" 2>&1; then
-  cat "$work/uninstall-key.txt"; echo "The uninstaller left $uninstall_key behind" >&2; exit 1
-fi
-if "$wine" reg query 'HKLM\Software\the TBrixStatusBar authors\BrixDemo' >/dev/null 2>&1; then
-  echo "The uninstaller left the installer's own registry key behind" >&2; exit 1
-fi
+# A key that is gone, and not a reg that failed otherwise.
+for key in "$uninstall_key" 'HKLM\Software\the TBrixStatusBar authors\BrixDemo'; do
+  if "$wine" reg query "$key" >"$work/gone.txt" 2>&1 || ! grep -qF 'Unable to find' "$work/gone.txt"; then
+    cat "$work/gone.txt"; echo "The uninstaller left $key behind" >&2; exit 1
+  fi
+done
 echo "NSIS: uninstalled silently in $(ms "$start") ms, nothing left behind"
