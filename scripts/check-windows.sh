@@ -9,6 +9,9 @@
 # Then the end-to-end tests under Wine (tests/e2e/WineDemoE2ETest.cpp and
 # WineMenuE2ETest.cpp, a Linux program built in the native build folder) on a
 # private Xvfb: the demo, and a program's popup menu and hint.
+# Then the demo's installer (NSIS): built, installed silently, its demo run
+# from the installed folder, uninstalled; and the import tables of the
+# shipped programs (system DLLs alone).
 # Usage: scripts/check-windows.sh [Windows build folder, default build-win]
 #                                 [native build folder, default build]
 set -euo pipefail
