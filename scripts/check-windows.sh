@@ -99,10 +99,11 @@ rm -f "$build"/brix-*-win64-mingw-w64.zip
 (cd "$build" && cpack -G ZIP) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
 zips=("$build"/brix-*-win64-mingw-w64.zip)
 [ "${#zips[@]}" = 1 ] && [ -f "${zips[0]}" ] || { cat "$work/cpack.log"; echo "cpack made no kit" >&2; exit 1; }
+zip=$(realpath "${zips[0]}")
 unpacked="$work/dev kit"
 mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$(realpath "${zips[0]}")")
-kit="$unpacked/$(basename "${zips[0]}" .zip)"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+kit="$unpacked/$(basename "$zip" .zip)"
 for f in include/brix/components/BrixStatusBar.h include/brix/windows/win32/OpenWin32Display.h \
   lib/libbrix-components.a lib/libbrix-win32.a lib/cmake/Brix/BrixConfig.cmake \
   lib/cmake/Brix/BrixTargets.cmake share/brix/skins/default/MainBitmap.bmp \
@@ -168,4 +169,4 @@ export wine program work expected
 "$wineserver" -w
 start=$(date +%s%N)
 scripts/with-xvfb.sh -- bash -c 'set -e; kit_bar_check'
-echo "Wine: a program built against the kit ($(basename "${zips[0]}")) drew its bar from the kit's skin in $(ms "$start") ms"
+echo "Wine: a program built against the kit ($(basename "$zip")) drew its bar from the kit's skin in $(ms "$start") ms"
