@@ -9,6 +9,9 @@
 # Then the end-to-end tests under Wine (tests/e2e/WineDemoE2ETest.cpp and
 # WineMenuE2ETest.cpp, a Linux program built in the native build folder) on a
 # private Xvfb: the demo, and a program's popup menu and hint.
+# Last, the development kit: its ZIP made by CPack and unpacked into a
+# folder whose path has a space, an example built against it from outside the
+# tree and its bar's pixels checked under Wine.
 # Usage: scripts/check-windows.sh [Windows build folder, default build-win]
 #                                 [native build folder, default build]
 set -euo pipefail
