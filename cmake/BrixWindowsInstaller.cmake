@@ -10,17 +10,10 @@
 # development kit the Windows build's other install rules install.
 install(TARGETS BrixDemo RUNTIME DESTINATION . COMPONENT BrixDemo)
 
-set(CPACK_GENERATOR NSIS)
-# The values reach the NSIS script as written here (backslashes and $).
-set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};Brix;BrixDemo;/")
-set(CPACK_PACKAGE_NAME "Brix Demo")
-set(CPACK_PACKAGE_VENDOR "the TBrixStatusBar authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "the demo of the image-drawn status bar and progress bar")
-set(CPACK_PACKAGE_FILE_NAME "BrixDemo-${PROJECT_VERSION}-win64")
+# What differs from the development kit's package (its name, file name and
+# component) is set per generator in BrixWindowsCPack.cmake.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Brix Demo")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "BrixDemo")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 # Our copy of CMake's NSIS template, which makes 64-bit programs (see its
@@ -35,5 +28,3 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "BrixDemo.exe")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
     [=[CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Brix Demo.lnk" "$INSTDIR\BrixDemo.exe"]=])
 set(CPACK_NSIS_DELETE_ICONS_EXTRA [=[Delete "$SMPROGRAMS\$MUI_TEMP\Brix Demo.lnk"]=])
-
-include(CPack)

@@ -12,6 +12,9 @@
 # Then the demo's installer (NSIS): built, installed silently, its demo run
 # from the installed folder, uninstalled; and the import tables of the
 # shipped programs (system DLLs alone).
+# Last, the development kit: its ZIP made by CPack and unpacked into a
+# folder whose path has a space, an example built against it from outside the
+# tree and its bar's pixels checked under Wine.
 # Usage: scripts/check-windows.sh [Windows build folder, default build-win]
 #                                 [native build folder, default build]
 set -euo pipefail
@@ -186,3 +189,84 @@ for key in "$uninstall_key" 'HKLM\Software\the TBrixStatusBar authors\BrixDemo';
   fi
 done
 echo "NSIS: uninstalled silently in $(ms "$start") ms, nothing left behind"
+# The development kit (cmake/BrixWindowsKit.cmake): the ZIP made by CPack,
+# unpacked into a folder whose path has a space, and a program from outside
+# the tree (the example that builds its window in code, copied out of the
+# kit) cross-built against it with find_package, then run under Wine on a
+# private Xvfb with the skin of the unpacked kit, where a column of its bar
+# must show the skin's background image.
+rm -f "$build"/brix-*-win64-mingw-w64.zip
+(cd "$build" && cpack -G ZIP) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+zips=("$build"/brix-*-win64-mingw-w64.zip)
+[ "${#zips[@]}" = 1 ] && [ -f "${zips[0]}" ] || { cat "$work/cpack.log"; echo "cpack made no kit" >&2; exit 1; }
+zip=$(realpath "${zips[0]}")
+unpacked="$work/dev kit"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+kit="$unpacked/$(basename "$zip" .zip)"
+for f in include/brix/components/BrixStatusBar.h include/brix/windows/win32/OpenWin32Display.h \
+  lib/libbrix-components.a lib/libbrix-win32.a lib/cmake/Brix/BrixConfig.cmake \
+  lib/cmake/Brix/BrixTargets.cmake share/brix/skins/default/MainBitmap.bmp \
+  examples/status_bar_in_code/main.cpp docs/known-gaps.md README.md; do
+  [ -f "$kit/$f" ] || { echo "The kit has no $f" >&2; exit 1; }
+done
+for f in include/brix/graphics/pixman include/brix/windows/x11 lib/pkgconfig; do
+  [ ! -e "$kit/$f" ] || { echo "The kit has $f, which is not for Windows" >&2; exit 1; }
+done
+if grep -rlF -e "$PWD" -e "$(realpath "$build")" "$kit/lib/cmake"; then
+  echo "The kit's CMake package names the build's folders" >&2
+  exit 1
+fi
+consumer="$work/someone else's program"
+cp -r "$kit/examples/status_bar_in_code" "$consumer"
+cmake -S "$consumer" -B "$consumer/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$kit" >"$work/consumer.log" 2>&1 || { cat "$work/consumer.log"; exit 1; }
+found=$(sed -n 's/^Brix_DIR:PATH=//p' "$consumer/build/CMakeCache.txt")
+[ "$found" = "$kit/lib/cmake/Brix" ] || { echo "find_package found Brix in \"$found\", not in the kit" >&2; exit 1; }
+ninja --quiet -C "$consumer/build" -j "${BRIX_JOBS:-$(nproc)}"
+program="$consumer/build/status_bar_in_code.exe"
+[ -f "$program" ] || { echo "The program built against the kit is not there: $program" >&2; exit 1; }
+
+# The 22 rows of the background image, as "#RRGGBB" lines.
+column_of() { convert "$@" -depth 8 txt:- | awk 'NR > 1 { print $3 }' | cut -c1-7; }
+expected=$(column_of "$kit/share/brix/skins/default/MainBitmap.bmp")
+[ "$(wc -l <<<"$expected")" -eq 22 ] || { echo "The kit's MainBitmap.bmp is not 22 rows high" >&2; exit 1; }
+# The program reads the skin from the kit's Brix_SKIN_DIR, compiled in as
+# a path of this machine, which Wine finds on its drive Z:.
+kit_bar_check() {
+  local window= pid got= shot="$work/kit-shot.png" height
+  "$wine" "$program" & pid=$!
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --name '^Status bar built in code$' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    kill "$pid" 2>/dev/null || true
+    echo "The program built against the kit showed no window" >&2
+    return 1
+  fi
+  # Without a window manager, Wine's X window is the client area alone.
+  for _ in $(seq 1 50); do
+    import -window "$window" "$shot"
+    height=$(identify -format %h "$shot")
+    got=$(column_of "$shot" -crop "1x22+173+$((height - 22))" +repage)
+    [ "$got" = "$expected" ] && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" || true
+  if [ "$got" != "$expected" ]; then
+    echo "The kit's program: the bar's column 173 shows" $got "instead of the background" $expected >&2
+    return 1
+  fi
+}
+export -f column_of kit_bar_check
+export wine program work expected
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+start=$(date +%s%N)
+scripts/with-xvfb.sh -- bash -c 'set -e; kit_bar_check'
+echo "Wine: a program built against the kit ($(basename "$zip")) drew its bar from the kit's skin in $(ms "$start") ms"

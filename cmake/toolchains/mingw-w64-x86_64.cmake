@@ -27,3 +27,8 @@ find_program(BRIX_WINE NAMES wine64 wine HINTS /usr/lib/wine)
 if(BRIX_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${BRIX_WINE})
 endif()
+
+# The modes above search below a root only: a prefix named in
+# CMAKE_PREFIX_PATH (an unpacked development kit, say) becomes a root of its
+# own, so that find_package looks there as it is.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
