@@ -22,6 +22,10 @@ class State {
   State(std::int64_t iterations, std::vector<std::int64_t> args)
       : iterations_(iterations), args_(std::move(args)) {}
 
+  // What `for (auto _ : state)` gets: a type marked unused, so that the
+  // unnamed loop variable draws no warning.
+  struct __attribute__((unused)) Value {};
+
   // The loop's time runs from begin() to the last test of the loop's end.
   struct Iterator {
     State* state;
@@ -32,7 +36,7 @@ class State {
       return false;
     }
     void operator++() { --left; }
-    int operator*() const { return 0; }
+    Value operator*() const { return {}; }
   };
   Iterator begin();
   Iterator end() { return {this, 0}; }
