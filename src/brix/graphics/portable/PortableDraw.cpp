@@ -1,10 +1,8 @@
-// Fills and alpha blending as plain loops. Each blended pixel goes through
-// BlendOverReference itself, so the pixels equal the pixman half's. (The
-// Windows system's own per-pixel blend would not: it wraps a colour channel
-// that is larger than its alpha, ours saturates at 255.)
-#include <algorithm>
-
-#include <brix/graphics/Blend.h>
+// Fills and alpha blending, row by row through BlendRow.h (SSE2 where built,
+// the same pixels as BlendOverReference), so the pixels equal the pixman
+// half's. (The Windows system's own per-pixel blend would not: it wraps a
+// colour channel that is larger than its alpha, ours saturates at 255.)
+#include <brix/graphics/portable/BlendRow.h>
 #include <brix/graphics/Clip.h>
 #include <brix/graphics/Seam.h>
 
@@ -12,7 +10,7 @@ namespace gfx {
 
 void FillTarget(Surface& s, const RECT& r, std::uint32_t argb) {
   if (r.IsEmpty()) return;
-  for (int y = r.top; y < r.bottom; ++y) std::fill_n(s.Row(y) + r.left, r.Width(), argb);
+  for (int y = r.top; y < r.bottom; ++y) FillRow(s.Row(y) + r.left, r.Width(), argb);
 }
 
 void CompositeOver(DeviceContext& dst, int x, int y, int w, int h, const Surface& src, int sx,
@@ -24,10 +22,8 @@ void CompositeOver(DeviceContext& dst, int x, int y, int w, int h, const Surface
     const int fromX = int(sx + (std::int64_t(c.left) - o.x - x));
     const int fromY = int(sy + (std::int64_t(c.top) - o.y - y));
     for (int row = 0; row < c.Height(); ++row) {
-      const std::uint32_t* in = src.Row(fromY + row) + fromX;
-      std::uint32_t* to = out.Row(c.top + row) + c.left;
-      for (int i = 0; i < c.Width(); ++i)
-        to[i] = BlendOverReference(ScaleSource(in[i], constantAlpha, perPixelAlpha), to[i]);
+      BlendRowOver(src.Row(fromY + row) + fromX, out.Row(c.top + row) + c.left, c.Width(),
+                   constantAlpha, perPixelAlpha);
     }
   });
 }
