@@ -731,7 +731,9 @@ int Host::ShowMessageBox(std::uint32_t owner, const std::string& text, const std
   FImpl->RunSystemLoop(serve, [&] {
     pressed = ::MessageBoxW(hwnd, Wide(text).c_str(), Wide(caption).c_str(), type);
   });
-  return pressed;
+  // The system answers 0 when the box cannot be made, and -1 (no button's
+  // ID) when it has no display to show it on.
+  return std::max(pressed, 0);
 }
 
 int Host::TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,
