@@ -103,8 +103,8 @@ TEST(WineStartupFailure, IsShownInTheSystemsMessageBoxAndEndsWithStatusOne) {
 
 // Without an X display to reach, the system can make no window and show no
 // box: the demo ends with status 1 and says on standard error what failed,
-// in the system's words (Wine gives no error code here, so the call is
-// named alone), rather than nothing. `display` is what DISPLAY becomes
+// in the system's words (or the call alone when the system gives no error
+// code), rather than nothing. `display` is what DISPLAY becomes
 // (empty: unset).
 void ExpectReasonOnStandardError(const std::string& display) {
   ExpectRunnable("BRIX_WINE");
@@ -127,8 +127,13 @@ void ExpectReasonOnStandardError(const std::string& display) {
   EXPECT_EQ(*status, 1);
   const std::string line = PrivateServer::ReadLine(err[0], 5000);
   close(err[0]);
-  // Standard error in text mode: a Windows line ending.
-  EXPECT_EQ(line, "Brixdemo: cannot create a window: CreateWindowExW failed.\r");
+  // The system's text follows when it gives an error ("...: DLL
+  // initialization failed" once its desktop process has run on a display);
+  // standard error is in text mode: a Windows line ending.
+  const std::string named = "Brixdemo: cannot create a window: CreateWindowExW failed";
+  EXPECT_EQ(line.substr(0, named.size()), named) << line;
+  EXPECT_TRUE(line.ends_with(".\r")) << line;
+  EXPECT_EQ(line.find("(error "), std::string::npos) << "a number, not the reason: " << line;
 }
 
 TEST(WineWithoutDisplay, TheDemoEndsWithStatusOneAndTheReasonOnStandardError) {
