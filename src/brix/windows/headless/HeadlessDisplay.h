@@ -127,9 +127,7 @@ class HeadlessDisplay : public Display {
   }
   bool PointerButtonDown() override { return FButtonsDown != 0; }
   SIZE ScreenSize() override { return FScreen; }
-  RECT VirtualScreen() override {
-    return FDesktop.IsEmpty() ? Display::VirtualScreen() : FDesktop;
-  }
+  RECT VirtualScreen() override { return FDesktop.IsEmpty() ? Display::VirtualScreen() : FDesktop; }
   std::uint64_t MonotonicMs() override { return FNowMs; }
   WallClock LocalTime() override;
   int StartupShowCommand() override { return FStartupShow; }

@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <cwctype>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -47,8 +47,7 @@ std::string Narrow(const std::wstring& wide) {
       WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string out(std::size_t(std::max(n, 0)), '\0');
   if (n > 0)
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
 
@@ -59,9 +58,9 @@ std::string Failed(const char* call, DWORD error) {
   std::string what = std::string(call) + " failed";
   if (error == 0) return what;
   wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
   std::wstring reason = n > 0 && text ? std::wstring(text, n) : std::wstring();
   if (text) LocalFree(text);
   while (!reason.empty() && (std::iswspace(reason.back()) || reason.back() == L'.'))
@@ -293,8 +292,8 @@ struct Host::Impl {
       if (dib) DeleteObject(dib);
       w.failedWidth = width;
       w.failedHeight = height;
-      throw OutOfMemory("Not enough memory to show the window at " + std::to_string(width) +
-                        " x " + std::to_string(height) + " pixels (" + why +
+      throw OutOfMemory("Not enough memory to show the window at " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels (" + why +
                         "); it shows what it showed before until it is made smaller");
     }
     ReleaseDib(w);
