@@ -85,9 +85,24 @@ echo "Wine: the demo's resources read back in $(ms "$start") ms: $(grep -F '[  P
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 start=$(date +%s%N)
-scripts/with-xvfb.sh -- "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
+BRIX_WINE_DESKTOP=0,0,1920,1080 scripts/with-xvfb.sh --screen 1920x1080x24 -- \
+  "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
   { cat "$work/win32.log"; exit 1; }
 echo "Wine: the Win32 display's test ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/win32.log")"
+
+# The screen and desktop measures again inside a Wine desktop of another
+# size than the X screen: what the display reports comes from the system.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+BRIX_WINE_DESKTOP=0,0,1500,900 scripts/with-xvfb.sh --screen 1920x1080x24 -- \
+  "$wine" explorer /desktop=brixcheck,1500x900 "$dir/test_win32_display.exe" \
+  --gtest_filter='*TheScreenIsThePrimaryMonitorAndTheDesktopTheVirtualScreen' \
+  >"$work/win32-desktop.log" 2>&1 || { cat "$work/win32-desktop.log"; exit 1; }
+passed=$(grep -F '[  PASSED  ] 1 test.' "$work/win32-desktop.log" || true)
+[ -n "$passed" ] || { cat "$work/win32-desktop.log"; echo "the display's measures in a Wine desktop: no pass" >&2; exit 1; }
+echo "Wine: the display's measures in a Wine desktop of 1500 x 900: $passed"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \

@@ -61,6 +61,30 @@ TEST_F(FormTest, DesktopCenterPlacesTheFormOnFirstShow) {
   }
 }
 
+// The desktop of two monitors, the second left of and above the primary
+// one: the form is centred on all of it, from the desktop's own origin, and
+// the metrics report it as the system's would.
+TEST_F(FormTest, DesktopCenterCentresOnTheWholeDesktopFromItsOrigin) {
+  Display->SetScreenSize({1920, 1080});
+  Display->SetVirtualScreen({-1280, -200, 1920, 1080});
+  EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), -1280);
+  EXPECT_EQ(GetSystemMetrics(SM_YVIRTUALSCREEN), -200);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 3200);
+  EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1280);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+  std::unique_ptr<TForm> desktop(NewForm(440, 201));
+  desktop->SetPosition(poDesktopCenter);
+  desktop->Show();
+  EXPECT_EQ(desktop->Left(), -1280 + (3200 - 440) / 2);
+  EXPECT_EQ(desktop->Top(), -200 + (1280 - 201) / 2);
+  // Centring on the screen stays on the primary monitor.
+  std::unique_ptr<TForm> screen(NewForm(440, 201));
+  screen->SetPosition(poScreenCenter);
+  screen->Show();
+  EXPECT_EQ(screen->Left(), (1920 - 440) / 2);
+  EXPECT_EQ(screen->Top(), (1080 - 201) / 2);
+}
+
 TEST_F(FormTest, ShownOnlyOnceCentred) {
   std::unique_ptr<TForm> form(NewForm());
   form->SetPosition(poDesktopCenter);

@@ -102,6 +102,18 @@ MenuFacts ShownMenu() {
 
 std::string ForegroundTitle() { return TitleOf(GetForegroundWindow()); }
 
+ScreenFacts Screens() {
+  ScreenFacts f;
+  f.width = GetSystemMetrics(SM_CXSCREEN);
+  f.height = GetSystemMetrics(SM_CYSCREEN);
+  f.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  f.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  f.right = f.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  f.bottom = f.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  f.monitors = GetSystemMetrics(SM_CMONITORS);
+  return f;
+}
+
 bool ClientSize(const std::string& title, int& width, int& height) {
   RECT r;
   HWND hwnd = Find(title);

@@ -37,6 +37,14 @@ struct MenuFacts {
 };
 /// The first visible popup menu of the system's; found false when none shows.
 MenuFacts ShownMenu();
+/// The system's measures of its screens: the primary monitor's size and the
+/// virtual screen, the rectangle that holds every monitor.
+struct ScreenFacts {
+  int width = 0, height = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;  ///< the virtual screen
+  int monitors = 0;
+};
+ScreenFacts Screens();
 /// The client size of the top-level window with this title; false when none.
 bool ClientSize(const std::string& title, int& width, int& height);
 /// The pixel (0x00RRGGBB) the system shows at client (x, y) of that window.

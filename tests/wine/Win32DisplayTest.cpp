@@ -5,16 +5,22 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include <brix/base/SysUtils.h>
+#include <brix/graphics/Surface.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/windows/WinUser.h>
 #include <brix/windows/Window.h>
 #include <brix/windows/WindowSystem.h>
 #include <brix/windows/win32/OpenWin32Display.h>
+#include <brix/windows/win32/Win32Host.h>
 
 #include "SystemSide.h"
 
@@ -123,6 +129,101 @@ TEST_F(Win32Display, TheSystemShowsOurClientAreaAtOurSize) {
   ReleaseDC(Top, dc);
   EXPECT_TRUE(PumpUntil([] { return systemside::PixelAt(kTitle, 15, 15) == 0x0080FF; }));
   EXPECT_EQ(systemside::PixelAt(kTitle, 40, 40), 0xC81E3Cu);
+}
+
+// The screen is the primary monitor, the desktop the virtual screen, as the
+// system measures them. BRIX_WINE_DESKTOP ("left,top,right,bottom", set by
+// scripts/check-windows.sh) says what the system's desktop must be: the X
+// server's screen, or a Wine desktop of another size.
+TEST_F(Win32Display, TheScreenIsThePrimaryMonitorAndTheDesktopTheVirtualScreen) {
+  const systemside::ScreenFacts system = systemside::Screens();
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), system.width);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), system.height);
+  EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), system.left);
+  EXPECT_EQ(GetSystemMetrics(SM_YVIRTUALSCREEN), system.top);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), system.right - system.left);
+  EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), system.bottom - system.top);
+  const RECT desktop = win::CurrentDisplay().VirtualScreen();
+  EXPECT_EQ(desktop, (RECT{system.left, system.top, system.right, system.bottom}));
+  const char* expected = std::getenv("BRIX_WINE_DESKTOP");
+  ASSERT_NE(expected, nullptr) << "BRIX_WINE_DESKTOP is not set";
+  RECT want{};
+  ASSERT_EQ(std::sscanf(expected, "%d,%d,%d,%d", &want.left, &want.top, &want.right, &want.bottom),
+            4)
+      << "BRIX_WINE_DESKTOP=" << expected;
+  EXPECT_EQ(desktop, want) << "the system's monitors: " << system.monitors;
+}
+
+// A DIB section the system gives without its pixels (as near the end of the
+// address space) is never written through: the present raises the
+// out-of-memory failure once for that size, the system's window keeps what
+// it showed, and a later size that can be had shows again.
+TEST_F(Win32Display, ADibSectionWithoutPixelsIsTheOutOfMemoryFailureOnce) {
+  RECT before;
+  GetWindowRect(Top, &before);
+  struct Unhook {
+    ~Unhook() { win::host::Host::FailDibSectionsForTest(false); }
+  } unhook;
+  win::host::Host::FailDibSectionsForTest(true);
+  std::string message;
+  int failures = 0;
+  bool outOfMemory = false;
+  // The present may come within the call that sizes the window, or later.
+  const auto catching = [&](const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const Exception& e) {
+      ++failures;
+      message = e.Message().c_str();
+      outOfMemory = dynamic_cast<const EOutOfMemory*>(&e) != nullptr;
+    }
+  };
+  // PumpUntil, with every dispatch inside `catching`.
+  const auto pumpCatching = [&](const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      catching([] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+          TranslateMessage(&m);
+          DispatchMessageA(&m);
+        }
+      });
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  catching([&] {
+    SetWindowPos(Top, nullptr, 0, 0, before.right - before.left + 40,
+                 before.bottom - before.top + 30, SWP_NOMOVE | SWP_NOZORDER);
+  });
+  EXPECT_TRUE(pumpCatching([&] { return failures > 0; })) << "no failure was raised";
+  EXPECT_TRUE(outOfMemory) << message;
+  EXPECT_NE(message.find("CreateDIBSection failed"), std::string::npos) << message;
+  EXPECT_NE(message.find("Not enough memory to show the window"), std::string::npos) << message;
+  // Painted again at that size: no second failure, the old pixels stay.
+  InvalidateRect(Top, nullptr, TRUE);
+  pumpCatching([] { return false; }, 500);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(systemside::PixelAt(kTitle, 20, 20), 0xC81E3Cu);
+  // An icon needs a DIB section too.
+  EXPECT_THROW(win::CurrentDisplay().SetIcon(Top->surface, gfx::Surface(16, 16, 0xFF00FF00)),
+               EOutOfMemory);
+
+  win::host::Host::FailDibSectionsForTest(false);
+  catching([&] {
+    SetWindowPos(Top, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  });
+  HDC dc = GetDC(Top);
+  const RECT spot{10, 10, 30, 30};
+  FillSolidRect(dc, &spot, RGB(0, 128, 255));
+  ReleaseDC(Top, dc);
+  EXPECT_TRUE(pumpCatching([] { return systemside::PixelAt(kTitle, 15, 15) == 0x0080FF; }));
+  EXPECT_EQ(failures, 1);
+  InvalidateRect(Top, nullptr, TRUE);
+  EXPECT_TRUE(pumpCatching([] { return systemside::PixelAt(kTitle, 15, 15) == 0xC81E3C; }));
 }
 
 TEST_F(Win32Display, KeysArriveWithTheCharactersTheyType) {

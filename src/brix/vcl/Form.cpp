@@ -261,8 +261,11 @@ void TCustomForm::PlaceOnFirstShow() {
       y = Centered(GetSystemMetrics(SM_CYSCREEN), Height());
       break;
     case poDesktopCenter:
-      x = Centered(GetSystemMetrics(SM_CXVIRTUALSCREEN), Width());
-      y = Centered(GetSystemMetrics(SM_CYVIRTUALSCREEN), Height());
+      // The desktop spans every monitor, from its own origin.
+      x = GetSystemMetrics(SM_XVIRTUALSCREEN) +
+          Centered(GetSystemMetrics(SM_CXVIRTUALSCREEN), Width());
+      y = GetSystemMetrics(SM_YVIRTUALSCREEN) +
+          Centered(GetSystemMetrics(SM_CYVIRTUALSCREEN), Height());
       break;
     case poMainFormCenter:
     case poOwnerFormCenter:

@@ -21,6 +21,11 @@ WallClock Display::LocalTime() {
           tm.tm_hour,        tm.tm_min,     tm.tm_sec,  ms};
 }
 
+RECT Display::VirtualScreen() {
+  const SIZE s = ScreenSize();
+  return {0, 0, s.cx, s.cy};
+}
+
 bool Display::SupportsKind(SurfaceKind kind) { return kind == SurfaceKind::Toplevel; }
 
 std::optional<int> Display::SystemMessageBox(SurfaceId, const std::string&, const std::string&,

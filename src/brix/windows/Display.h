@@ -175,6 +175,11 @@ class Display {
 
   /// The screen's size in pixels.
   virtual SIZE ScreenSize() = 0;
+  /// The desktop: the rectangle that holds every monitor, in screen
+  /// coordinates (on Windows the virtual screen, whose origin is left of or
+  /// above the primary monitor's when a monitor lies there). A display of
+  /// one screen reports that screen (the default: its origin and ScreenSize).
+  virtual RECT VirtualScreen();
   /// Milliseconds of a clock that never goes back: timers run on it. The
   /// system's steady clock unless a display keeps time of its own.
   virtual std::uint64_t MonotonicMs();
@@ -184,8 +189,10 @@ class Display {
   virtual int StartupShowCommand() = 0;
   /// Shows the system's own message box, owned by `owner`'s surface (0:
   /// none), where the display has one: MessageBoxA then uses it instead of
-  /// drawing its own. Returns the ID of the button that closed it, or
-  /// nothing when the display has no such box (the default).
+  /// drawing its own. Returns the ID of the button that closed it, 0 when
+  /// the system could not show its box (MessageBoxA then writes the message
+  /// to standard error, as without a display), or nothing when the display
+  /// has no such box (the default).
   virtual std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
                                               const std::string& caption, UINT type);
   /// Shows the system's own popup menu of `items` at `screen`, owned by

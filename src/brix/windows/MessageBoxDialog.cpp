@@ -267,8 +267,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   const win::SurfaceId surface = IsWindow(owner) ? owner->Root()->surface : 0;
   if (std::optional<int> pressed =
-          display->SystemMessageBox(surface, text ? text : "", caption ? caption : "Error", type))
-    return *pressed;
+          display->SystemMessageBox(surface, text ? text : "", caption ? caption : "Error", type)) {
+    if (*pressed != 0) return *pressed;
+    // The system's box could not be shown (no display answers it): the
+    // message still reaches the user on standard error.
+    WriteErrorLine(caption ? caption : "Error", text);
+    return IDOK;
+  }
   win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
   return box.Run();
 }

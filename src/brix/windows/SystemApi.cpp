@@ -8,16 +8,19 @@ int GetSystemMetrics(int index) {
   RECT frame = win::FrameInsets(WS_OVERLAPPEDWINDOW, 0);
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXVIRTUALSCREEN:
     case SM_CXMAXIMIZED:
       return System::Get().display().ScreenSize().cx;
     case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN:
     case SM_CYMAXIMIZED:
       return System::Get().display().ScreenSize().cy;
     case SM_XVIRTUALSCREEN:
+      return System::Get().display().VirtualScreen().left;
     case SM_YVIRTUALSCREEN:
-      return 0;
+      return System::Get().display().VirtualScreen().top;
+    case SM_CXVIRTUALSCREEN:
+      return System::Get().display().VirtualScreen().Width();
+    case SM_CYVIRTUALSCREEN:
+      return System::Get().display().VirtualScreen().Height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:

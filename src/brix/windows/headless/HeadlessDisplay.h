@@ -82,6 +82,9 @@ class HeadlessDisplay : public Display {
   void DismissPopup(SurfaceId id);
   /// What ScreenSize reports.
   void SetScreenSize(SIZE size) { FScreen = size; }
+  /// What VirtualScreen reports; an empty rectangle (the default) reports
+  /// the screen itself.
+  void SetVirtualScreen(const RECT& desktop) { FDesktop = desktop; }
 
   // ---- inspection ----
   /// A surface's state, or null for an unknown id.
@@ -124,6 +127,7 @@ class HeadlessDisplay : public Display {
   }
   bool PointerButtonDown() override { return FButtonsDown != 0; }
   SIZE ScreenSize() override { return FScreen; }
+  RECT VirtualScreen() override { return FDesktop.IsEmpty() ? Display::VirtualScreen() : FDesktop; }
   std::uint64_t MonotonicMs() override { return FNowMs; }
   WallClock LocalTime() override;
   int StartupShowCommand() override { return FStartupShow; }
@@ -148,6 +152,7 @@ class HeadlessDisplay : public Display {
   int FButtonsDown = 0;
   int FSystemResizeRequests = 0;
   SIZE FScreen{1920, 1080};
+  RECT FDesktop{};
   std::uint64_t FNowMs = 1000;
   std::uint64_t FWallBaseMs = 0;  ///< FNowMs when the wall clock was set
   WallClock FWall;

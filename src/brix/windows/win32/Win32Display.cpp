@@ -88,12 +88,22 @@ class Win32Display : public Display {
     return id;
   }
   void DestroySurface(SurfaceId id) override { FHost.Destroy(id); }
+  // Memory the system would not give for the window's pixels is the
+  // program's out-of-memory failure, as the back buffer's is.
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override {
-    FHost.Present(id, backBuffer.Data(), backBuffer.Width(), backBuffer.Height(), ToBox(rect));
+    try {
+      FHost.Present(id, backBuffer.Data(), backBuffer.Width(), backBuffer.Height(), ToBox(rect));
+    } catch (const host::OutOfMemory& e) {
+      throw EOutOfMemory(e.what());
+    }
   }
   void SetTitle(SurfaceId id, const std::string& title) override { FHost.SetTitle(id, title); }
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override {
-    FHost.SetIcon(id, icon.Data(), icon.Width(), icon.Height());
+    try {
+      FHost.SetIcon(id, icon.Data(), icon.Width(), icon.Height());
+    } catch (const host::OutOfMemory& e) {
+      throw EOutOfMemory(e.what());
+    }
   }
   // The host's table of system cursors follows CursorKind's order.
   static_assert(int(CursorKind::Arrow) == 0 && int(CursorKind::Help) == 13);
@@ -121,11 +131,14 @@ class Win32Display : public Display {
   }
   bool PointerButtonDown() override { return FHost.AnyButtonDown(); }
   SIZE ScreenSize() override { return {FHost.ScreenWidth(), FHost.ScreenHeight()}; }
+  RECT VirtualScreen() override { return ToRect(FHost.VirtualScreen()); }
   WallClock LocalTime() override {
     const host::Host::Time t = FHost.LocalTime();
     return {t.year, t.month, t.day, t.weekday, t.hour, t.minute, t.second, t.millisecond};
   }
   int StartupShowCommand() override { return FHost.StartupShowCommand(); }
+  // 0 when the system could not show it (MessageBoxA then writes to
+  // standard error).
   std::optional<int> SystemMessageBox(SurfaceId owner, const std::string& text,
                                       const std::string& caption, UINT type) override {
     return FHost.ShowMessageBox(owner, text, caption, type, [] { SizeLoop::ServeDelegated(); });

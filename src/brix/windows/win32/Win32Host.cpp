@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -38,6 +39,56 @@ std::wstring Wide(const std::string& utf8) {
   std::wstring out(std::size_t(std::max(n, 0)), L'\0');
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
   return out;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(std::size_t(std::max(n, 0)), '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// What failed, in the system's own words: "CreateWindowExW failed: <the
+// system's text for the error>". An error of 0 gives no reason: the call
+// alone is named, without a number.
+std::string Failed(const char* call, DWORD error) {
+  std::string what = std::string(call) + " failed";
+  if (error == 0) return what;
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring reason = n > 0 && text ? std::wstring(text, n) : std::wstring();
+  if (text) LocalFree(text);
+  while (!reason.empty() && (std::iswspace(reason.back()) || reason.back() == L'.'))
+    reason.pop_back();
+  if (reason.empty()) return what + " with error " + std::to_string(error);
+  return what + ": " + Narrow(reason);
+}
+
+bool gFailDibSections = false;
+
+// A 32-bit DIB section, or nothing when the system gives none with its
+// pixels (a handle without them is freed): `why` then says what failed.
+HBITMAP NewDibSection(const BITMAPINFO* info, void** bits, std::string& why) {
+  *bits = nullptr;
+  // The screen's context is not needed for RGB colours: a null one does.
+  HDC screen = GetDC(nullptr);
+  HBITMAP dib = CreateDIBSection(screen, info, DIB_RGB_COLORS, bits, nullptr, 0);
+  DWORD error = dib && *bits ? 0 : GetLastError();
+  if (screen) ReleaseDC(nullptr, screen);
+  if (gFailDibSections && dib) {
+    *bits = nullptr;
+    error = ERROR_NOT_ENOUGH_MEMORY;
+  }
+  if (dib && *bits) return dib;
+  if (dib) DeleteObject(dib);
+  *bits = nullptr;
+  why = Failed("CreateDIBSection", error);
+  return nullptr;
 }
 
 DWORD ExStyleOf(const WindowParams& params) {
@@ -66,7 +117,7 @@ LPCWSTR CursorName(int shape) {
 HMENU BuildMenu(const std::vector<MenuEntry>& entries) {
   HMENU menu = CreatePopupMenu();
   if (!menu)
-    throw std::runtime_error("cannot make a menu (error " + std::to_string(GetLastError()) + ")");
+    throw std::runtime_error("cannot make a menu: " + Failed("CreatePopupMenu", GetLastError()));
   UINT position = 0;
   for (const MenuEntry& e : entries) {
     if (e.separator) {
@@ -109,6 +160,7 @@ struct Host::Impl {
     HGDIOBJ oldBitmap = nullptr;
     std::uint32_t* bits = nullptr;
     int dibWidth = 0, dibHeight = 0;
+    int failedWidth = 0, failedHeight = 0;  // the size whose DIB section could not be had
     HCURSOR cursor = nullptr;
     HICON icon = nullptr;
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
@@ -209,9 +261,12 @@ struct Host::Impl {
     w.dibWidth = w.dibHeight = 0;
   }
 
+  // Makes the window's DIB section `width` x `height`. When the system
+  // gives none the old one stays; OutOfMemory says so once for that size,
+  // and false is the answer after that until another size is asked for.
   bool EnsureDib(Window& w, int width, int height) {
     if (w.memory && w.dibWidth == width && w.dibHeight == height) return true;
-    ReleaseDib(w);
+    if (w.failedWidth == width && w.failedHeight == height) return false;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = width;
@@ -220,12 +275,31 @@ struct Host::Impl {
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!dib) return false;
-    w.memory = CreateCompatibleDC(nullptr);
-    w.oldBitmap = SelectObject(w.memory, dib);
+    std::string why;
+    HBITMAP dib = NewDibSection(&bi, &bits, why);
+    HDC memory = nullptr;
+    HGDIOBJ old = nullptr;
+    if (dib) {
+      memory = CreateCompatibleDC(nullptr);
+      if (!memory) why = Failed("CreateCompatibleDC", GetLastError());
+    }
+    if (memory) {
+      old = SelectObject(memory, dib);
+      if (!old || old == HGDI_ERROR) why = Failed("SelectObject", GetLastError());
+    }
+    if (!old || old == HGDI_ERROR) {
+      if (memory) DeleteDC(memory);
+      if (dib) DeleteObject(dib);
+      w.failedWidth = width;
+      w.failedHeight = height;
+      throw OutOfMemory("Not enough memory to show the window at " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels (" + why +
+                        "); it shows what it showed before until it is made smaller");
+    }
+    ReleaseDib(w);
+    w.failedWidth = w.failedHeight = 0;
+    w.memory = memory;
+    w.oldBitmap = old;
     w.dib = dib;
     w.bits = static_cast<std::uint32_t*>(bits);
     w.dibWidth = width;
@@ -397,10 +471,15 @@ Host::Host() : FImpl(std::make_unique<Impl>()) {
   // The program's own icon, when its resources have one by this name.
   wc.hIcon = LoadIconW(FImpl->instance, L"MAINICON");
   wc.lpszClassName = kClassName;
-  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw std::runtime_error("cannot register the window class (error " +
-                             std::to_string(GetLastError()) + ")");
+  if (!RegisterClassExW(&wc)) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_CLASS_ALREADY_EXISTS)
+      throw std::runtime_error("cannot register the window class: " +
+                               Failed("RegisterClassExW", error));
+  }
 }
+
+void Host::FailDibSectionsForTest(bool fail) { gFailDibSections = fail; }
 
 Host::~Host() {
   for (auto& [id, w] : FImpl->windows) {
@@ -428,7 +507,7 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
   if (!w.hwnd) {
     const DWORD error = GetLastError();
     FImpl->windows.erase(id);
-    throw std::runtime_error("cannot create a window (error " + std::to_string(error) + ")");
+    throw std::runtime_error("cannot create a window: " + Failed("CreateWindowExW", error));
   }
   // Creating the window reported its first size and place; the window
   // system knows them already.
@@ -458,9 +537,11 @@ void Host::Present(std::uint32_t id, const std::uint32_t* pixels, int width, int
   for (int y = top; y < bottom; ++y)
     std::memcpy(w->bits + std::size_t(y) * width + left, pixels + std::size_t(y) * width + left,
                 std::size_t(right - left) * 4);
-  HDC dc = GetDC(w->hwnd);
-  BitBlt(dc, left, top, right - left, bottom - top, w->memory, left, top, SRCCOPY);
-  ReleaseDC(w->hwnd, dc);
+  // Without a context now, the next WM_PAINT shows what the section holds.
+  if (HDC dc = GetDC(w->hwnd)) {
+    BitBlt(dc, left, top, right - left, bottom - top, w->memory, left, top, SRCCOPY);
+    ReleaseDC(w->hwnd, dc);
+  }
 }
 
 void Host::SetTitle(std::uint32_t id, const std::string& utf8) {
@@ -484,19 +565,25 @@ void Host::SetIcon(std::uint32_t id, const std::uint32_t* argb, int width, int h
     h.bV5BlueMask = 0x000000FF;
     h.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
-                                     &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
+    std::string why;
+    HBITMAP color = NewDibSection(reinterpret_cast<BITMAPINFO*>(&h), &bits, why);
     if (color) {
       std::memcpy(bits, argb, std::size_t(width) * height * 4);
       std::vector<BYTE> zeros(std::size_t((width + 15) / 16 * 2) * height, 0);
       HBITMAP mask = CreateBitmap(width, height, 1, 1, zeros.data());
-      ICONINFO ii{TRUE, 0, 0, mask, color};
-      icon = CreateIconIndirect(&ii);
-      DeleteObject(mask);
+      if (mask) {
+        ICONINFO ii{TRUE, 0, 0, mask, color};
+        icon = CreateIconIndirect(&ii);
+        if (!icon) why = Failed("CreateIconIndirect", GetLastError());
+        DeleteObject(mask);
+      } else {
+        why = Failed("CreateBitmap", GetLastError());
+      }
       DeleteObject(color);
     }
+    if (!icon)
+      throw OutOfMemory("Not enough memory for the window's icon of " + std::to_string(width) +
+                        " x " + std::to_string(height) + " pixels (" + why + ")");
   }
   SendMessageW(w->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(w->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -615,6 +702,11 @@ bool Host::AnyButtonDown() const {
 
 int Host::ScreenWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
 int Host::ScreenHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+Box Host::VirtualScreen() const {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+          top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
 
 Host::Time Host::LocalTime() const {
   SYSTEMTIME t;
@@ -629,6 +721,7 @@ int Host::StartupShowCommand() const {
   return (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : SW_SHOWNORMAL;
 }
 
+// 0 when the system could not show the box (no display to show it on).
 int Host::ShowMessageBox(std::uint32_t owner, const std::string& text, const std::string& caption,
                          unsigned type, const std::function<void()>& serve) {
   Impl::Window* w = FImpl->Find(owner);
@@ -637,7 +730,9 @@ int Host::ShowMessageBox(std::uint32_t owner, const std::string& text, const std
   FImpl->RunSystemLoop(serve, [&] {
     pressed = ::MessageBoxW(hwnd, Wide(text).c_str(), Wide(caption).c_str(), type);
   });
-  return pressed;
+  // The system answers 0 when the box cannot be made, and -1 (no button's
+  // ID) when it has no display to show it on.
+  return std::max(pressed, 0);
 }
 
 int Host::TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ struct MenuEntry {
   std::vector<MenuEntry> submenu;
 };
 
+/// Memory the system would not give for a window's pixels (its DIB section,
+/// or an icon's): what() says which call failed, in the system's words.
+/// Nothing was written, and the window shows what it showed before.
+struct OutOfMemory : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 /// The real top-level windows of one process: one per surface id, each
 /// painted from a DIB section that holds what was last presented.
 class Host {
@@ -81,11 +89,14 @@ class Host {
   void Create(std::uint32_t id, const WindowParams& params);
   void Destroy(std::uint32_t id);
   /// Copies `area` of a top-down 0xAARRGGBB image into the window's DIB
-  /// section and shows it.
+  /// section and shows it. Raises OutOfMemory when the section for that size
+  /// cannot be had, once: later presents at that size do nothing, until
+  /// another size is tried.
   void Present(std::uint32_t id, const std::uint32_t* pixels, int width, int height,
                const Box& area);
   void SetTitle(std::uint32_t id, const std::string& utf8);
-  /// Straight-alpha ARGB pixels; width 0 removes the icon.
+  /// Straight-alpha ARGB pixels; width 0 removes the icon. Raises
+  /// OutOfMemory when the icon cannot be made (the old one stays).
   void SetIcon(std::uint32_t id, const std::uint32_t* argb, int width, int height);
   /// The pointer shape over the window: a win::CursorKind value.
   void SetCursor(std::uint32_t id, int shape);
@@ -109,6 +120,8 @@ class Host {
 
   int ScreenWidth() const;
   int ScreenHeight() const;
+  /// The virtual screen: the rectangle that holds every monitor.
+  Box VirtualScreen() const;
   /// The local date and time as the system keeps it (weekday 0 = Sunday).
   struct Time {
     int year, month, day, weekday, hour, minute, second, millisecond;
@@ -128,6 +141,11 @@ class Host {
   /// of the entry chosen, 0 when none was (at once when there is no entry).
   int TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,
                 unsigned alignment, const std::function<void()>& serve);
+
+  /// For the Win32 display's test: while set, every DIB section comes back
+  /// as the system's does when the address space is used up near its end
+  /// (a handle, but no pixels).
+  static void FailDibSectionsForTest(bool fail);
 
   struct Impl;
 
