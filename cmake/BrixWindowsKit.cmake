@@ -8,26 +8,8 @@
 #   examples/, docs/, README.md, LICENSE
 # No pkg-config file. scripts/check-windows.sh builds a program against the
 # unpacked kit and runs it under Wine.
-include(CMakePackageConfigHelpers)
-
-get_property(layers GLOBAL PROPERTY BRIX_LAYERS)
-install(TARGETS ${layers} brix_components_platform EXPORT BrixTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-
-set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Brix)
-install(EXPORT BrixTargets NAMESPACE Brix:: DESTINATION ${config_dir})
-configure_package_config_file(cmake/BrixWindowsConfig.cmake.in
-  ${CMAKE_CURRENT_BINARY_DIR}/BrixConfig.cmake
-  INSTALL_DESTINATION ${config_dir}
-  PATH_VARS BRIX_INSTALL_SKINDIR)
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/BrixConfigVersion.cmake
-  COMPATIBILITY SameMinorVersion)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/BrixConfig.cmake
-              ${CMAKE_CURRENT_BINARY_DIR}/BrixConfigVersion.cmake
-        DESTINATION ${config_dir})
+include(cmake/BrixPackageExport.cmake)
+brix_install_package(cmake/BrixWindowsConfig.cmake.in)
 
 # The examples as they are in the tree (their Makefiles use pkg-config,
 # which the kit does not have: their CMake files are the way here), the

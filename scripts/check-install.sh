@@ -66,43 +66,9 @@ for program in "$work/subproject-build/example/status_bar_in_code" \
   grep -q "libX11.so" "$work/ldd.txt" || { echo "$program: X11 not linked shared" >&2; exit 1; }
 done
 
-# The 22 rows of the background image, as "#RRGGBB" lines.
-column_of() { convert "$@" -depth 8 txt:- | awk 'NR > 1 { print $3 }' | cut -c1-7; }
-expected=$(column_of "$skin/MainBitmap.bmp")
-[ "$(wc -l <<<"$expected")" -eq 22 ] || { echo "MainBitmap.bmp is not 22 rows high" >&2; exit 1; }
-
-# Runs a program on the display, waits for its window by title and checks
-# that a column of its bar with nothing on it shows the background image.
-check_bar() {
-  local program="$1" title="$2" x="$3" shot="$work/shot.png" window= pid got
-  "$program" & pid=$!
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
-    kill "$pid" 2>/dev/null || true
-    echo "$program: no window \"$title\"" >&2
-    return 1
-  fi
-  for _ in $(seq 1 50); do
-    import -window "$window" "$shot"
-    local height
-    height=$(identify -format %h "$shot")
-    got=$(column_of "$shot" -crop "1x22+$x+$((height - 22))" +repage)
-    [ "$got" = "$expected" ] && break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" || true
-  if [ "$got" != "$expected" ]; then
-    echo "$program: the bar's column $x shows" $got "instead of the background" $expected >&2
-    return 1
-  fi
-  echo "$program: bar drawn from the skin"
-}
+# The bar's columns are checked against the skin's background image.
+source scripts/lib/check-bar.sh
+skin_column "$skin/MainBitmap.bmp"
 
 # Waits up to 5 s for a window named exactly $1; prints its id.
 wait_for_window() {
@@ -140,16 +106,16 @@ check_hint_and_menu() {
   return "$status"
 }
 
-export -f check_bar column_of wait_for_window check_hint_and_menu
-export expected work
+export -f wait_for_window check_hint_and_menu
+export work
 scripts/with-display.sh bash -c 'set -e
-  check_bar "$work/cmake-status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
-  check_bar "$work/examples/status_bar_in_code/status_bar_in_code" "Status bar built in code" 173
-  check_bar "$work/cmake-form_from_file/form_from_file" "Window read from a file" 143
-  check_bar "$work/subproject-build/example/status_bar_in_code" "Status bar built in code" 173
+  check_bar "Status bar built in code" 173 "$work/cmake-status_bar_in_code/status_bar_in_code"
+  check_bar "Status bar built in code" 173 "$work/examples/status_bar_in_code/status_bar_in_code"
+  check_bar "Window read from a file" 143 "$work/cmake-form_from_file/form_from_file"
+  check_bar "Status bar built in code" 173 "$work/subproject-build/example/status_bar_in_code"
   check_hint_and_menu "$work/cmake-form_from_file/form_from_file"
   # Its skin comes from PNG files: the background column is the same.
-  check_bar "$work/cmake-log_watch/log_watch" "Log Watch" 140
-  check_bar "$work/examples/log_watch/log_watch" "Log Watch" 140
+  check_bar "Log Watch" 140 "$work/cmake-log_watch/log_watch"
+  check_bar "Log Watch" 140 "$work/examples/log_watch/log_watch"
 '
 echo "Install check passed: find_package and pkg-config builds of the examples run from $prefix"

@@ -243,45 +243,14 @@ ninja --quiet -C "$consumer/build" -j "${BRIX_JOBS:-$(nproc)}"
 program="$consumer/build/status_bar_in_code.exe"
 [ -f "$program" ] || { echo "The program built against the kit is not there: $program" >&2; exit 1; }
 
-# The 22 rows of the background image, as "#RRGGBB" lines.
-column_of() { convert "$@" -depth 8 txt:- | awk 'NR > 1 { print $3 }' | cut -c1-7; }
-expected=$(column_of "$kit/share/brix/skins/default/MainBitmap.bmp")
-[ "$(wc -l <<<"$expected")" -eq 22 ] || { echo "The kit's MainBitmap.bmp is not 22 rows high" >&2; exit 1; }
 # The program reads the skin from the kit's Brix_SKIN_DIR, compiled in as
-# a path of this machine, which Wine finds on its drive Z:.
-kit_bar_check() {
-  local window= pid got= shot="$work/kit-shot.png" height
-  "$wine" "$program" & pid=$!
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --name '^Status bar built in code$' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
-    kill "$pid" 2>/dev/null || true
-    echo "The program built against the kit showed no window" >&2
-    return 1
-  fi
-  # Without a window manager, Wine's X window is the client area alone.
-  for _ in $(seq 1 50); do
-    import -window "$window" "$shot"
-    height=$(identify -format %h "$shot")
-    got=$(column_of "$shot" -crop "1x22+173+$((height - 22))" +repage)
-    [ "$got" = "$expected" ] && break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" || true
-  if [ "$got" != "$expected" ]; then
-    echo "The kit's program: the bar's column 173 shows" $got "instead of the background" $expected >&2
-    return 1
-  fi
-}
-export -f column_of kit_bar_check
-export wine program work expected
+# a path of this machine, which Wine finds on its drive Z:. Without a window
+# manager, Wine's X window is the client area alone.
+source scripts/lib/check-bar.sh
+skin_column "$kit/share/brix/skins/default/MainBitmap.bmp"
+export wine program
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 start=$(date +%s%N)
-scripts/with-xvfb.sh -- bash -c 'set -e; kit_bar_check'
+scripts/with-xvfb.sh -- bash -c 'set -e; check_bar "Status bar built in code" 173 "$wine" "$program"'
 echo "Wine: a program built against the kit ($(basename "$zip")) drew its bar from the kit's skin in $(ms "$start") ms"
