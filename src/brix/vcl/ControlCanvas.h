@@ -51,6 +51,24 @@ class TControlCanvas : public TCanvas {
   std::unique_ptr<gfx::DeviceContext> FPlaceDC;  ///< a non-windowed control's place in FWindowDC
 };
 
+/// Lends a paint's device context to a control's canvas for one scope: a
+/// window context the canvas still holds from drawing outside a paint is
+/// released first, and the canvas lets DC go when the scope ends, also when
+/// the paint raises.
+class TCanvasPaintScope {
+ public:
+  TCanvasPaintScope(TControlCanvas* Canvas, HDC DC) : FCanvas(Canvas) {
+    Canvas->FreeHandle();
+    Canvas->SetHandle(DC);
+  }
+  ~TCanvasPaintScope() { FCanvas->SetHandle(nullptr); }
+  TCanvasPaintScope(const TCanvasPaintScope&) = delete;
+  TCanvasPaintScope& operator=(const TCanvasPaintScope&) = delete;
+
+ private:
+  TControlCanvas* FCanvas;
+};
+
 /// A context that draws into Parent's target at Bounds (logical coordinates
 /// of Parent), with (0, 0) at Bounds' top-left corner and clipped to both
 /// Parent's clip and Bounds; its text and background state are the defaults.

@@ -21,17 +21,10 @@ TCanvas* TCustomControl::Canvas() const { return FCanvas.get(); }
 void TCustomControl::Paint() {}
 
 void TCustomControl::PaintWindow(HDC DC) {
-  // A window context still held from drawing outside a paint goes first:
-  // the paint's own context replaces it.
-  FCanvas->FreeHandle();
-  FCanvas->SetHandle(DC);
-  try {
+  {
+    const TCanvasPaintScope scope(FCanvas.get(), DC);
     Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    throw;
   }
-  FCanvas->SetHandle(nullptr);
   PaintControls(DC);
 }
 

@@ -29,16 +29,8 @@ void TGraphicControl::VisibleChanged() {
 void TGraphicControl::PaintIn(HDC ParentDC) {
   gfx::DeviceContext dc = PlaceContext(ParentDC, BoundsRect());
   if (dc.Clip().IsEmpty()) return;
-  // A context still held from drawing outside a paint goes first.
-  FCanvas->FreeHandle();
-  FCanvas->SetHandle(&dc);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
+  const TCanvasPaintScope scope(FCanvas.get(), &dc);
+  Paint();
 }
 
 void TGraphicControl::DefaultHandler(void* Message) {
