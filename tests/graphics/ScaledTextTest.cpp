@@ -1,4 +1,5 @@
-// Text on contexts of other scales: measured in logical pixels as at 1x,
+// Text on contexts of other scales, with the platform's text (FreeType, or
+// GDI on Windows): measured in logical pixels as at 1x,
 // rendered by the font at the device size, and kept inside its rectangle.
 #include <gtest/gtest.h>
 
