@@ -5,6 +5,7 @@
 #include <brix/classes/MemoryStream.h>
 #include <brix/components/BrixStatusLayout.h>
 #include <brix/graphics/Blend.h>
+#include <brix/graphics/Scale.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Picture.h>
 
@@ -238,5 +239,40 @@ TEST_F(StatusBarPaintTest, TheLayoutHoldsInLogicalPixelsAtWholeScales) {
       }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(inked, 0);
+  }
+}
+
+// At fractional scales the pictures cover exactly the device pixels of their
+// logical rectangles in the window (edges by the rounding rule), and
+// nothing beyond.
+TEST_F(StatusBarPaintTest, PicturesCoverTheirRoundedDeviceRectanglesAtFractionalScales) {
+  const TBarLayout layout = Layout();
+  for (int scale : {150, 180}) {
+    SCOPED_TRACE(scale);
+    display->SetScale(scale);
+    Pump();
+    const gfx::Surface shot = Snapshot();
+    for (std::size_t i = 0; i < layout.Panels.size(); ++i) {
+      if (!layout.Panels[i].HasPicture) continue;
+      SCOPED_TRACE(i);
+      const POINT at = layout.Panels[i].Picture;
+      // Device edges are those of the form's logical ones (the bar's top at
+      // 145 rounds too), taken back to the bar's snapshot.
+      const int top = bar->Top();
+      const RECT inForm = gfx::ToDevice(
+          RECT{at.x, at.y + top, at.x + kPanels[i].pictureWidth, at.y + 16 + top}, scale);
+      const int barTop = gfx::ToDevice(top, scale);
+      const RECT d{inForm.left, inForm.top - barTop, inForm.right, inForm.bottom - barTop};
+      int wrong = 0;
+      for (int y = d.top; y < d.bottom; ++y)
+        for (int x = d.left; x < d.right; ++x)
+          wrong += (shot.Pixel(x, y) | 0xFF000000) != kPanels[i].colour;
+      EXPECT_EQ(wrong, 0);
+      const int midY = (d.top + d.bottom) / 2, midX = (d.left + d.right) / 2;
+      EXPECT_NE(shot.Pixel(d.left - 1, midY) | 0xFF000000, kPanels[i].colour);
+      EXPECT_NE(shot.Pixel(d.right, midY) | 0xFF000000, kPanels[i].colour);
+      EXPECT_NE(shot.Pixel(midX, d.bottom) | 0xFF000000, kPanels[i].colour);
+      EXPECT_NE(shot.Pixel(midX, d.top - 1) | 0xFF000000, kPanels[i].colour);
+    }
   }
 }
