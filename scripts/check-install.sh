@@ -24,7 +24,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 skin="$prefix/share/brix/skins/default"
 for f in MainBitmap.bmp SeparatorBitmap.bmp GripBitmap.bmp Panel0Picture.ico Panel1Picture.ico \
-  Panel3Picture.ico; do
+  Panel3Picture.ico MainBitmap@2x.bmp SeparatorBitmap@2x.bmp GripBitmap@2x.bmp; do
   [ -f "$skin/$f" ] || { echo "The install has no skin file $f" >&2; exit 1; }
 done
 # Each installed header alone, under strict warnings.
