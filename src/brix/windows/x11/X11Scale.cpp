@@ -66,7 +66,7 @@ std::optional<int> ParseScaleOverride(std::string_view text, std::string& error)
 
 int ChooseScale(const char* override, const std::string* resources, std::string& error) {
   error.clear();
-  if (override)
+  if (override && *override)
     if (const std::optional<int> scale = ParseScaleOverride(override, error)) return *scale;
   if (resources)
     if (const std::optional<double> dpi = XftDpi(*resources)) return ScaleOfDpi(*dpi);

@@ -30,7 +30,7 @@ int ScaleOfDpi(double dpi);
 std::optional<int> ParseScaleOverride(std::string_view text, std::string& error);
 
 // The scale of a display whose RESOURCE_MANAGER holds `resources` (null: no
-// such property) when BRIX_SCALE is `override` (null: not set): the
+// such property) when BRIX_SCALE is `override` (null or empty: not set): the
 // override when it is valid, else Xft.dpi's, else 1x. `error` is set when
 // an override was given and refused.
 int ChooseScale(const char* override, const std::string* resources, std::string& error);
