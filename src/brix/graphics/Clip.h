@@ -1,5 +1,7 @@
 // Where a device context may draw: a logical rectangle moved to target
-// coordinates, cut to the target and to each box of the clip region.
+// logical coordinates, converted to the target's device pixels at the
+// context's scale (each edge by the rounding rule of Scale.h), cut to the
+// target and to each box of the clip region.
 #pragma once
 
 #include <algorithm>
@@ -14,28 +16,39 @@ inline RECT IntersectRects(const RECT& a, const RECT& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+// A target logical coordinate (64 bits, so that hostile extents cannot
+// overflow) as a device one at `scale120`, by the rule of ToDevice.
+inline std::int64_t DeviceEdge(std::int64_t logical, int scale120) {
+  if (scale120 == kScale1) return logical;
+  logical = std::clamp<std::int64_t>(logical, -(std::int64_t(1) << 40), std::int64_t(1) << 40);
+  return detail::FloorDiv(logical * scale120 + kScale1 / 2, kScale1);
+}
+
 // A logical rectangle given by 64-bit edges (so that hostile extents cannot
-// overflow) in target coordinates, cut to the target surface.
+// overflow) in the context's coordinates, in device pixels of the target
+// and cut to it.
 inline RECT TargetRect(const DeviceContext& dc, std::int64_t left, std::int64_t top,
                        std::int64_t right, std::int64_t bottom) {
   const Surface* t = dc.Target();
   if (!t) return {};
+  const int s = dc.Scale();
   auto cut = [](std::int64_t v, int limit) { return int(std::clamp<std::int64_t>(v, 0, limit)); };
   const POINT o = dc.Origin();
-  return {cut(left + o.x, t->Width()), cut(top + o.y, t->Height()), cut(right + o.x, t->Width()),
-          cut(bottom + o.y, t->Height())};
+  return {cut(DeviceEdge(left + o.x, s), t->Width()), cut(DeviceEdge(top + o.y, s), t->Height()),
+          cut(DeviceEdge(right + o.x, s), t->Width()),
+          cut(DeviceEdge(bottom + o.y, s), t->Height())};
 }
 
 inline RECT TargetRect(const DeviceContext& dc, const RECT& logical) {
   return TargetRect(dc, logical.left, logical.top, logical.right, logical.bottom);
 }
 
-// Calls visit(RECT) for each non-empty part of `target` (target coordinates,
-// already inside the surface) that the clip region lets through.
+// Calls visit(RECT) for each non-empty part of `target` (target device
+// pixels, already inside the surface) that the clip region lets through.
 template <class Visit>
 void ForEachVisible(const DeviceContext& dc, const RECT& target, Visit&& visit) {
   if (target.IsEmpty()) return;
-  dc.Clip().ForEachRect([&](const RECT& box) {
+  dc.DeviceClip().ForEachRect([&](const RECT& box) {
     const RECT part = IntersectRects(target, box);
     if (!part.IsEmpty()) visit(part);
   });

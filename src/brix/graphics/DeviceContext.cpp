@@ -4,8 +4,10 @@
 
 namespace gfx {
 
-DeviceContext::DeviceContext(Surface* target, POINT origin, Region clip)
-    : FTarget(target), FOrigin(origin), FClip(std::move(clip)) {}
+DeviceContext::DeviceContext(Surface* target, POINT origin, Region clip, int scale120)
+    : FTarget(target), FOrigin(origin), FClip(std::move(clip)) {
+  SetScale(scale120);
+}
 
 DeviceContext::DeviceContext(Surface* target)
     : FTarget(target),
@@ -16,6 +18,17 @@ void DeviceContext::Reset(Surface* target, POINT origin, Region clip) {
   FTarget = target;
   FOrigin = origin;
   FClip = std::move(clip);
+  FDeviceClip.reset();
+}
+
+const Region& DeviceContext::DeviceClip() const {
+  if (FScale == kScale1) return FClip;
+  if (!FDeviceClip) {
+    Region device;
+    FClip.ForEachRect([&](const RECT& box) { device.Union(ToDevice(box, FScale)); });
+    FDeviceClip = std::move(device);
+  }
+  return *FDeviceClip;
 }
 
 const Face* DeviceContext::Font() const {

@@ -8,6 +8,7 @@
 #include <brix/base/WinTypes.h>
 #include <brix/graphics/FontRequest.h>
 #include <brix/graphics/Region.h>
+#include <brix/graphics/Scale.h>
 #include <brix/graphics/Surface.h>
 
 namespace gfx {
@@ -18,25 +19,49 @@ class Face;
 /// logical origin in it, the clip region, and the text and background state
 /// the text calls use. The window system hands them out for a window's back
 /// buffer (BeginPaint, GetDC); a bitmap has one over its pixels.
+///
+/// A context has a device scale (brix/graphics/Scale.h): the target is in
+/// device pixels, everything a program gives the drawing calls is in logical
+/// ones, and each call converts when it reaches the target (edges by
+/// gfx::ToDevice), so a line of one logical pixel is two device pixels wide
+/// at 2x and text is rendered at the device size. The origin and the clip
+/// are kept in logical pixels of the target (target logical coordinates:
+/// device pixels divided by the scale). At scale 1 (a bitmap's context, and
+/// every window on a screen of 96 dots per inch) logical and device pixels
+/// are the same.
 class DeviceContext {
  public:
-  /// Draws into `target` with logical (0, 0) at `origin` (target coordinates);
-  /// nothing is drawn outside `clip` (target coordinates) or the target.
-  DeviceContext(Surface* target, POINT origin, Region clip);
-  /// A memory device context over a whole surface (a bitmap's canvas handle).
+  /// Draws into `target` with logical (0, 0) at `origin` (target logical
+  /// coordinates); nothing is drawn outside `clip` (target logical
+  /// coordinates) or the target. `scale120` is the device scale.
+  DeviceContext(Surface* target, POINT origin, Region clip, int scale120 = kScale1);
+  /// A memory device context over a whole surface (a bitmap's canvas handle), at scale 1.
   explicit DeviceContext(Surface* target);
 
   /// The surface drawn into.
   Surface* Target() const { return FTarget; }
   /// Where logical (0, 0) lies in the target.
   POINT Origin() const { return FOrigin; }
-  /// The region drawing may touch, in target coordinates.
+  /// The region drawing may touch, in target logical coordinates.
   ///@{
   const Region& Clip() const { return FClip; }
-  void SetClip(Region clip) { FClip = std::move(clip); }
+  void SetClip(Region clip) {
+    FClip = std::move(clip);
+    FDeviceClip.reset();
+  }
   ///@}
+  /// The clip in the target's device pixels (each box by gfx::ToDevice).
+  const Region& DeviceClip() const;
   /// Retargets the context, for example after the surface behind a window was resized.
   void Reset(Surface* target, POINT origin, Region clip);
+  /// The device scale, in 120ths (gfx::kScale1 is 1x).
+  ///@{
+  int Scale() const { return FScale; }
+  void SetScale(int scale120) {
+    FScale = scale120 > 0 ? scale120 : kScale1;
+    FDeviceClip.reset();
+  }
+  ///@}
 
   /// OPAQUE (text backgrounds filled with BkColor) or TRANSPARENT.
   ///@{
@@ -74,7 +99,9 @@ class DeviceContext {
   Surface* FTarget;
   POINT FOrigin;
   Region FClip;
-  int FBkMode = 2;  ///< OPAQUE
+  int FScale = kScale1;
+  mutable std::optional<Region> FDeviceClip;  ///< made when first needed at a scale other than 1
+  int FBkMode = 2;                            ///< OPAQUE
   COLORREF FTextColor = 0;
   COLORREF FBkColor = 0xFFFFFF;
   mutable const Face* FFont = nullptr;

@@ -22,7 +22,12 @@ BYTE Mix(BYTE from, BYTE to, std::int64_t step, std::int64_t steps) {
   return BYTE(from + ((to - from) * step * 2 + (to >= from ? steps : -steps)) / (2 * steps));
 }
 
+// One logical pixel: the device pixels it covers.
 void Plot(HDC dc, int x, int y, std::uint32_t argb) {
+  if (dc->Scale() != gfx::kScale1) {
+    Fill(dc, x, y, std::int64_t(x) + 1, std::int64_t(y) + 1, argb);
+    return;
+  }
   const POINT o = dc->Origin();
   const std::int64_t tx = std::int64_t(x) + o.x, ty = std::int64_t(y) + o.y;
   gfx::Surface& out = *dc->Target();

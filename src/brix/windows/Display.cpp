@@ -28,6 +28,8 @@ RECT Display::VirtualScreen() {
 
 bool Display::SupportsKind(SurfaceKind kind) { return kind == SurfaceKind::Toplevel; }
 
+int Display::SurfaceScale(SurfaceId) { return 120; }
+
 std::optional<int> Display::SystemMessageBox(SurfaceId, const std::string&, const std::string&,
                                              UINT) {
   return std::nullopt;

@@ -3,6 +3,12 @@
 /// display is chosen per process: the platform's (Wayland or X11) by default, the
 /// in-memory headless one when a test asks for it. Each is a library of its
 /// own; everything above this interface is the same code for all.
+///
+/// Units: everything that crosses this interface is in logical pixels of 96
+/// per inch (rectangles, points, sizes, the screen, pointer positions), with
+/// one exception: Present's back buffer and rectangle are in the device
+/// pixels of the surface's scale (see SurfaceScale and brix/graphics/Scale.h).
+/// Each display converts its system's own units itself.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +71,10 @@ struct DisplayEvent {
     /// A popup menu's grab was refused or ended by the system (a click in
     /// another program, the compositor's popup_done): the menu must close.
     PopupDismissed,
+    /// scale120: the surface's device scale changed (it moved to another
+    /// output, the user changed the setting); its back buffer is remade at
+    /// the new device size and painted anew, its logical size stays.
+    ScaleChanged,
   };
   Kind kind = Kind::Nothing;                       ///< what happened
   SurfaceId surface = 0;                           ///< the surface it happened to, 0 when none
@@ -76,6 +86,7 @@ struct DisplayEvent {
   char32_t ch = 0;                                 ///< the character a key press types, 0 for none
   ShowState state = ShowState::Normal;             ///< StateChanged
   std::uint64_t time = 0;                          ///< the display's monotonic clock, milliseconds
+  int scale120 = 120;                              ///< ScaleChanged: the new scale, in 120ths
 };
 
 /// The local date and time.
@@ -103,15 +114,15 @@ enum class SurfaceKind {
 
 /// One entry of a menu the system draws itself (Display::SystemPopupMenu).
 struct SystemMenuItem {
-  std::string caption;   ///< the text with its `&` mnemonic, as the program gave it
-  std::string shortCut;  ///< the shortcut's text, shown right-aligned; empty for none
-  int id = 0;            ///< reported when the entry is chosen; never 0
-  bool separator = false;                ///< a line instead of an entry
-  bool checked = false;                  ///< shows a check mark
-  bool radio = false;                    ///< the check mark is a bullet
-  bool enabled = true;                   ///< can be chosen
-  bool isDefault = false;                ///< drawn bold
-  std::vector<SystemMenuItem> submenu;   ///< entries of a submenu it opens; empty for none
+  std::string caption;     ///< the text with its `&` mnemonic, as the program gave it
+  std::string shortCut;    ///< the shortcut's text, shown right-aligned; empty for none
+  int id = 0;              ///< reported when the entry is chosen; never 0
+  bool separator = false;  ///< a line instead of an entry
+  bool checked = false;    ///< shows a check mark
+  bool radio = false;      ///< the check mark is a bullet
+  bool enabled = true;     ///< can be chosen
+  bool isDefault = false;  ///< drawn bold
+  std::vector<SystemMenuItem> submenu;  ///< entries of a submenu it opens; empty for none
 };
 
 /// What a new top-level surface looks like.
@@ -142,8 +153,15 @@ class Display {
   virtual SurfaceId CreateSurface(const SurfaceParams& params) = 0;
   virtual void DestroySurface(SurfaceId id) = 0;
   ///@}
-  /// Shows `rect` (client coordinates) of the window's back buffer.
+  /// Shows `rect` of the window's back buffer. The one call in device
+  /// pixels: the buffer is the client area at the surface's scale (its size
+  /// gfx::DeviceSize of the logical client size and the scale SurfaceScale
+  /// or the last ScaleChanged gave), and `rect` is in that buffer's pixels.
   virtual void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) = 0;
+  /// The device scale of the surface now, in 120ths (120 is 1x, 240 2x):
+  /// asked when the window's back buffer is first made; later changes come
+  /// as ScaleChanged events. The default is 120.
+  virtual int SurfaceScale(SurfaceId id);
   /// The title bar text.
   virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
   /// ARGB pixels, straight alpha; an empty surface removes the icon.
@@ -202,8 +220,8 @@ class Display {
   /// TPM_CENTERALIGN or TPM_RIGHTALIGN. Nothing (the default) when the
   /// display has no menu of its own, so the program draws one.
   virtual std::optional<int> SystemPopupMenu(SurfaceId owner,
-                                             const std::vector<SystemMenuItem>& items,
-                                             POINT screen, UINT alignment);
+                                             const std::vector<SystemMenuItem>& items, POINT screen,
+                                             UINT alignment);
 };
 
 /// Opens the display a program shows its windows on; throws EOSError when

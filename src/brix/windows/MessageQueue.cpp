@@ -116,6 +116,9 @@ void MessageQueue::Handle(const DisplayEvent& event) {
         WindowTree::Destroy(w);
       }
       break;
+    case K::ScaleChanged:
+      if (w) WindowTree::SetScale(w, event.scale120);
+      break;
     case K::PopupDismissed:
       // The menu's loop sees it as the platform's cancel request.
       if (w) Post({w, WM_CANCELMODE, 0, 0, DWORD(event.time), event.screen});

@@ -17,7 +17,8 @@ std::set<HDC>& OpenContexts() {
 
 HDC NewContext(Window* w, gfx::Region clipInRoot) {
   Window* root = w->Root();
-  HDC dc = new gfx::DeviceContext(&root->back, w->ClientOriginInRoot(), std::move(clipInRoot));
+  HDC dc = new gfx::DeviceContext(&root->back, w->ClientOriginInRoot(), std::move(clipInRoot),
+                                  root->scale);
   OpenContexts().insert(dc);
   return dc;
 }
@@ -134,7 +135,9 @@ void PaintCycle::ReleaseDC(Window* w, HDC dc) {
 void PaintCycle::PresentIfSettled(Window* root) {
   if (root->dirty.IsEmpty() || !root->surface || TreeNeedsPaint(root)) return;
   if (!root->IsShowing()) return;
-  RECT bounds = root->dirty.Bounds();
+  // The buffer's device pixels under the changed logical ones (each display
+  // cuts the rectangle to the buffer).
+  const RECT bounds = gfx::ToDevice(root->dirty.Bounds(), root->scale);
   root->dirty.Clear();
   System::Get().display().Present(root->surface, root->back, bounds);
 }

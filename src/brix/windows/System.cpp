@@ -146,8 +146,11 @@ void SetWindowIcon(HWND hwnd, const gfx::Surface& argb) {
 gfx::Surface SnapshotWindow(HWND hwnd) {
   if (!System::Get().IsLive(hwnd)) throw EInvalidOperation("SnapshotWindow: no such window");
   const Window* root = hwnd->Root();
-  POINT o = hwnd->ClientOriginInRoot();
-  SIZE s = hwnd->ClientSize();
+  const POINT lo = hwnd->ClientOriginInRoot();
+  const SIZE ls = hwnd->ClientSize();
+  const RECT d = gfx::ToDevice(RECT{lo.x, lo.y, lo.x + ls.cx, lo.y + ls.cy}, root->scale);
+  const POINT o{d.left, d.top};
+  const SIZE s{d.Width(), d.Height()};
   gfx::Surface out(s.cx, s.cy);
   for (int y = 0; y < s.cy; ++y)
     for (int x = 0; x < s.cx; ++x) {

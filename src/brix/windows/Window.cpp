@@ -104,9 +104,13 @@ gfx::Region Window::VisibleRegionInRoot() const {
     for (const Window* c : children)
       if (c->IsVisible()) region.Subtract(OuterInRoot(c));
   }
-  const Window* root = Root();
-  region.Intersect(RECT{0, 0, root->back.Width(), root->back.Height()});
+  const SIZE held = Root()->BackLogicalSize();
+  region.Intersect(RECT{0, 0, held.cx, held.cy});
   return region;
+}
+
+SIZE Window::BackLogicalSize() const {
+  return gfx::LogicalSize(SIZE{back.Width(), back.Height()}, scale);
 }
 
 RECT InflateByInsets(const RECT& c, const RECT& i) {

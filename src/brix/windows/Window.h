@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <brix/graphics/Region.h>
+#include <brix/graphics/Scale.h>
 #include <brix/graphics/Surface.h>
 #include <brix/windows/Display.h>
 #include <brix/windows/WinUser.h>
@@ -50,18 +51,25 @@ class Window {
   bool destroying = false;    ///< WM_DESTROY has been sent
 
   /// Top-level windows only: the display's surface and the back buffer that
-  /// every paint of the window and its children draws into.
+  /// every paint of the window and its children draws into. The buffer is in
+  /// device pixels: gfx::DeviceSize of the client size at `scale`, the
+  /// surface's device scale in 120ths (from Display::SurfaceScale when the
+  /// surface is made, then from ScaleChanged events).
   ///@{
   SurfaceId surface = 0;
   gfx::Surface back;
+  int scale = gfx::kScale1;
   ///@}
+  /// The logical size the back buffer holds (the client size, unless
+  /// backShort).
+  SIZE BackLogicalSize() const;
   /// The back buffer could not grow to the client size and holds an older,
   /// smaller one: drawing and presenting stop at its edges.
   bool backShort = false;
   /// The user asked to close the window while it was disabled (a modal box
   /// was up); the request is posted when the window is enabled again.
   bool closeHeld = false;
-  gfx::Region dirty;  ///< back-buffer pixels not yet presented
+  gfx::Region dirty;     ///< back-buffer pixels not yet presented
   gfx::Surface ownIcon;  ///< a top-level window's own icon; empty: the application's
 
   /// What the style says.

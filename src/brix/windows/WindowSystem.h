@@ -65,7 +65,8 @@ void SetApplicationIcon(const gfx::Surface& argb);
 /// surface gives it the application's icon back (SetApplicationIcon).
 void SetWindowIcon(HWND hwnd, const gfx::Surface& argb);
 
-/// The window's client area as last drawn into its top-level's back buffer.
+/// The window's client area as last drawn into its top-level's back buffer, in
+/// its device pixels (the logical client size at 1x).
 /// Raises EInvalidOperation for a window that does not exist.
 gfx::Surface SnapshotWindow(HWND hwnd);
 

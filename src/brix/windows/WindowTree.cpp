@@ -35,7 +35,7 @@ ShowState StateOf(const Window* w) {
 // (WM_BACKBUFFERFAILED) until a later size fits again, when all of it is
 // painted anew.
 void FitBackBuffer(Window* w) {
-  const SIZE s = w->ClientSize();
+  const SIZE s = gfx::DeviceSize(w->ClientSize(), w->scale);
   const std::size_t needed = std::size_t(std::max(0, s.cx)) * std::size_t(std::max(0, s.cy));
   const std::size_t capacity = BufferCapacity(w->back.Capacity(), needed);
   try {
@@ -46,9 +46,11 @@ void FitBackBuffer(Window* w) {
       w->back.Resize(s.cx, s.cy, kFreshPixel, needed);  // without the slack, then
     }
   } catch (const std::bad_alloc&) {
-    if (!w->backShort)
-      PostMessageA(w, WM_BACKBUFFERFAILED, WPARAM(MAKELPARAM(s.cx, s.cy)),
-                   MAKELPARAM(w->back.Width(), w->back.Height()));
+    if (!w->backShort) {
+      const SIZE want = w->ClientSize(), held = w->BackLogicalSize();
+      PostMessageA(w, WM_BACKBUFFERFAILED, WPARAM(MAKELPARAM(want.cx, want.cy)),
+                   MAKELPARAM(held.cx, held.cy));
+    }
     w->backShort = true;
     return;
   }
@@ -60,7 +62,6 @@ void FitBackBuffer(Window* w) {
 
 void CreateSurface(Window* w) {
   System& sys = System::Get();
-  FitBackBuffer(w);
   SurfaceParams params;
   params.clientRect = w->ClientRectInParent();
   params.title = w->text;
@@ -70,8 +71,24 @@ void CreateSurface(Window* w) {
   params.owner = w->owner ? w->owner->surface : 0;
   params.kind = w->Kind();
   w->surface = sys.display().CreateSurface(params);
+  w->scale = std::max(1, sys.display().SurfaceScale(w->surface));
+  FitBackBuffer(w);
   if (!sys.appIcon.Empty()) sys.display().SetIcon(w->surface, sys.appIcon);
 }
+
+}  // namespace
+
+void WindowTree::SetScale(Window* w, int scale120) {
+  scale120 = std::max(1, scale120);
+  if (!w->IsTopLevel() || scale120 == w->scale) return;
+  w->scale = scale120;
+  w->dirty.Clear();
+  FitBackBuffer(w);
+  w->back.Fill(kFreshPixel);  // nothing drawn at the old scale is kept
+  PaintCycle::InvalidateAll(w, true);
+}
+
+namespace {
 
 void Link(Window* w, Window* parent) {
   w->parent = parent;

@@ -34,6 +34,10 @@ class WindowTree {
   /// Tells the display the window's size limits from WM_GETMINMAXINFO; a
   /// maximum only where the window set one.
   static void PushSizeLimits(Window* w);
+  /// Gives a top-level window a new device scale (a ScaleChanged event):
+  /// the back buffer is remade at the new device size, the logical size
+  /// stays, and the whole window is painted anew.
+  static void SetScale(Window* w, int scale120);
 
  private:
   static void Reveal(Window* w);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <brix/base/SysUtils.h>
+#include <brix/graphics/Scale.h>
 #include <brix/windows/WindowSystem.h>
 
 namespace win {
@@ -33,6 +34,39 @@ void HeadlessDisplay::MovePointer(int x, int y) {
   e.kind = DisplayEvent::Kind::PointerMove;
   e.screen = {x, y};
   Queue(e);
+}
+
+void HeadlessDisplay::MovePointerToDevicePixel(SurfaceId id, int x, int y) {
+  auto it = FSurfaces.find(id);
+  if (it == FSurfaces.end())
+    throw EInvalidOperation(Format("Headless display: no surface %u to move the pointer over", id));
+  const POINT logical = gfx::ToLogical(POINT{x, y}, it->second.scale);
+  MovePointer(it->second.clientRect.left + logical.x, it->second.clientRect.top + logical.y);
+}
+
+void HeadlessDisplay::SetScale(int scale120) {
+  if (scale120 <= 0)
+    throw EInvalidOperation(Format("Headless display: scale %d is not positive", scale120));
+  FScale = scale120;
+  for (auto& [id, state] : FSurfaces) SetSurfaceScale(id, scale120);
+}
+
+void HeadlessDisplay::SetSurfaceScale(SurfaceId id, int scale120) {
+  if (scale120 <= 0)
+    throw EInvalidOperation(Format("Headless display: scale %d is not positive", scale120));
+  auto it = FSurfaces.find(id);
+  if (it == FSurfaces.end() || it->second.scale == scale120) return;
+  it->second.scale = scale120;
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::ScaleChanged;
+  e.surface = id;
+  e.scale120 = scale120;
+  Queue(e);
+}
+
+int HeadlessDisplay::SurfaceScale(SurfaceId id) {
+  auto it = FSurfaces.find(id);
+  return it == FSurfaces.end() ? FScale : it->second.scale;
 }
 
 void HeadlessDisplay::PressButton(PointerButton button) {
@@ -185,7 +219,10 @@ SurfaceId HeadlessDisplay::CreateSurface(const SurfaceParams& params) {
   s.className = params.className;
   s.kind = params.kind;
   s.owner = params.owner;
-  s.presented = gfx::Surface(params.clientRect.Width(), params.clientRect.Height());
+  s.scale = FScale;
+  const SIZE device =
+      gfx::DeviceSize(SIZE{params.clientRect.Width(), params.clientRect.Height()}, FScale);
+  s.presented = gfx::Surface(device.cx, device.cy);
   FStacking.push_back(id);
   return id;
 }

@@ -19,11 +19,11 @@ class HeadlessDisplay : public Display {
  public:
   /// What the display knows of one surface.
   struct SurfaceState {
-    RECT clientRect;                           ///< screen coordinates
-    std::string title;                         ///< the title bar text
-    std::string className;                     ///< the class hint
-    gfx::Surface presented;                    ///< what the last presents left on "screen"
-    gfx::Surface icon;                         ///< the icon set last
+    RECT clientRect;         ///< screen coordinates
+    std::string title;       ///< the title bar text
+    std::string className;   ///< the class hint
+    gfx::Surface presented;  ///< what the last presents left on "screen", device pixels
+    gfx::Surface icon;       ///< the icon set last
     CursorKind cursor = CursorKind::Arrow;     ///< the cursor set last
     SIZE minClient;                            ///< the size limits set last
     SIZE maxClient;                            ///< the size limits set last
@@ -31,6 +31,7 @@ class HeadlessDisplay : public Display {
     int presentCount = 0;                      ///< how many presents it got
     SurfaceKind kind = SurfaceKind::Toplevel;  ///< what it was made for
     SurfaceId owner = 0;                       ///< the owner's surface, 0 for none
+    int scale = 120;                           ///< the device scale, in 120ths
   };
 
   /// A 1920 x 1080 screen, the clock at 1000 ms, the local time
@@ -45,6 +46,11 @@ class HeadlessDisplay : public Display {
   void PressButton(PointerButton button);
   void ReleaseButton(PointerButton button);
   ///@}
+  /// Moves the pointer to the device pixel (x, y) of the surface's client
+  /// area, as a display of a system that counts device pixels does: the
+  /// position is converted to logical pixels (gfx::ToLogical at the
+  /// surface's scale) before the window system sees it.
+  void MovePointerToDevicePixel(SurfaceId id, int x, int y);
   /// Moves the pointer to (x, y), presses and releases the button.
   void Click(int x, int y, PointerButton button = PointerButton::Left);
   /// Queues a key press (ch: the character it types, 0 for none) or release.
@@ -80,6 +86,13 @@ class HeadlessDisplay : public Display {
   /// Queues what a system sends when it ends a popup menu's grab (a click
   /// in another program).
   void DismissPopup(SurfaceId id);
+  /// The device scale, in 120ths (120 is 1x, 240 2x), of surfaces made from
+  /// now on and of every existing one: each existing surface whose scale
+  /// changes gets a ScaleChanged event queued, and presents at the new
+  /// scale once the window system has read it. 120 by default.
+  void SetScale(int scale120);
+  /// The same for one surface alone (a window moved to another screen).
+  void SetSurfaceScale(SurfaceId id, int scale120);
   /// What ScreenSize reports.
   void SetScreenSize(SIZE size) { FScreen = size; }
   /// What VirtualScreen reports; an empty rectangle (the default) reports
@@ -108,7 +121,10 @@ class HeadlessDisplay : public Display {
   bool SupportsKind(SurfaceKind kind) override;
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
+  /// Copies the rectangle (device pixels) into the surface's `presented`.
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
+  /// The scale SetScale or SetSurfaceScale gave the surface.
+  int SurfaceScale(SurfaceId id) override;
   void SetTitle(SurfaceId id, const std::string& title) override;
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
   void SetCursor(SurfaceId id, CursorKind shape) override;
@@ -152,6 +168,7 @@ class HeadlessDisplay : public Display {
   int FButtonsDown = 0;
   int FSystemResizeRequests = 0;
   SIZE FScreen{1920, 1080};
+  int FScale = 120;
   RECT FDesktop{};
   std::uint64_t FNowMs = 1000;
   std::uint64_t FWallBaseMs = 0;  ///< FNowMs when the wall clock was set
