@@ -69,8 +69,8 @@ class WaylandDisplay : public Display {
     std::unique_ptr<WaylandPresenter> presenter;
     std::unique_ptr<WaylandToplevel> role;  // while a toplevel shows
     std::unique_ptr<WaylandPopup> popup;    // while a hint or menu shows
-    SurfaceId parent = 0;     // the surface the popup is a popup of
-    bool frameGrab = false;   // the popup holds its parent's libdecor frame's grab
+    SurfaceId parent = 0;                   // the surface the popup is a popup of
+    bool frameGrab = false;                 // the popup holds its parent's libdecor frame's grab
     std::string title;
     bool resizable = true, decorated = true;
     RECT clientRect;
@@ -79,7 +79,7 @@ class WaylandDisplay : public Display {
     bool configured = false;  // the first configure of this mapping came
     bool resizing = false;    // the compositor runs an interactive resize
     CursorKind cursor = CursorKind::Arrow;
-    std::vector<wl_output*> outputs;                // the outputs it is on (enter, leave)
+    std::vector<wl_output*> outputs;               // the outputs it is on (enter, leave)
     wp_fractional_scale_v1* fractional = nullptr;  // where the compositor offers it
     wp_viewport* viewport = nullptr;               // with fractional
     int preferred120 = 0;     // the compositor's fractional scale for it; 0 until told

@@ -106,8 +106,7 @@ void WaylandPresenter::Commit() {
   wl_surface_attach(FSurface, b->Handle(), 0, 0);
   // Double-buffered like the buffer: the scale goes with it.
   const Frame& f = FReadyFrame;
-  if (f.bufferScale != FCommitted.bufferScale)
-    wl_surface_set_buffer_scale(FSurface, f.bufferScale);
+  if (f.bufferScale != FCommitted.bufferScale) wl_surface_set_buffer_scale(FSurface, f.bufferScale);
   if (FViewport && (!FAnyCommit || f.destination.cx != FCommitted.destination.cx ||
                     f.destination.cy != FCommitted.destination.cy))
     wp_viewport_set_destination(FViewport, f.destination.cx, f.destination.cy);

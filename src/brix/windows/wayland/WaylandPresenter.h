@@ -66,9 +66,9 @@ class WaylandPresenter {
   wl_surface* FSurface;
   wl_shm* FShm;
   wp_viewport* FViewport;
-  Frame FReadyFrame;      // how the waiting copy is shown
-  Frame FCommitted;          // what the surface has now (a new one: scale 1)
-  bool FAnyCommit = false;   // a viewport's destination was set
+  Frame FReadyFrame;        // how the waiting copy is shown
+  Frame FCommitted;         // what the surface has now (a new one: scale 1)
+  bool FAnyCommit = false;  // a viewport's destination was set
   Handlers FHandlers;
   wl_callback* FFrameCallback = nullptr;
   std::vector<std::unique_ptr<WaylandBuffer>> FBuffers;

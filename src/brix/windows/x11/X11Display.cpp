@@ -87,9 +87,9 @@ struct X11Display::Atoms {
                                         "_NET_WM_WINDOW_TYPE_TOOLTIP",
                                         "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                                         "RESOURCE_MANAGER"};
-    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,       &netWmIcon,
-                            &netWmState,  &maxVert,  &maxHorz,   &hidden,     &netSupported,
-                            &moveResize,  &netWmPid, &wmCheck,   &windowType, &tooltipType,
+    Atom* const fields[] = {&wmProtocols,   &wmDelete,       &netWmName, &utf8,       &netWmIcon,
+                            &netWmState,    &maxVert,        &maxHorz,   &hidden,     &netSupported,
+                            &moveResize,    &netWmPid,       &wmCheck,   &windowType, &tooltipType,
                             &popupMenuType, &resourceManager};
     static_assert(std::size(names) == std::size(fields));
     Atom atoms[std::size(names)] = {};
@@ -173,7 +173,8 @@ X11Display::X11Display(::Display* dpy)
   std::string refused;
   FScale = ChooseScale(override, resources ? &*resources : nullptr, refused);
   FScaleOverridden = override && *override && refused.empty();
-  if (!refused.empty()) std::fprintf(stderr, "%s: the scale comes from Xft.dpi.\n", refused.c_str());
+  if (!refused.empty())
+    std::fprintf(stderr, "%s: the scale comes from Xft.dpi.\n", refused.c_str());
   // Input shapes (which let clicks through a tooltip) came with SHAPE 1.1.
   int event = 0, error = 0, major = 0, minor = 0;
   FInputShapes = XShapeQueryExtension(dpy, &event, &error) &&
@@ -259,11 +260,10 @@ void X11Display::GrabForMenu(SurfaceId id) {
   if (FMenuGrab) return;
   Surface& s = FSurfaces[id];
   constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync,
-                                    GrabModeAsync, None, None, FLastInputTime) == GrabSuccess;
-  const bool keys =
-      pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync, FLastInputTime) ==
-                     GrabSuccess;
+  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                                    None, None, FLastInputTime) == GrabSuccess;
+  const bool keys = pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync,
+                                             FLastInputTime) == GrabSuccess;
   if (keys) {
     FMenuGrab = id;
     return;
@@ -352,8 +352,10 @@ void X11Display::WriteSizeHints(const Surface& s, bool position) {
   // largest size X has.
   if (s.maxClient.cx > 0 || s.maxClient.cy > 0) {
     h->flags |= PMaxSize;
-    h->max_width = s.maxClient.cx > 0 ? std::min(kLargestSize, device(s.maxClient.cx)) : kLargestSize;
-    h->max_height = s.maxClient.cy > 0 ? std::min(kLargestSize, device(s.maxClient.cy)) : kLargestSize;
+    h->max_width =
+        s.maxClient.cx > 0 ? std::min(kLargestSize, device(s.maxClient.cx)) : kLargestSize;
+    h->max_height =
+        s.maxClient.cy > 0 ? std::min(kLargestSize, device(s.maxClient.cy)) : kLargestSize;
   }
   XSetWMNormalHints(FDpy, s.xid, h);
   XFree(h);
@@ -714,7 +716,9 @@ RECT X11Display::DeviceBounds(const RECT& logical) const {
 // unpainted).
 RECT X11Display::LogicalBounds(const RECT& device) const {
   const POINT at = gfx::ToLogical(POINT{device.left, device.top}, FScale);
-  const auto cover = [this](int size) { return size > 0 ? gfx::ToLogical(size - 1, FScale) + 1 : 0; };
+  const auto cover = [this](int size) {
+    return size > 0 ? gfx::ToLogical(size - 1, FScale) + 1 : 0;
+  };
   return {at.x, at.y, at.x + cover(device.Width()), at.y + cover(device.Height())};
 }
 

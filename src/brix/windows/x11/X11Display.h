@@ -87,11 +87,11 @@ class X11Display : public Display {
   std::map<SurfaceId, Surface> FSurfaces;
   std::map<CursorKind, ::Cursor> FCursors;
   SurfaceId FNextId = 1;
-  int FScale = 120;                ///< device pixels per logical pixel, in 120ths
-  bool FScaleOverridden = false;   ///< BRIX_SCALE chose it: Xft.dpi changes are not followed
+  int FScale = 120;               ///< device pixels per logical pixel, in 120ths
+  bool FScaleOverridden = false;  ///< BRIX_SCALE chose it: Xft.dpi changes are not followed
   bool FInputShapes = false;
-  SurfaceId FMenuGrab = 0;     ///< the popup menu that holds the pointer and keyboard
-  Time FLastInputTime = 0;     ///< the server time of the last input event (CurrentTime at first)
+  SurfaceId FMenuGrab = 0;  ///< the popup menu that holds the pointer and keyboard
+  Time FLastInputTime = 0;  ///< the server time of the last input event (CurrentTime at first)
   std::deque<DisplayEvent> FSynthetic;  ///< events made here, handed out before the server's
 };
 
