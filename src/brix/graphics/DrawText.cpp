@@ -1,4 +1,5 @@
 // Text layout and drawing: lines, alignment, end ellipsis, clipping.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,11 +84,18 @@ std::string_view FittingPrefix(const Face& face, std::string_view line, int widt
   return line.substr(0, fits);
 }
 
+// Text is laid out in logical pixels with the context's face (line breaks,
+// alignment, the ellipsis, the line height: what a program measures), and
+// each line is drawn in device pixels with the same font at the device size
+// (`device`, the face itself at scale 1): the line's left edge and top are
+// converted by the rounding rule, the glyphs placed by the device face's
+// own advances from there.
 struct Pen {
   HDC dc;
   const Face& face;
+  const Face& device;
   std::uint32_t color;
-  RECT visible;  // target coordinates: the text rectangle cut to the surface
+  RECT visible;  // target device pixels: the text rectangle cut to the surface
 };
 
 void BlendCoverage(std::uint32_t* out, const std::uint8_t* coverage, int n, std::uint32_t color) {
@@ -112,18 +120,40 @@ void DrawGlyph(const Pen& pen, const gfx::Glyph& g, int x, int y, const RECT& bo
   }
 }
 
-// Draws a run with its pen at logical (x, baseline); returns the pen's x after it.
-int DrawRun(const Pen& pen, std::string_view run, int x, int baseline) {
-  const POINT o = pen.dc->Origin();
+// The device x of logical x and the device baseline of a line at logical top.
+///@{
+int DeviceX(const Pen& pen, int x) {
+  return int(gfx::DeviceEdge(std::int64_t(x) + pen.dc->Origin().x, pen.dc->Scale()));
+}
+int DeviceBaseline(const Pen& pen, int top) {
+  return int(gfx::DeviceEdge(std::int64_t(top) + pen.dc->Origin().y, pen.dc->Scale())) +
+         pen.device.Metrics().ascent;
+}
+///@}
+
+// Draws a run with its pen at logical x on the line at logical `top`;
+// returns the logical x after it.
+int DrawRun(const Pen& pen, std::string_view run, int x, int top) {
+  const int startX = DeviceX(pen, x), baseline = DeviceBaseline(pen, top);
   gfx::ForEachVisible(*pen.dc, pen.visible, [&](const RECT& box) {
-    int penX = x;
+    int penX = startX;
     for (std::size_t i = 0; i < run.size();) {
-      const gfx::Glyph& g = pen.face.GlyphFor(gfx::NextCodePoint(run, i));
-      if (g.width > 0) DrawGlyph(pen, g, penX + g.left + o.x, baseline - g.top + o.y, box);
+      const gfx::Glyph& g = pen.device.GlyphFor(gfx::NextCodePoint(run, i));
+      if (g.width > 0) DrawGlyph(pen, g, penX + g.left, baseline - g.top, box);
       penX += g.advance;
     }
   });
   return x + pen.face.TextWidth(run);
+}
+
+// Fills target device pixels, cut to the text's rectangle and the clip.
+void FillDevice(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
+                std::uint32_t argb) {
+  gfx::Surface& out = *pen.dc->Target();
+  auto cut = [](std::int64_t v, int limit) { return int(std::clamp<std::int64_t>(v, 0, limit)); };
+  const RECT area = gfx::IntersectRects(pen.visible, {cut(l, out.Width()), cut(t, out.Height()),
+                                                      cut(r, out.Width()), cut(b, out.Height())});
+  gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
 }
 
 void FillLogical(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
@@ -133,15 +163,19 @@ void FillLogical(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r,
   gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
 }
 
-void DrawDecorations(const Pen& pen, int x, int width, int baseline) {
-  const gfx::TextMetrics& m = pen.face.Metrics();
+// Underline and strikeout at the device face's positions and thickness,
+// over the line's logical extent.
+void DrawDecorations(const Pen& pen, int x, int width, int top) {
+  const gfx::TextMetrics& m = pen.device.Metrics();
+  const std::int64_t left = DeviceX(pen, x), right = DeviceX(pen, int(std::int64_t(x) + width));
+  const std::int64_t baseline = DeviceBaseline(pen, top);
   if (pen.face.Request().underline) {
-    const int y = baseline + m.underlinePosition;
-    FillLogical(pen, x, y, std::int64_t(x) + width, std::int64_t(y) + m.lineThickness, pen.color);
+    const std::int64_t y = baseline + m.underlinePosition;
+    FillDevice(pen, left, y, right, y + m.lineThickness, pen.color);
   }
   if (pen.face.Request().strikeout) {
-    const int y = baseline - m.strikeoutPosition;
-    FillLogical(pen, x, y, std::int64_t(x) + width, std::int64_t(y) + m.lineThickness, pen.color);
+    const std::int64_t y = baseline - m.strikeoutPosition;
+    FillDevice(pen, left, y, right, y + m.lineThickness, pen.color);
   }
 }
 
@@ -157,14 +191,13 @@ void DrawLineOfText(const Pen& pen, std::string_view line, const RECT& r, int to
   const std::string_view shown = cut ? FittingPrefix(pen.face, line, r.Width()) : line;
   const int width = cut ? pen.face.TextWidth(shown) + pen.face.TextWidth(kEllipsis) : full;
   const int x = LineX(r, width, format);
-  const int baseline = top + pen.face.Metrics().ascent;
   if (pen.dc->BkMode() == OPAQUE)
     FillLogical(pen, x, top, std::int64_t(x) + width,
                 std::int64_t(top) + pen.face.Metrics().Height(),
                 gfx::FromColorRef(pen.dc->BkColor()));
-  const int end = DrawRun(pen, shown, x, baseline);
-  if (cut) DrawRun(pen, kEllipsis, end, baseline);
-  DrawDecorations(pen, x, width, baseline);
+  const int end = DrawRun(pen, shown, x, top);
+  if (cut) DrawRun(pen, kEllipsis, end, top);
+  DrawDecorations(pen, x, width, top);
 }
 
 int FirstLineTop(const RECT& r, int lineHeight, UINT format) {
@@ -205,7 +238,10 @@ int DrawTextA(HDC dc, const char* text, int len, RECT* rect, UINT format) {
   }
   const int top = FirstLineTop(*rect, lineHeight, format);
   if (!dc->Target() || visible.empty()) return total;
-  const Pen pen{dc, face, gfx::FromColorRef(dc->TextColor()), VisibleArea(dc, *rect, format)};
+  const Face& device =
+      dc->Scale() == gfx::kScale1 ? face : gfx::GetFace(gfx::AtScale(face.Request(), dc->Scale()));
+  const Pen pen{dc, face, device, gfx::FromColorRef(dc->TextColor()),
+                VisibleArea(dc, *rect, format)};
   if (pen.visible.IsEmpty()) return total;
   for (std::size_t i = 0; i < lines.size(); ++i)
     DrawLineOfText(pen, lines[i], *rect, top + int(i) * lineHeight, format);
