@@ -26,13 +26,14 @@ namespace {
 
 using namespace demopixels;
 
-// A server of its own: the resources set here are seen by nobody else.
-// Its connection holds the server (which would reset, and drop the
-// property, when its last client goes) and writes RESOURCE_MANAGER as xrdb
-// does.
+// A server of its own (with a window manager when Wm): the resources set
+// here are seen by nobody else. Its connection writes RESOURCE_MANAGER as
+// xrdb does.
 class ScaledServer {
  public:
-  ScaledServer() : FServer("1920x1080x24") {
+  explicit ScaledServer(bool Wm = false)
+      : FServer("1920x1080x24",
+                Wm ? std::vector<std::string>{"--wm"} : std::vector<std::string>{}) {
     if (!FServer.Number().empty()) FDpy = XOpenDisplay(FServer.Name().c_str());
   }
   ~ScaledServer() {
@@ -122,25 +123,49 @@ TEST_F(DemoScaleE2E, SizeHintsAreInDevicePixels) {
   EXPECT_FALSE(hints.HasMax);
 }
 
-// The pointer's device pixels reach the grip: a drag of 200 x 120 device
-// pixels is 100 x 60 logical ones, and the window follows it exactly.
-TEST_F(DemoScaleE2E, GripDragInDevicePixelsResizesByHalfAsManyLogicalOnes) {
-  Painted(*Demo, 2);
-  const RECT before = Demo->Geometry();
+// Drags the grip 200 x 120 device pixels (100 x 60 logical ones), in two
+// moves: the window follows exactly, and its grip is drawn in the new
+// corner.
+void ExpectGripDragGrowsByDevicePixels(ScaledServer& Server, DemoWindow& Demo) {
+  Painted(Demo, 2);
+  const RECT before = Demo.Geometry();
   const POINT grip{before.right - 6, before.bottom - 6};
-  ASSERT_TRUE(Server.Xdotool("mousemove " + std::to_string(grip.x) + " " + std::to_string(grip.y) +
-                             " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-                             std::to_string(grip.x + 200) + " " + std::to_string(grip.y + 120) +
+  const auto at = [&](int Dx, int Dy) {
+    return std::to_string(grip.x + Dx) + " " + std::to_string(grip.y + Dy);
+  };
+  ASSERT_TRUE(Server.Xdotool("mousemove " + at(0, 0) + " sleep 0.2 mousedown 1 sleep 0.2 " +
+                             "mousemove " + at(100, 60) + " sleep 0.2 mousemove " + at(200, 120) +
                              " sleep 0.2 mouseup 1"));
   const RECT grown{before.left, before.top, before.right + 200, before.bottom + 120};
-  EXPECT_TRUE(PollUntil(5000, [&] { return Demo->Geometry() == grown; }))
-      << "client area ends at (" << Demo->Geometry().right << ", " << Demo->Geometry().bottom
-      << ")";
+  EXPECT_TRUE(PollUntil(5000, [&] { return Demo.Geometry() == grown; }))
+      << "client area ends at (" << Demo.Geometry().right - before.right << ", "
+      << Demo.Geometry().bottom - before.bottom << ") from where it did";
   DemoImage image;
   EXPECT_TRUE(PollUntil(3000, [&] {
-    image = Demo->Capture();
+    image = Demo.Capture();
     return image.Width == 1064 && IsNear(image.At(image.Width - 8, image.Height - 24), kGripCore);
   })) << "the grip is not drawn in the grown window's corner";
+}
+
+// Without a window manager the program's own size loop follows the
+// pointer, whose device positions reach it as logical ones.
+TEST_F(DemoScaleE2E, GripDragInDevicePixelsResizesByHalfAsManyLogicalOnes) {
+  ExpectGripDragGrowsByDevicePixels(Server, *Demo);
+}
+
+// Under a window manager the grip hands the resize over
+// (_NET_WM_MOVERESIZE at the press's device position), and the sizes the
+// window manager gives come back as logical ones.
+TEST(DemoScaleWithWindowManager, GripHandsTheResizeOverInDevicePixels) {
+  ScaledServer server(true);
+  ASSERT_TRUE(server.Started()) << "Xvfb or openbox did not start";
+  server.SetResources(kDpi192);
+  std::unique_ptr<DemoWindow> demo = StartDemo(server);
+  ASSERT_TRUE(demo);
+  const RECT r = demo->Geometry();
+  EXPECT_EQ(r.right - r.left, 864);
+  EXPECT_EQ(r.bottom - r.top, 334);
+  ExpectGripDragGrowsByDevicePixels(server, *demo);
 }
 
 // Xft.dpi back to 96 while the demo runs: the window goes back to the

@@ -19,10 +19,12 @@ inline std::optional<Box> FindClient(const Image& Screen) {
   for (int y = 0; y + demopixels::kBarHeight <= Screen.Height; ++y)
     for (int x = 0; x < Screen.Width;) {
       int end = x;
-      while (end < Screen.Width && demopixels::IsNear(Screen.At(end, y), demopixels::kTopLine, 0)) ++end;
+      while (end < Screen.Width && demopixels::IsNear(Screen.At(end, y), demopixels::kTopLine, 0))
+        ++end;
       if (end - x > bestRun && x + 124 < Screen.Width &&
           demopixels::IsNear(Screen.At(x + 124, y + 1), demopixels::kRow1, 0) &&
-          demopixels::IsNear(Screen.At(x + 124, y + demopixels::kBarHeight - 1), demopixels::kRow21, 0)) {
+          demopixels::IsNear(Screen.At(x + 124, y + demopixels::kBarHeight - 1), demopixels::kRow21,
+                             0)) {
         bestRun = end - x;
         best.X = x;
         barTop = y;

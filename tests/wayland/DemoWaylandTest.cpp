@@ -312,12 +312,14 @@ class SwayNestedWeston : public ::testing::Test {
         "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
         "sh", env});
     std::vector<std::string> nested;
-    ASSERT_TRUE(PollUntil(20000, [&] {
-      std::ifstream in(env);
-      nested.clear();
-      for (std::string line; std::getline(in, line);) nested.push_back(line);
-      return nested.size() == 2;
-    })) << "the nested weston did not start:\n"
+    ASSERT_TRUE(PollUntil(20000,
+                          [&] {
+                            std::ifstream in(env);
+                            nested.clear();
+                            for (std::string line; std::getline(in, line);) nested.push_back(line);
+                            return nested.size() == 2;
+                          }))
+        << "the nested weston did not start:\n"
         << Weston->Stderr();
     Demo = StartDemo(nested);
     ASSERT_TRUE(PollUntil(10000, [&] { return (Client = FindClient(Screenshot())).has_value(); }))

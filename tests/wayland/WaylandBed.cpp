@@ -237,17 +237,25 @@ std::string NestedEnvFile() {
 // The launcher's command writes the environment once weston answers, and
 // holds it for as long as weston runs.
 std::vector<std::string> NestedWestonLauncher(const std::string& Size, const std::string& Env) {
-  return {BRIX_WITH_WAYLAND, "weston", "--nested", "--size", Size, "--", "sh", "-c",
+  return {BRIX_WITH_WAYLAND,
+          "weston",
+          "--nested",
+          "--size",
+          Size,
+          "--",
+          "sh",
+          "-c",
           "printf 'XDG_RUNTIME_DIR=%s\\nWAYLAND_DISPLAY=%s\\n' \"$XDG_RUNTIME_DIR\" "
           "\"$WAYLAND_DISPLAY\" >\"$1.tmp\" && mv \"$1.tmp\" \"$1\" && "
           "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
-          "sh", Env};
+          "sh",
+          Env};
 }
 
 }  // namespace
 
-NestedWeston::NestedWeston(const std::string& Size) : FEnvFile(NestedEnvFile()),
-      FLauncher(NestedWestonLauncher(Size, FEnvFile)) {
+NestedWeston::NestedWeston(const std::string& Size)
+    : FEnvFile(NestedEnvFile()), FLauncher(NestedWestonLauncher(Size, FEnvFile)) {
   PollUntil(20000, [&] {
     std::ifstream in(FEnvFile);
     FEnv.clear();

@@ -112,11 +112,9 @@ TEST(X11Scale, OverrideThenResourceThenOne) {
     int scale;
     bool refused;
   } cases[] = {
-      {nullptr, nullptr, 120, false}, {nullptr, &noDpi, 120, false},
-      {"", &dpi192, 240, false},
-      {nullptr, &dpi192, 240, false}, {"1.5", &dpi192, 180, false},
-      {"1", &dpi192, 120, false},     {"garbage", &dpi192, 240, true},
-      {"9", nullptr, 120, true},
+      {nullptr, nullptr, 120, false},  {nullptr, &noDpi, 120, false}, {"", &dpi192, 240, false},
+      {nullptr, &dpi192, 240, false},  {"1.5", &dpi192, 180, false},  {"1", &dpi192, 120, false},
+      {"garbage", &dpi192, 240, true}, {"9", nullptr, 120, true},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -513,7 +513,9 @@ bool X11Display::BeginSystemResize(SurfaceId id, int edge, POINT pt) {
   e.xclient.window = s->xid;
   e.xclient.message_type = FAtoms->moveResize;
   e.xclient.format = 32;
-  const POINT d = gfx::ToDevice(pt, FScale);
+  // The press the resize starts from, where it was: a logical point has lost
+  // the device pixel within it.
+  const POINT d = gfx::ToLogical(FLastPress, FScale) == pt ? FLastPress : gfx::ToDevice(pt, FScale);
   e.xclient.data.l[0] = d.x;
   e.xclient.data.l[1] = d.y;
   e.xclient.data.l[2] = kMoveResizeDirection[edge];
@@ -611,6 +613,7 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
       if (xe.type == ButtonPress && FSurfaces[id].kind == SurfaceKind::Toplevel &&
           !HasWindowManager())
         XSetInputFocus(FDpy, xe.xbutton.window, RevertToParent, xe.xbutton.time);
+      if (xe.type == ButtonPress) FLastPress = {xe.xbutton.x_root, xe.xbutton.y_root};
       out.kind = xe.type == ButtonPress ? K::ButtonDown : K::ButtonUp;
       out.button = ButtonOf(xe.xbutton.button);
       out.pos = gfx::ToLogical(POINT{xe.xbutton.x, xe.xbutton.y}, FScale);

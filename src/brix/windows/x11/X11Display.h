@@ -92,6 +92,7 @@ class X11Display : public Display {
   bool FInputShapes = false;
   SurfaceId FMenuGrab = 0;  ///< the popup menu that holds the pointer and keyboard
   Time FLastInputTime = 0;  ///< the server time of the last input event (CurrentTime at first)
+  POINT FLastPress{};       ///< where the last button press was, root device pixels
   std::deque<DisplayEvent> FSynthetic;  ///< events made here, handed out before the server's
 };
 
