@@ -1,15 +1,16 @@
 // The real BrixDemo on outputs of scale 2: weston headless with --scale=2
 // and sway with its output at 2, and, on sway, the window moved between
-// outputs of scales 1 and 2. Each time the scale the client committed with
-// its buffers (its WAYLAND_DEBUG log), and the screenshot's sharpness: the
-// window's device pixels are its 1x pixels doubled but for the text, which
-// is drawn at the device size. Each suite runs under
-// scripts/with-wayland.sh with its compositor and scale (CMakeLists.txt).
+// outputs of scales 1 and 2, and the popup probe's hint and menu. Each time the scale the client
+// committed with its buffers (its WAYLAND_DEBUG log), and the screenshot's sharpness: the window's
+// device pixels are its 1x pixels doubled but for the text, which is drawn at the device size. Each
+// suite runs under scripts/with-wayland.sh with its compositor and scale (CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,20 +31,55 @@ std::unique_ptr<Child> StartLoggedDemo() {
                                  std::vector<std::string>{"WAYLAND_DEBUG=1"});
 }
 
-// The buffer scales the demo's window committed, in order, from its
-// protocol log: the requests on the surface that got the toplevel role
-// (xdg_wm_base.get_xdg_surface; libdecor's own surfaces are its frame's).
-std::vector<int> CommittedScales(const std::string& Log) {
+// The buffer scales each surface of the client committed, in order, from
+// its protocol log, by the role it got: its toplevel's (the first surface
+// with xdg_surface.get_toplevel; libdecor's own surfaces are its frame's)
+// and its popups' (each surface that got xdg_surface.get_popup).
+struct Committed {
+  std::vector<int> Toplevel;
+  std::vector<std::vector<int>> Popups;
+};
+Committed CommittedScales(const std::string& Log) {
+  static const std::regex created(
+      R"(-> wl_compositor@\d+\.create_surface\(new id wl_surface@(\d+)\))");
+  static const std::regex xdg(R"(get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\))");
+  static const std::regex role(R"(-> xdg_surface@(\d+)\.get_(toplevel|popup)\()");
+  static const std::regex scale(R"(-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\))");
+  // Ids come back once their objects go: each surface by the order it was made.
+  std::map<std::string, int> surfaceOf, xdgOf;
+  std::vector<std::vector<int>> scales;
+  std::vector<std::string> roles;
+  std::istringstream lines(Log);
   std::smatch m;
-  static const std::regex role(R"(get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
-  if (!std::regex_search(Log, m, role)) return {};
-  const std::regex scale("-> wl_surface@" + m[1].str() + R"(\.set_buffer_scale\((\d+)\))");
-  std::vector<int> scales;
-  for (auto it = std::sregex_iterator(Log.begin(), Log.end(), scale); it != std::sregex_iterator();
-       ++it)
-    scales.push_back(std::stoi((*it)[1].str()));
-  return scales;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_search(line, m, created)) {
+      surfaceOf[m[1].str()] = int(scales.size());
+      scales.emplace_back();
+      roles.emplace_back();
+    } else if (std::regex_search(line, m, xdg) && surfaceOf.count(m[2].str())) {
+      xdgOf[m[1].str()] = surfaceOf[m[2].str()];
+    } else if (std::regex_search(line, m, role) && xdgOf.count(m[1].str())) {
+      std::string& r = roles[std::size_t(xdgOf[m[1].str()])];
+      if (r.empty()) r = m[2].str();
+    } else if (std::regex_search(line, m, scale) && surfaceOf.count(m[1].str())) {
+      scales[std::size_t(surfaceOf[m[1].str()])].push_back(std::stoi(m[2].str()));
+    }
+  }
+  Committed c;
+  bool toplevel = false;
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    if (roles[i] == "toplevel" && !toplevel) {
+      c.Toplevel = scales[i];
+      toplevel = true;
+    } else if (roles[i] == "popup") {
+      c.Popups.push_back(scales[i]);
+    }
+  }
+  return c;
 }
+
+// The last scale committed, 0 for none.
+int Last(const std::vector<int>& Scales) { return Scales.empty() ? 0 : Scales.back(); }
 
 // The client area, at a whole scale Factor, out of a screenshot of an
 // output at that scale; empty until its bar is painted.
@@ -74,7 +110,7 @@ TEST(WestonScale, BuffersAreCommittedAtScaleTwoAndShowSharp) {
   ASSERT_TRUE(PollUntil(10000, [&] { return (client = ClientAt(Screenshot(), 2)).Width > 0; }))
       << "no status bar of twice the designed size appeared; stderr:\n"
       << demo->Stderr().substr(0, 4000);
-  EXPECT_EQ(CommittedScales(demo->Stderr()), std::vector<int>{2});
+  EXPECT_EQ(CommittedScales(demo->Stderr()).Toplevel, std::vector<int>{2});
   ExpectSharpAtTwo(client);
 }
 
@@ -143,7 +179,7 @@ TEST_F(SwayScale, OutputAtTwoGetsBuffersOfScaleTwoAtTheDesignedLogicalSize) {
   ASSERT_TRUE(window);
   EXPECT_EQ(window->Client.Width, kClientWidth);
   EXPECT_EQ(window->Client.Height, kClientHeight);
-  EXPECT_EQ(CommittedScales(Demo->Stderr()), std::vector<int>{2});
+  EXPECT_EQ(CommittedScales(Demo->Stderr()).Toplevel, std::vector<int>{2});
   ExpectSharpAtTwo(client);
 }
 
@@ -157,10 +193,42 @@ TEST_F(SwayScale, FractionalOutputScaleWithoutTheProtocolDrawsAtTheWholeScaleAbo
   const std::string log = Demo->Stderr();
   EXPECT_EQ(log.find("wp_fractional_scale_manager_v1"), std::string::npos)
       << "this sway offers fractional scales: the test should check them";
-  EXPECT_EQ(CommittedScales(log).back(), 2);
+  EXPECT_EQ(Last(CommittedScales(log).Toplevel), 2);
   const std::optional<SwayWindow> window = FindSwayWindow(kAppId);
   EXPECT_EQ(window->Client.Width, kClientWidth);
   EXPECT_EQ(window->Client.Height, kClientHeight);
+}
+
+// Hints and menus are popups of their owner's surface: on the output of
+// scale 2 each is committed at 2 too (the popup probe's hint and menu).
+TEST_F(SwayScale, HintAndMenuPopupsAreCommittedAtScaleTwo) {
+  Child probe({BRIX_POPUP_PROBE}, {"WAYLAND_DEBUG=1"});
+  std::optional<SwayWindow> form;
+  ASSERT_TRUE(PollUntil(10000, [&] {
+    return probe.Stdout().find("cursor ") != std::string::npos &&
+           (form = FindSwayWindow("wayland_popup_probe")).has_value();
+  })) << "the popup probe did not show";
+  int x = 0, y = 0, w = 0, h = 0;
+  std::istringstream control(probe.Stdout().substr(probe.Stdout().find("control ") + 8));
+  control >> x >> y >> w >> h;
+  ASSERT_GT(w, 0) << probe.Stdout();
+  // The virtual pointer counts in the output's own pixels.
+  const int at = 2 * (form->Client.X + x + w / 2), atY = 2 * (form->Client.Y + y + h / 2);
+  VirtualPointer pointer(BRIX_VIRTUAL_POINTER);
+  ASSERT_TRUE(pointer.Started());
+  const auto popups = [&] { return CommittedScales(probe.Stderr()).Popups; };
+  EXPECT_TRUE(PollUntil(15000, [&] {
+    pointer.Park();
+    pointer.MoveTo(at, atY);
+    return PollUntil(3000, [&] { return !popups().empty() && !popups()[0].empty(); });
+  })) << "no hint came up";
+  ASSERT_TRUE(pointer.Press(VirtualPointer::kRightButton));
+  ASSERT_TRUE(pointer.Release(VirtualPointer::kRightButton));
+  EXPECT_TRUE(PollUntil(5000, [&] { return popups().size() >= 2 && !popups()[1].empty(); }))
+      << "no menu came up";
+  for (const std::vector<int>& scales : popups()) EXPECT_EQ(scales, std::vector<int>{2});
+  EXPECT_EQ(CommittedScales(probe.Stderr()).Toplevel, std::vector<int>{2});
+  pointer.Park();
 }
 
 // A second output of scale 1 beside the first: the window moved there is
@@ -185,16 +253,16 @@ TEST_F(SwayScale, WindowMovedBetweenOutputsOfScaleOneAndTwoRendersAtEach) {
 
   ASSERT_TRUE(SwayCommand(std::string("[app_id=\"") + kAppId + "\"] move to output " + second));
   ASSERT_TRUE(PollUntil(5000, [&] { return On(other); })) << "the window did not move";
-  ASSERT_TRUE(PollUntil(5000, [&] { return CommittedScales(Demo->Stderr()).back() == 1; }))
+  ASSERT_TRUE(PollUntil(5000, [&] { return Last(CommittedScales(Demo->Stderr()).Toplevel) == 1; }))
       << "no buffer of scale 1 committed on the output of scale 1";
   const Image one = Capture(other);
   ExpectDesignedPixels(one);
 
   ASSERT_TRUE(SwayCommand(std::string("[app_id=\"") + kAppId + "\"] move to output " + First.Name));
   ASSERT_TRUE(PollUntil(5000, [&] { return On(First); })) << "the window did not move back";
-  ASSERT_TRUE(PollUntil(5000, [&] { return CommittedScales(Demo->Stderr()).back() == 2; }))
+  ASSERT_TRUE(PollUntil(5000, [&] { return Last(CommittedScales(Demo->Stderr()).Toplevel) == 2; }))
       << "no buffer of scale 2 committed on the output of scale 2";
-  EXPECT_EQ(CommittedScales(Demo->Stderr()), (std::vector<int>{2, 1, 2}));
+  EXPECT_EQ(CommittedScales(Demo->Stderr()).Toplevel, (std::vector<int>{2, 1, 2}));
   const Image back = Capture(First);
   EXPECT_TRUE(ScaledByNearest(back, one, 2));
   ExpectTextAtDeviceSize(back, one, 2);
