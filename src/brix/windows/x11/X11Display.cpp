@@ -260,10 +260,11 @@ void X11Display::GrabForMenu(SurfaceId id) {
   if (FMenuGrab) return;
   Surface& s = FSurfaces[id];
   constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
-                                    None, None, FLastInputTime) == GrabSuccess;
-  const bool keys = pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync,
-                                             FLastInputTime) == GrabSuccess;
+  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync,
+                                    GrabModeAsync, None, None, FLastInputTime) == GrabSuccess;
+  const bool keys =
+      pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync, FLastInputTime) ==
+                     GrabSuccess;
   if (keys) {
     FMenuGrab = id;
     return;
