@@ -84,12 +84,14 @@ std::string_view FittingPrefix(const Face& face, std::string_view line, int widt
   return line.substr(0, fits);
 }
 
-// Text is laid out in logical pixels with the context's face (line breaks,
-// alignment, the ellipsis, the line height: what a program measures), and
-// each line is drawn in device pixels with the same font at the device size
-// (`device`, the face itself at scale 1): the line's left edge and top are
-// converted by the rounding rule, the glyphs placed by the device face's
-// own advances from there.
+// Text is laid out in logical pixels with the context's face where a
+// program measures it: the line breaks, the line height and so the lines'
+// tops. Each line is then placed and drawn in device pixels with the same
+// font at the device size (`device`; the face itself at scale 1): the text
+// rectangle's left and right edges and the line's top are converted by the
+// rounding rule, and the alignment and the end ellipsis are decided with the
+// device face's own widths within them, so that text the device renders a
+// little wider than the scale says still fits its rectangle.
 struct Pen {
   HDC dc;
   const Face& face;
@@ -120,30 +122,30 @@ void DrawGlyph(const Pen& pen, const gfx::Glyph& g, int x, int y, const RECT& bo
   }
 }
 
-// The device x of logical x and the device baseline of a line at logical top.
-///@{
-int DeviceX(const Pen& pen, int x) {
-  return int(gfx::DeviceEdge(std::int64_t(x) + pen.dc->Origin().x, pen.dc->Scale()));
+// A logical coordinate of the context as a target device one, kept within
+// a range where pens cannot overflow.
+int Device(std::int64_t logical, int origin, int scale) {
+  constexpr std::int64_t kFar = std::int64_t(1) << 29;
+  return int(std::clamp<std::int64_t>(gfx::DeviceEdge(logical + origin, scale), -kFar, kFar));
 }
-int DeviceBaseline(const Pen& pen, int top) {
-  return int(gfx::DeviceEdge(std::int64_t(top) + pen.dc->Origin().y, pen.dc->Scale())) +
-         pen.device.Metrics().ascent;
+int DeviceX(const Pen& pen, std::int64_t x) {
+  return Device(x, pen.dc->Origin().x, pen.dc->Scale());
 }
-///@}
+int DeviceY(const Pen& pen, std::int64_t y) {
+  return Device(y, pen.dc->Origin().y, pen.dc->Scale());
+}
 
-// Draws a run with its pen at logical x on the line at logical `top`;
-// returns the logical x after it.
-int DrawRun(const Pen& pen, std::string_view run, int x, int top) {
-  const int startX = DeviceX(pen, x), baseline = DeviceBaseline(pen, top);
+// Draws a run with its pen at target device (x, baseline); returns the pen's x after it.
+int DrawRun(const Pen& pen, std::string_view run, int x, int baseline) {
   gfx::ForEachVisible(*pen.dc, pen.visible, [&](const RECT& box) {
-    int penX = startX;
+    int penX = x;
     for (std::size_t i = 0; i < run.size();) {
       const gfx::Glyph& g = pen.device.GlyphFor(gfx::NextCodePoint(run, i));
       if (g.width > 0) DrawGlyph(pen, g, penX + g.left, baseline - g.top, box);
       penX += g.advance;
     }
   });
-  return x + pen.face.TextWidth(run);
+  return x + pen.device.TextWidth(run);
 }
 
 // Fills target device pixels, cut to the text's rectangle and the clip.
@@ -156,48 +158,42 @@ void FillDevice(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r, 
   gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
 }
 
-void FillLogical(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
-                 std::uint32_t argb) {
-  const RECT area = gfx::IntersectRects(pen.visible, gfx::TargetRect(*pen.dc, l, t, r, b));
-  gfx::Surface& out = *pen.dc->Target();
-  gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
-}
-
-// Underline and strikeout at the device face's positions and thickness,
-// over the line's logical extent.
-void DrawDecorations(const Pen& pen, int x, int width, int top) {
+// Underline and strikeout at the device face's positions and thickness.
+void DrawDecorations(const Pen& pen, int x, int width, int baseline) {
   const gfx::TextMetrics& m = pen.device.Metrics();
-  const std::int64_t left = DeviceX(pen, x), right = DeviceX(pen, int(std::int64_t(x) + width));
-  const std::int64_t baseline = DeviceBaseline(pen, top);
   if (pen.face.Request().underline) {
-    const std::int64_t y = baseline + m.underlinePosition;
-    FillDevice(pen, left, y, right, y + m.lineThickness, pen.color);
+    const std::int64_t y = std::int64_t(baseline) + m.underlinePosition;
+    FillDevice(pen, x, y, std::int64_t(x) + width, y + m.lineThickness, pen.color);
   }
   if (pen.face.Request().strikeout) {
-    const std::int64_t y = baseline - m.strikeoutPosition;
-    FillDevice(pen, left, y, right, y + m.lineThickness, pen.color);
+    const std::int64_t y = std::int64_t(baseline) - m.strikeoutPosition;
+    FillDevice(pen, x, y, std::int64_t(x) + width, y + m.lineThickness, pen.color);
   }
 }
 
-int LineX(const RECT& r, int width, UINT format) {
-  if (format & DT_CENTER) return r.left + (r.Width() - width) / 2;
-  if (format & DT_RIGHT) return r.right - width;
-  return r.left;
+int LineX(int left, int right, int width, UINT format) {
+  if (format & DT_CENTER) return left + (right - left - width) / 2;
+  if (format & DT_RIGHT) return right - width;
+  return left;
 }
 
 void DrawLineOfText(const Pen& pen, std::string_view line, const RECT& r, int top, UINT format) {
-  const int full = pen.face.TextWidth(line);
-  const bool cut = (format & DT_END_ELLIPSIS) && full > r.Width();
-  const std::string_view shown = cut ? FittingPrefix(pen.face, line, r.Width()) : line;
-  const int width = cut ? pen.face.TextWidth(shown) + pen.face.TextWidth(kEllipsis) : full;
-  const int x = LineX(r, width, format);
+  const Face& face = pen.device;
+  const int left = DeviceX(pen, r.left), right = DeviceX(pen, r.right);
+  const int full = face.TextWidth(line);
+  const bool cut = (format & DT_END_ELLIPSIS) && full > right - left;
+  const std::string_view shown = cut ? FittingPrefix(face, line, right - left) : line;
+  const int width = cut ? face.TextWidth(shown) + face.TextWidth(kEllipsis) : full;
+  const int x = LineX(left, right, width, format);
+  const int lineTop = DeviceY(pen, top);
   if (pen.dc->BkMode() == OPAQUE)
-    FillLogical(pen, x, top, std::int64_t(x) + width,
-                std::int64_t(top) + pen.face.Metrics().Height(),
-                gfx::FromColorRef(pen.dc->BkColor()));
-  const int end = DrawRun(pen, shown, x, top);
-  if (cut) DrawRun(pen, kEllipsis, end, top);
-  DrawDecorations(pen, x, width, top);
+    FillDevice(pen, x, lineTop, std::int64_t(x) + width,
+               std::int64_t(lineTop) + face.Metrics().Height(),
+               gfx::FromColorRef(pen.dc->BkColor()));
+  const int baseline = lineTop + face.Metrics().ascent;
+  const int end = DrawRun(pen, shown, x, baseline);
+  if (cut) DrawRun(pen, kEllipsis, end, baseline);
+  DrawDecorations(pen, x, width, baseline);
 }
 
 int FirstLineTop(const RECT& r, int lineHeight, UINT format) {
