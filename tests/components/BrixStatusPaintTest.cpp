@@ -210,3 +210,33 @@ TEST_F(StatusBarTest, StraightAlphaSeparatorDrawsOnceMadePremultiplied) {
   EXPECT_EQ(ToRgb(shot.Pixel(49, 10)), (Rgb{0x40, 0x40, 0x40}));
   EXPECT_EQ(ToRgb(shot.Pixel(52, 10)), (Rgb{0x40, 0x40, 0x40}));
 }
+
+// The worked example's layout holds in logical pixels at whole scales: every
+// device pixel outside the texts is the model's pixel of the logical pixel
+// it belongs to, and the text stays inside its rectangles.
+TEST_F(StatusBarPaintTest, TheLayoutHoldsInLogicalPixelsAtWholeScales) {
+  const TBarLayout layout = Layout();
+  const std::vector<Rgb> model = ModelWithoutText(layout);
+  for (int scale : {240, 360}) {
+    SCOPED_TRACE(scale);
+    display->SetScale(scale);
+    Pump();
+    const gfx::Surface shot = Snapshot();
+    const int k = scale / 120;
+    ASSERT_EQ(shot.Width(), 432 * k);
+    ASSERT_EQ(shot.Height(), 22 * k);
+    int mismatches = 0, inked = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) {
+        const int lx = x / k, ly = y / k;
+        if (ToRgb(shot.Pixel(x, y)) == model[std::size_t(ly * 432 + lx)]) continue;
+        bool inText = false;
+        for (const TPanelPlace& place : layout.Panels)
+          inText = inText || Inside(place.TextRect, lx, ly);
+        inked += inText;
+        mismatches += !inText;
+      }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(inked, 0);
+  }
+}

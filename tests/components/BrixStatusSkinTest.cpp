@@ -140,8 +140,10 @@ TEST_F(StatusSkinTest, ABadFolderRaisesAndLeavesTheBarAsItWas) {
     EXPECT_EQ(bar->GripBitmap2x()->Width(), 40);
     EXPECT_EQ(bar->SeparatorBitmap2x()->Width(), 4);
   }
-  // Setting an image drops the @2x image that went with the old one.
+  // Changing an image drops the @2x image that went with the old one.
   bar->SetGripBitmap(GripImage().get());
   EXPECT_TRUE(bar->GripBitmap2x()->Empty());
-  EXPECT_EQ(bar->SeparatorBitmap2x()->Width(), 4);
+  bar->SeparatorBitmap()->LoadFromFile((folder / "SeparatorBitmap.bmp").string());
+  EXPECT_TRUE(bar->SeparatorBitmap2x()->Empty());
+  EXPECT_EQ(bar->MainBitmap2x()->Width(), 2);
 }

@@ -70,6 +70,14 @@ TBrixStatusBar::TBrixStatusBar(TComponent* AOwner)
       FSeparatorBitmap2x(std::make_unique<TBitmap>()),
       FGripBitmap2x(std::make_unique<TBitmap>()) {
   SetControlStyle(ControlStyle() + TControlStyle{csCaptureMouse});
+  // An image's @2x image belongs to the pixels it was loaded with: any
+  // change of the image (a setter, a definition, LoadFromFile on it) drops it.
+  auto dropOnChange = [](TBitmap* Image, TBitmap* Image2x) {
+    Image->OnChange = [Image2x](TObject*) { Image2x->Assign(nullptr); };
+  };
+  dropOnChange(FMainBitmap.get(), FMainBitmap2x.get());
+  dropOnChange(FSeparatorBitmap.get(), FSeparatorBitmap2x.get());
+  dropOnChange(FGripBitmap.get(), FGripBitmap2x.get());
 }
 
 TBrixStatusBar::~TBrixStatusBar() = default;
@@ -78,20 +86,17 @@ TBrixStatusBar::~TBrixStatusBar() = default;
 
 void TBrixStatusBar::SetMainBitmap(TBitmap* Value) {
   FMainBitmap->Assign(Value);
-  FMainBitmap2x->Assign(nullptr);
   if (FMainBitmap->Height() != Height()) SetHeight(FMainBitmap->Height());
   Paint();
 }
 
 void TBrixStatusBar::SetSeparatorBitmap(TBitmap* Value) {
   FSeparatorBitmap->Assign(Value);
-  FSeparatorBitmap2x->Assign(nullptr);
   Paint();
 }
 
 void TBrixStatusBar::SetGripBitmap(TBitmap* Value) {
   FGripBitmap->Assign(Value);
-  FGripBitmap2x->Assign(nullptr);
   Paint();
 }
 
@@ -123,12 +128,13 @@ void TBrixStatusBar::LoadSkin(const std::string& Folder) {
   LoadSkinImage(Folder, "MainBitmap", main);
   LoadSkinImage(Folder, "SeparatorBitmap", separator);
   LoadSkinImage(Folder, "GripBitmap", grip);
+  // The images first: each drops its old @2x image.
+  FMainBitmap->Assign(&main.Image);
   FSeparatorBitmap->Assign(&separator.Image);
   FGripBitmap->Assign(&grip.Image);
   FMainBitmap2x->Assign(&main.Image2x);
   FSeparatorBitmap2x->Assign(&separator.Image2x);
   FGripBitmap2x->Assign(&grip.Image2x);
-  FMainBitmap->Assign(&main.Image);
   if (FMainBitmap->Height() != Height()) SetHeight(FMainBitmap->Height());
   Paint();
 }

@@ -66,8 +66,9 @@ class TBrixStatusBar : public TCustomControl {
   /// it was. Paints.
   void LoadSkin(const std::string& Folder);
   /// The images for scales of 2 and more that LoadSkin found; empty when it
-  /// found none (or did not run). Setting an image (SetMainBitmap and the
-  /// others) empties its @2x image, which belonged to the image it replaces.
+  /// found none (or did not run). Any change of an image (SetMainBitmap and
+  /// the others, a definition, loading into MainBitmap() itself) empties its
+  /// @2x image, which belonged to the pixels replaced.
   ///@{
   TBitmap* MainBitmap2x() const { return FMainBitmap2x.get(); }
   TBitmap* SeparatorBitmap2x() const { return FSeparatorBitmap2x.get(); }

@@ -31,6 +31,7 @@ std::int64_t ResampleAxis::SourceOfStage(std::int64_t i) const {
 
 std::int64_t ResampleAxis::SourceFor(std::int64_t t) const {
   const std::int64_t r = t - FDev0;
+  if (FALen == FDevLen) return SourceOfStage(r);  // the same scale: one stage pixel each
   return SourceOfStage((2 * r + 1) * FALen / (2 * FDevLen));
 }
 
