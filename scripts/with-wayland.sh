@@ -3,7 +3,7 @@
 # and stopped after it. Every script and test that needs a compositor of its
 # own starts it here.
 #
-# Usage: scripts/with-wayland.sh sway|weston [--nested] [--size WxH] -- command [args...]
+# Usage: scripts/with-wayland.sh sway|weston [--nested] [--size WxH] [--scale N] -- command [args...]
 #
 #   sway    wlroots' headless backend with the pixman renderer and no input
 #           devices; every window floats at the size its client asks for.
@@ -24,7 +24,9 @@
 #                                     that take it away;
 #   BRIX_COMPOSITOR_LOG               the compositor's output so far;
 # and without DISPLAY, so nothing can fall back to X11 unnoticed.
-# The output is 1920 x 1080 unless --size says otherwise.
+# The output is 1920 x 1080 unless --size says otherwise (its mode, in the
+# output's own pixels), at scale 1 unless --scale says otherwise (a whole
+# number for weston; sway also takes fractions such as 1.5).
 # The script ends with the command's status; with 1 if the compositor did not
 # come up (its log is printed then); with 128 + N when signal N stopped it,
 # after passing the signal on to the command. The compositor and its runtime
@@ -39,7 +41,7 @@ die() {
   exit 1
 }
 
-[ $# -ge 1 ] || die "usage: with-wayland.sh sway|weston [--nested] [--size WxH] -- command [args...]"
+[ $# -ge 1 ] || die "usage: with-wayland.sh sway|weston [--nested] [--size WxH] [--scale N] -- command [args...]"
 # The launcher's own variables carry its prefix, so that the caller's
 # exported ones reach the command unchanged.
 wl_compositor=$1
@@ -49,6 +51,7 @@ case "$wl_compositor" in
   *) die "unknown compositor '$wl_compositor' (sway or weston)" ;;
 esac
 wl_size=1920x1080
+wl_scale=1
 wl_nested=0
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
@@ -62,10 +65,20 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
       wl_size=$2
       shift 2
       ;;
+    --scale)
+      [ $# -ge 2 ] || die "--scale needs a number"
+      wl_scale=$2
+      shift 2
+      ;;
     *) die "unknown option '$1'" ;;
   esac
 done
 [[ "$wl_size" =~ ^[0-9]+x[0-9]+$ ]] || die "--size: '$wl_size' is not WxH"
+if [ "$wl_compositor" = weston ]; then
+  [[ "$wl_scale" =~ ^[1-9]$ ]] || die "--scale: weston takes a whole scale from 1 to 9, not '$wl_scale'"
+else
+  [[ "$wl_scale" =~ ^[0-9]+([.][0-9]+)?$ ]] || die "--scale: '$wl_scale' is not a number"
+fi
 [ $# -ge 2 ] || die "no command after --"
 shift
 command -v "$wl_compositor" >/dev/null || die "$wl_compositor is not installed (scripts/deps.sh)"
@@ -130,7 +143,7 @@ EOF
     # the output); no minimum of sway's own, so a client's own one shows.
     cat >"$wl_runtime/config" <<EOF
 xwayland disable
-output * mode --custom ${wl_width}x${wl_height}@60Hz position 0 0
+output * mode --custom ${wl_width}x${wl_height}@60Hz position 0 0 scale $wl_scale
 for_window [app_id=".*"] floating enable
 floating_minimum_size -1 x -1
 exec $wl_runtime/ready.sh
@@ -159,7 +172,8 @@ EOF
     env -i PATH="$PATH" HOME="$wl_runtime" XDG_RUNTIME_DIR="$wl_runtime" "${wl_parent_env[@]}" \
       setpriv --pdeathsig TERM -- \
       weston "${wl_backend[@]}" --socket="$WAYLAND_DISPLAY" --debug \
-      --use-pixman --width="$wl_width" --height="$wl_height" --idle-time=0 --no-config >"$wl_log" 2>&1 &
+      --use-pixman --width="$wl_width" --height="$wl_height" --scale="$wl_scale" --idle-time=0 \
+      --no-config >"$wl_log" 2>&1 &
     compositor_pid=$!
     wait_until "$compositor_pid" 150 "it exited" "no answer on its socket after 15 s" \
       weston_answers

@@ -5,7 +5,8 @@ if(NOT TARGET BrixDemo)
   return()
 endif()
 
-add_executable(test_e2e_demo DemoWindow.cpp DemoE2ETest.cpp DemoNoFontE2ETest.cpp)
+add_executable(test_e2e_demo DemoWindow.cpp DemoE2ETest.cpp DemoNoFontE2ETest.cpp
+                             DemoScaleE2ETest.cpp)
 target_link_libraries(test_e2e_demo PRIVATE e2e_private_server brix_windows PkgConfig::BRIX_X11
                       GTest::gtest GTest::gtest_main)
 target_include_directories(test_e2e_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -124,17 +124,24 @@ void DemoWindow::Disconnect() {
   FDpy = nullptr;
 }
 
+// Among the root's children, or inside the frames a window manager put
+// them in.
 unsigned long DemoWindow::FindMapped(const std::string& Title) {
-  ::Window root = DefaultRootWindow(D(FDpy)), parent, *children = nullptr;
-  unsigned int count = 0;
-  unsigned long found = 0;
-  if (!XQueryTree(D(FDpy), root, &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; ++i)
-    if (WindowPid(D(FDpy), children[i]) == FChild && NetWmName(D(FDpy), children[i]) == Title &&
-        Viewable(D(FDpy), children[i]))
-      found = children[i];
-  if (children) XFree(children);
-  return found;
+  const std::function<unsigned long(::Window, int)> find = [&](::Window under, int depth) {
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (!XQueryTree(D(FDpy), under, &root, &parent, &children, &count)) return found;
+    for (unsigned int i = 0; i < count && !found; ++i)
+      if (WindowPid(D(FDpy), children[i]) == FChild && NetWmName(D(FDpy), children[i]) == Title &&
+          Viewable(D(FDpy), children[i]))
+        found = children[i];
+    for (unsigned int i = 0; i < count && !found && depth > 0; ++i)
+      found = find(children[i], depth - 1);
+    if (children) XFree(children);
+    return found;
+  };
+  return find(DefaultRootWindow(D(FDpy)), 2);
 }
 
 RECT DemoWindow::Geometry(unsigned long Which) {

@@ -112,4 +112,83 @@ std::vector<std::uint32_t> ClockPixels(const Image& Client) {
   return pixels;
 }
 
+// ---- at other scales ----
+
+// The parts of the designed client area that are text, or that move on
+// by themselves (the progress bar), in logical pixels: the first panel's
+// text, the progress bar's panel and the clock's text. Everything else is
+// images and fills.
+inline bool TextOrMoving(int X, int Y) {
+  const int top = kClientHeight - kBarHeight;
+  if (Y <= top || Y >= kClientHeight - 1) return false;
+  return (X >= 19 && X < 78) || (X >= 121 && X < 269) || (X >= 292 && X < 410);
+}
+
+// Big is Small (both at the designed size) at a whole scale `Factor`, every
+// pixel of Small a Factor x Factor block, but for text and the progress bar.
+template <typename BigImage, typename SmallImage>
+::testing::AssertionResult ScaledByNearest(const BigImage& Big, const SmallImage& Small,
+                                           int Factor) {
+  if (Small.Width != kClientWidth || Small.Height != kClientHeight)
+    return ::testing::AssertionFailure()
+           << "the 1x image is " << Small.Width << " x " << Small.Height;
+  if (Big.Width != Small.Width * Factor || Big.Height != Small.Height * Factor)
+    return ::testing::AssertionFailure()
+           << "the scaled image is " << Big.Width << " x " << Big.Height;
+  int wrong = 0;
+  ::testing::AssertionResult first = ::testing::AssertionSuccess();
+  for (int y = 0; y < Small.Height; ++y)
+    for (int x = 0; x < Small.Width; ++x) {
+      if (TextOrMoving(x, y)) continue;
+      for (int j = 0; j < Factor; ++j)
+        for (int i = 0; i < Factor; ++i)
+          if (Big.At(x * Factor + i, y * Factor + j) != Small.At(x, y) && wrong++ == 0)
+            first = ::testing::AssertionFailure()
+                    << "device pixel (" << x * Factor + i << ", " << y * Factor + j << ") is "
+                    << std::hex << Big.At(x * Factor + i, y * Factor + j) << ", logical pixel ("
+                    << std::dec << x << ", " << y << ") " << std::hex << Small.At(x, y);
+    }
+  if (wrong) return first << std::dec << "; " << wrong << " device pixels differ in all";
+  return ::testing::AssertionSuccess();
+}
+
+// Rows of the clock's text (dark ink, in logical columns 292 to 410) in an
+// image of the designed client area at a whole scale: the text's height in
+// device pixels. Blocks counts the Factor x Factor blocks there that are
+// not of one colour, which text drawn at the device size has and text
+// enlarged from 1x does not.
+template <typename Image>
+int ClockInkRows(const Image& Client, int Factor, int* Blocks = nullptr) {
+  const int top = (kClientHeight - kBarHeight + 1) * Factor, bottom = (kClientHeight - 1) * Factor;
+  int rows = 0, blocks = 0;
+  for (int y = top; y < bottom; ++y) {
+    bool ink = false;
+    for (int x = 292 * Factor; x < 410 * Factor; ++x) ink |= Split(Client.At(x, y)).R < 100;
+    rows += ink;
+  }
+  for (int y = top; y + Factor <= bottom; y += Factor)
+    for (int x = 292 * Factor; x + Factor <= 410 * Factor; x += Factor) {
+      bool mixed = false;
+      for (int j = 0; j < Factor; ++j)
+        for (int i = 0; i < Factor; ++i) mixed |= Client.At(x + i, y + j) != Client.At(x, y);
+      blocks += mixed;
+    }
+  if (Blocks) *Blocks = blocks;
+  return rows;
+}
+
+// Big's clock text is drawn at the device size of a whole scale Factor:
+// Factor times as tall as Small's (a pixel either way), and not Small's
+// pixels enlarged.
+template <typename BigImage, typename SmallImage>
+void ExpectTextAtDeviceSize(const BigImage& Big, const SmallImage& Small, int Factor) {
+  int blocks = 0;
+  const int small = ClockInkRows(Small, 1), big = ClockInkRows(Big, Factor, &blocks);
+  EXPECT_GT(small, 5) << "no clock text at 1x";
+  EXPECT_NEAR(big, small * Factor, Factor)
+      << "the clock's text is " << big << " device rows tall at " << Factor << "x, " << small
+      << " at 1x";
+  EXPECT_GT(blocks, 0) << "the text is 1x text enlarged";
+}
+
 }  // namespace demopixels

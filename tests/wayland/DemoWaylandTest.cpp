@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DemoOnScreen.h"
 #include "DemoPixels.h"
 #include "WaylandBed.h"
 
@@ -57,36 +58,6 @@ void ExpectCompositorLossEndsWithStatusOne(Child& Demo) {
   ASSERT_TRUE(status.has_value()) << "still running without its compositor";
   EXPECT_EQ(*status, 1);
   EXPECT_FALSE(Demo.Stderr().empty()) << "no message on stderr";
-}
-
-// Where weston keeps no window list to ask, the client area is found by its
-// pixels. The bar's top line is the longest run of its colour; the form
-// above it is plain up to the frame.
-std::optional<Box> FindClient(const Image& Screen) {
-  if (Screen.Width == 0) return std::nullopt;
-  Box best;
-  int bestRun = 0, barTop = -1;
-  for (int y = 0; y + kBarHeight <= Screen.Height; ++y)
-    for (int x = 0; x < Screen.Width;) {
-      int end = x;
-      while (end < Screen.Width && IsNear(Screen.At(end, y), kTopLine, 0)) ++end;
-      if (end - x > bestRun && x + 124 < Screen.Width &&
-          IsNear(Screen.At(x + 124, y + 1), kRow1, 0) &&
-          IsNear(Screen.At(x + 124, y + kBarHeight - 1), kRow21, 0)) {
-        bestRun = end - x;
-        best.X = x;
-        barTop = y;
-      }
-      x = end + 1;
-    }
-  if (bestRun < 130 || barTop < 1) return std::nullopt;
-  best.Width = bestRun;
-  const std::uint32_t form = Screen.At(best.X + 10, barTop - 1);
-  int top = barTop;
-  while (top > 0 && Screen.At(best.X + 10, top - 1) == form) --top;
-  best.Y = top;
-  best.Height = barTop + kBarHeight - top;
-  return best;
 }
 
 // The theme's grip shape (the diagonal double arrow, north-west to
@@ -341,12 +312,14 @@ class SwayNestedWeston : public ::testing::Test {
         "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
         "sh", env});
     std::vector<std::string> nested;
-    ASSERT_TRUE(PollUntil(20000, [&] {
-      std::ifstream in(env);
-      nested.clear();
-      for (std::string line; std::getline(in, line);) nested.push_back(line);
-      return nested.size() == 2;
-    })) << "the nested weston did not start:\n"
+    ASSERT_TRUE(PollUntil(20000,
+                          [&] {
+                            std::ifstream in(env);
+                            nested.clear();
+                            for (std::string line; std::getline(in, line);) nested.push_back(line);
+                            return nested.size() == 2;
+                          }))
+        << "the nested weston did not start:\n"
         << Weston->Stderr();
     Demo = StartDemo(nested);
     ASSERT_TRUE(PollUntil(10000, [&] { return (Client = FindClient(Screenshot())).has_value(); }))

@@ -95,12 +95,14 @@ Image WestonScreenshot(const std::string& Env) {
 
 }  // namespace
 
-Image Screenshot(bool WithCursor) {
+Image Screenshot(bool WithCursor, const std::string& Output) {
   if (Compositor() == "sway") {
     TempDir dir;
     if (dir.Path.empty()) return {};
     const fs::path ppm = dir.Path / "shot.ppm";
-    if (!Run(std::string("grim -t ppm ") + (WithCursor ? "-c " : "") + ppm.string())) return {};
+    if (!Run(std::string("grim -t ppm ") + (WithCursor ? "-c " : "") +
+             (Output.empty() ? "" : "-o '" + Output + "' ") + ppm.string()))
+      return {};
     return ReadPpm(ppm);
   }
   if (Compositor() == "weston") return WestonScreenshot("");
@@ -126,6 +128,22 @@ std::optional<SwayWindow> FindSwayWindow(const std::string& AppId, const std::st
   window.Floating = type == "floating_con";
   window.Focused = focused == "true";
   return window;
+}
+
+std::vector<SwayOutput> SwayOutputs() {
+  const std::optional<std::string> out =
+      Run("swaymsg -t get_outputs -r | jq -r '.[] | select(.active) | [.name, .rect.x, .rect.y, "
+          ".rect.width, .rect.height, .scale] | @tsv'");
+  std::vector<SwayOutput> outputs;
+  if (!out) return outputs;
+  std::istringstream lines(*out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    SwayOutput o;
+    if (fields >> o.Name >> o.Rect.X >> o.Rect.Y >> o.Rect.Width >> o.Rect.Height >> o.Scale)
+      outputs.push_back(o);
+  }
+  return outputs;
 }
 
 bool SwayCommand(const std::string& Command) {
@@ -219,17 +237,25 @@ std::string NestedEnvFile() {
 // The launcher's command writes the environment once weston answers, and
 // holds it for as long as weston runs.
 std::vector<std::string> NestedWestonLauncher(const std::string& Size, const std::string& Env) {
-  return {BRIX_WITH_WAYLAND, "weston", "--nested", "--size", Size, "--", "sh", "-c",
+  return {BRIX_WITH_WAYLAND,
+          "weston",
+          "--nested",
+          "--size",
+          Size,
+          "--",
+          "sh",
+          "-c",
           "printf 'XDG_RUNTIME_DIR=%s\\nWAYLAND_DISPLAY=%s\\n' \"$XDG_RUNTIME_DIR\" "
           "\"$WAYLAND_DISPLAY\" >\"$1.tmp\" && mv \"$1.tmp\" \"$1\" && "
           "exec tail --pid=\"$BRIX_COMPOSITOR_PID\" -f /dev/null",
-          "sh", Env};
+          "sh",
+          Env};
 }
 
 }  // namespace
 
-NestedWeston::NestedWeston(const std::string& Size) : FEnvFile(NestedEnvFile()),
-      FLauncher(NestedWestonLauncher(Size, FEnvFile)) {
+NestedWeston::NestedWeston(const std::string& Size)
+    : FEnvFile(NestedEnvFile()), FLauncher(NestedWestonLauncher(Size, FEnvFile)) {
   PollUntil(20000, [&] {
     std::ifstream in(FEnvFile);
     FEnv.clear();

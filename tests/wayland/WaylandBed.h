@@ -38,9 +38,19 @@ std::string Compositor();
 std::optional<std::string> Run(const std::string& CommandLine);
 
 // The whole output, with the pointer's image when WithCursor (grim -c; sway's
-// headless output draws it into every screenshot anyway).
-// Empty (Width 0) when the screenshot tool failed.
-Image Screenshot(bool WithCursor = false);
+// headless output draws it into every screenshot anyway), in the output's
+// own pixels; on sway, Output names one of several (grim -o), empty for the
+// first. Empty (Width 0) when the screenshot tool failed.
+Image Screenshot(bool WithCursor = false, const std::string& Output = {});
+
+// An output of sway's that is enabled: its name, where it lies in the
+// layout (logical pixels) and its scale.
+struct SwayOutput {
+  std::string Name;
+  Box Rect;
+  double Scale = 1;
+};
+std::vector<SwayOutput> SwayOutputs();
 
 // A top-level window in sway's tree, found by its app_id (and its title,
 // unless that is empty).

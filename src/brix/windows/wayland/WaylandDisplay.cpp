@@ -1,6 +1,7 @@
 // The display's connection and its surfaces: their toplevel roles, size
-// limits, show states and configures (popups in WaylandDisplayPopups.cpp,
-// events and the pointer in WaylandDisplayInput.cpp).
+// limits, show states, configures and scales (popups in
+// WaylandDisplayPopups.cpp, events and the pointer in
+// WaylandDisplayInput.cpp).
 #include <brix/windows/wayland/WaylandDisplay.h>
 
 #include <errno.h>
@@ -11,14 +12,29 @@
 #include <wayland-client.h>
 
 #include <brix/base/SysUtils.h>
+#include <brix/graphics/Scale.h>
 #include <brix/windows/wayland/WaylandLibdecorToplevel.h>
 #include <brix/windows/wayland/WaylandXdgToplevel.h>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+
 namespace win {
+
+namespace {
+
+// The largest scale a surface is given, in 120ths: a compositor asking for
+// more gets buffers of 4x, which it enlarges.
+constexpr int kMaxScale = 480;
+
+}  // namespace
 
 WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
   FAppId = program_invocation_short_name;
-  FGlobals = std::make_unique<WaylandGlobals>(display, [this](wl_seat* seat) { OpenSeat(seat); });
+  WaylandGlobals::Handlers globals;
+  globals.seat = [this](wl_seat* seat) { OpenSeat(seat); };
+  globals.output = [this](wl_output* output, bool gone) { OutputChanged(output, gone); };
+  FGlobals = std::make_unique<WaylandGlobals>(display, std::move(globals));
   // The globals, then what binding them sent (seat capabilities, modes).
   if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
     Refuse("The Wayland compositor stopped answering while the program started");
@@ -91,6 +107,15 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   s.decorated = p.decorated;
   s.clientRect = p.clientRect;
   s.surface = wl_compositor_create_surface(FGlobals->Compositor());
+  static constexpr wl_surface_listener kSurface{SurfaceEnter, SurfaceLeave};
+  wl_surface_add_listener(s.surface, &kSurface, this);
+  if (wp_fractional_scale_manager_v1* manager = FGlobals->FractionalScale()) {
+    static constexpr wp_fractional_scale_v1_listener kFractional{PreferredScale};
+    s.viewport = wp_viewporter_get_viewport(FGlobals->Viewporter(), s.surface);
+    s.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(manager, s.surface);
+    wp_fractional_scale_v1_add_listener(s.fractional, &kFractional, this);
+  }
+  s.scale120 = s.priorScale120 = WantedScale(s);
   if (p.kind == SurfaceKind::Tooltip) {
     // An empty input region: the pointer's events go to what lies beneath.
     wl_region* none = wl_compositor_create_region(FGlobals->Compositor());
@@ -107,7 +132,8 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
     e.rect = missed;
     Push(e);
   };
-  s.presenter = std::make_unique<WaylandPresenter>(s.surface, FGlobals->Shm(), std::move(h));
+  s.presenter =
+      std::make_unique<WaylandPresenter>(s.surface, FGlobals->Shm(), s.viewport, std::move(h));
   return id;
 }
 
@@ -116,6 +142,8 @@ void WaylandDisplay::DestroySurface(SurfaceId id) {
   if (!s) return;
   Unmap(*s);
   s->presenter.reset();
+  if (s->viewport) wp_viewport_destroy(s->viewport);
+  if (s->fractional) wp_fractional_scale_v1_destroy(s->fractional);
   wl_surface_destroy(s->surface);
   if (FSeat) FSeat->Forget(id);
   if (FResizeSurface == id) FResizeSurface = 0;
@@ -309,7 +337,101 @@ void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {
 void WaylandDisplay::Present(SurfaceId id, const gfx::Surface& back, const RECT& rect) {
   Surface* s = Find(id);
   if (!s || s->state == ShowState::Hidden || back.Empty()) return;
-  s->presenter->Put(back, rect, s->configured);
+  s->presenter->Put(back, rect, FrameOf(*s, back), s->configured);
+}
+
+// ---- scales ----
+
+int WaylandDisplay::SurfaceScale(SurfaceId id) {
+  const Surface* s = Find(id);
+  return s ? s->scale120 : gfx::kScale1;
+}
+
+// The compositor's fractional scale where it gave one; else the largest
+// scale of the outputs the surface is on, or, before it is on any, of all
+// of them (a window is drawn sharp wherever it first shows).
+int WaylandDisplay::WantedScale(const Surface& s) const {
+  int scale = s.preferred120;
+  if (!s.fractional || scale <= 0) {
+    int largest = 0;
+    for (const wl_output* o : s.outputs) largest = std::max(largest, FGlobals->OutputScale(o));
+    scale = (largest > 0 ? largest : FGlobals->LargestScale()) * gfx::kScale1;
+  }
+  return std::clamp(scale, gfx::kScale1, kMaxScale);
+}
+
+// A new scale: the window system remakes the back buffer and paints it
+// anew; the present that follows commits it with its scale.
+void WaylandDisplay::UpdateScale(Surface& s) {
+  const int scale = WantedScale(s);
+  if (scale == s.scale120) return;
+  s.priorScale120 = s.scale120;
+  s.scale120 = scale;
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::ScaleChanged;
+  e.surface = s.id;
+  e.scale120 = scale;
+  Push(e);
+}
+
+void WaylandDisplay::OutputChanged(wl_output* output, bool gone) {
+  for (auto& [id, s] : FSurfaces) {
+    if (gone) std::erase(s.outputs, output);
+    UpdateScale(s);
+  }
+}
+
+// How a back buffer is shown. It is at the surface's scale, or, presented
+// before the window system heard of the last change, at the one before.
+// A whole scale is the buffer scale; with a viewport (fractional scales)
+// the buffer fills its logical size instead. A buffer a whole scale does
+// not divide (a present that fits neither scale) goes at scale 1 rather
+// than break the protocol.
+WaylandPresenter::Frame WaylandDisplay::FrameOf(const Surface& s, const gfx::Surface& back) const {
+  const SIZE logical{s.clientRect.Width(), s.clientRect.Height()};
+  const auto fits = [&](int scale) {
+    const SIZE device = gfx::DeviceSize(logical, scale);
+    return device.cx == back.Width() && device.cy == back.Height();
+  };
+  const int scale = !fits(s.scale120) && fits(s.priorScale120) ? s.priorScale120 : s.scale120;
+  WaylandPresenter::Frame frame;
+  if (s.viewport) {
+    const SIZE size = gfx::LogicalSize({back.Width(), back.Height()}, scale);
+    frame.destination = {std::max(1, size.cx), std::max(1, size.cy)};
+    return frame;
+  }
+  const int whole = scale / gfx::kScale1;
+  if (whole > 1 && back.Width() % whole == 0 && back.Height() % whole == 0)
+    frame.bufferScale = whole;
+  return frame;
+}
+
+void WaylandDisplay::SurfaceEnter(void* data, wl_surface* surface, wl_output* output) {
+  auto* d = static_cast<WaylandDisplay*>(data);
+  Surface* s = d->Find(d->IdOf(surface));
+  // Outputs bound by others (libdecor binds its own) are not ours to count.
+  if (!s || !d->FGlobals->OutputScale(output)) return;
+  if (std::find(s->outputs.begin(), s->outputs.end(), output) == s->outputs.end())
+    s->outputs.push_back(output);
+  d->UpdateScale(*s);
+}
+
+void WaylandDisplay::SurfaceLeave(void* data, wl_surface* surface, wl_output* output) {
+  auto* d = static_cast<WaylandDisplay*>(data);
+  Surface* s = d->Find(d->IdOf(surface));
+  if (!s) return;
+  std::erase(s->outputs, output);
+  d->UpdateScale(*s);
+}
+
+void WaylandDisplay::PreferredScale(void* data, wp_fractional_scale_v1* fractional,
+                                    std::uint32_t scale) {
+  auto* d = static_cast<WaylandDisplay*>(data);
+  for (auto& [id, s] : d->FSurfaces)
+    if (s.fractional == fractional) {
+      s.preferred120 = int(std::min<std::uint32_t>(scale, kMaxScale));
+      d->UpdateScale(s);
+    }
 }
 
 }  // namespace win

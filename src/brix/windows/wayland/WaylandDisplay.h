@@ -2,7 +2,11 @@
 // toplevel role (WaylandToplevel), or for a hint or a menu its popup role
 // (WaylandPopup), while it shows, its client area drawn by a
 // WaylandPresenter; the compositor's globals in WaylandGlobals, input from
-// the WaylandSeat, the pointer's shapes from WaylandCursors.
+// the WaylandSeat, the pointer's shapes from WaylandCursors. A surface's
+// scale is the largest of the outputs it is on, or the compositor's
+// fractional scale for it where it offers one (wp_fractional_scale_v1, shown
+// through a wp_viewport); its back buffer is in device pixels at that
+// scale, everything else in logical pixels, as the compositor counts them.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <brix/windows/Display.h>
 #include <brix/windows/wayland/WaylandCursors.h>
@@ -21,8 +26,11 @@
 
 struct libdecor;
 struct wl_display;
+struct wl_output;
 struct wl_seat;
 struct wl_surface;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 
 namespace win {
 
@@ -36,6 +44,8 @@ class WaylandDisplay : public Display {
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
+  // The scale the surface's back buffer is to have now.
+  int SurfaceScale(SurfaceId id) override;
   void SetTitle(SurfaceId id, const std::string& title) override;
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
   void SetCursor(SurfaceId id, CursorKind shape) override;
@@ -59,8 +69,8 @@ class WaylandDisplay : public Display {
     std::unique_ptr<WaylandPresenter> presenter;
     std::unique_ptr<WaylandToplevel> role;  // while a toplevel shows
     std::unique_ptr<WaylandPopup> popup;    // while a hint or menu shows
-    SurfaceId parent = 0;     // the surface the popup is a popup of
-    bool frameGrab = false;   // the popup holds its parent's libdecor frame's grab
+    SurfaceId parent = 0;                   // the surface the popup is a popup of
+    bool frameGrab = false;                 // the popup holds its parent's libdecor frame's grab
     std::string title;
     bool resizable = true, decorated = true;
     RECT clientRect;
@@ -69,6 +79,12 @@ class WaylandDisplay : public Display {
     bool configured = false;  // the first configure of this mapping came
     bool resizing = false;    // the compositor runs an interactive resize
     CursorKind cursor = CursorKind::Arrow;
+    std::vector<wl_output*> outputs;               // the outputs it is on (enter, leave)
+    wp_fractional_scale_v1* fractional = nullptr;  // where the compositor offers it
+    wp_viewport* viewport = nullptr;               // with fractional
+    int preferred120 = 0;     // the compositor's fractional scale for it; 0 until told
+    int scale120 = 120;       // its scale now, as the window system was told it
+    int priorScale120 = 120;  // the one before: presents may still come at it
   };
 
   Surface* Find(SurfaceId id);
@@ -88,6 +104,15 @@ class WaylandDisplay : public Display {
   void TrackResize(Surface& s, bool resizing);
   void ApplyState(Surface& s, bool maximized, bool activated);
   void ApplyCursor();
+
+  // Scales (WaylandDisplay.cpp).
+  int WantedScale(const Surface& s) const;
+  void UpdateScale(Surface& s);
+  void OutputChanged(wl_output* output, bool gone);
+  WaylandPresenter::Frame FrameOf(const Surface& s, const gfx::Surface& back) const;
+  static void SurfaceEnter(void* data, wl_surface* surface, wl_output* output);
+  static void SurfaceLeave(void* data, wl_surface* surface, wl_output* output);
+  static void PreferredScale(void* data, wp_fractional_scale_v1* fractional, std::uint32_t scale);
 
   // Popups (WaylandDisplayPopups.cpp); the rest of the input side is in
   // WaylandDisplayInput.cpp.

@@ -5,6 +5,8 @@
 
 #include <wayland-client.h>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -30,17 +32,44 @@ struct WaylandGlobals::Listeners {
     } else if (!std::strcmp(iface, zxdg_decoration_manager_v1_interface.name)) {
       g->FDecorations =
           static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
+    } else if (!std::strcmp(iface, wp_fractional_scale_manager_v1_interface.name)) {
+      g->FFractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
+          bind(&wp_fractional_scale_manager_v1_interface, 1));
+    } else if (!std::strcmp(iface, wp_viewporter_interface.name)) {
+      g->FViewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
     } else if (!std::strcmp(iface, wl_seat_interface.name) && !g->FSeatTaken && version >= 4) {
       g->FSeatTaken = true;
-      g->FOnSeat(static_cast<wl_seat*>(bind(&wl_seat_interface, 5)));
+      g->FHandlers.seat(static_cast<wl_seat*>(bind(&wl_seat_interface, 5)));
     } else if (!std::strcmp(iface, wl_output_interface.name)) {
-      auto* o = static_cast<wl_output*>(bind(&wl_output_interface, 2));
-      wl_output_add_listener(o, &kOutput, g);
-      g->FOutputs.push_back(o);
+      // Version 2 brings the scale and the done that applies it; an output
+      // of version 1 stays at scale 1.
+      auto out = std::make_unique<Output>();
+      out->globals = g;
+      out->name = name;
+      out->output = static_cast<wl_output*>(bind(&wl_output_interface, 3));
+      wl_output_add_listener(out->output, &kOutput, out.get());
+      g->FOutputs.push_back(std::move(out));
     }
   }
-  static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+  static void GlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+    auto* g = static_cast<G*>(data);
+    auto it = std::find_if(g->FOutputs.begin(), g->FOutputs.end(),
+                           [name](const std::unique_ptr<Output>& o) { return o->name == name; });
+    if (it == g->FOutputs.end()) return;
+    std::unique_ptr<Output> gone = std::move(*it);
+    g->FOutputs.erase(it);
+    if (g->FHandlers.output) g->FHandlers.output(gone->output, true);
+    Release(gone->output);
+  }
   static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
+
+  static void Release(wl_output* output) {
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+      wl_output_release(output);
+    else
+      wl_output_destroy(output);
+  }
 
   static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -49,24 +78,31 @@ struct WaylandGlobals::Listeners {
 
   static void OutputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
                              std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {}
-  static void OutputMode(void* data, wl_output* o, std::uint32_t flags, std::int32_t w,
+  static void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t w,
                          std::int32_t h, std::int32_t) {
-    auto* g = static_cast<G*>(data);
-    if ((flags & WL_OUTPUT_MODE_CURRENT) && !g->FOutputs.empty() && g->FOutputs.front() == o)
-      g->FScreenSize = {w, h};
+    if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->mode = {w, h};
   }
-  static void OutputDone(void*, wl_output*) {}
-  static void OutputScale(void*, wl_output*, std::int32_t) {}
+  static void OutputDone(void* data, wl_output*) {
+    auto* o = static_cast<Output*>(data);
+    if (o->pendingScale == o->scale) return;
+    o->scale = o->pendingScale;
+    if (o->globals->FHandlers.output) o->globals->FHandlers.output(o->output, false);
+  }
+  static void OutputScale(void* data, wl_output*, std::int32_t scale) {
+    static_cast<Output*>(data)->pendingScale = std::max(1, scale);
+  }
   static constexpr wl_output_listener kOutput{OutputGeometry, OutputMode, OutputDone, OutputScale};
 };
 
-WaylandGlobals::WaylandGlobals(wl_display* display, std::function<void(wl_seat*)> onSeat)
-    : FOnSeat(std::move(onSeat)), FRegistry(wl_display_get_registry(display)) {
+WaylandGlobals::WaylandGlobals(wl_display* display, Handlers handlers)
+    : FHandlers(std::move(handlers)), FRegistry(wl_display_get_registry(display)) {
   wl_registry_add_listener(FRegistry, &Listeners::kRegistry, this);
 }
 
 WaylandGlobals::~WaylandGlobals() {
-  for (wl_output* o : FOutputs) wl_output_destroy(o);
+  for (auto& o : FOutputs) Listeners::Release(o->output);
+  if (FViewporter) wp_viewporter_destroy(FViewporter);
+  if (FFractionalScale) wp_fractional_scale_manager_v1_destroy(FFractionalScale);
   if (FDecorations) zxdg_decoration_manager_v1_destroy(FDecorations);
   if (FWmBase) xdg_wm_base_destroy(FWmBase);
   if (FShm) wl_shm_destroy(FShm);
@@ -80,6 +116,25 @@ std::string WaylandGlobals::Missing() const {
   if (!FShm) missing += " wl_shm";
   if (!FWmBase) missing += " xdg_wm_base";
   return missing;
+}
+
+// The mode is in the output's own pixels; the program's are logical.
+SIZE WaylandGlobals::ScreenSize() const {
+  if (FOutputs.empty() || FOutputs.front()->mode.cx <= 0) return {1920, 1080};
+  const Output& o = *FOutputs.front();
+  return {o.mode.cx / o.scale, o.mode.cy / o.scale};
+}
+
+int WaylandGlobals::OutputScale(const wl_output* output) const {
+  for (const auto& o : FOutputs)
+    if (o->output == output) return o->scale;
+  return 0;
+}
+
+int WaylandGlobals::LargestScale() const {
+  int largest = 1;
+  for (const auto& o : FOutputs) largest = std::max(largest, o->scale);
+  return largest;
 }
 
 }  // namespace win

@@ -4,6 +4,8 @@
 
 #include <wayland-client.h>
 
+#include "viewporter-client-protocol.h"
+
 namespace win {
 
 namespace {
@@ -27,14 +29,16 @@ RECT Clip(const RECT& r, int width, int height) {
 
 }  // namespace
 
-WaylandPresenter::WaylandPresenter(wl_surface* surface, wl_shm* shm, Handlers handlers)
-    : FSurface(surface), FShm(shm), FHandlers(std::move(handlers)) {}
+WaylandPresenter::WaylandPresenter(wl_surface* surface, wl_shm* shm, wp_viewport* viewport,
+                                   Handlers handlers)
+    : FSurface(surface), FShm(shm), FViewport(viewport), FHandlers(std::move(handlers)) {}
 
 WaylandPresenter::~WaylandPresenter() {
   if (FFrameCallback) wl_callback_destroy(FFrameCallback);
 }
 
-void WaylandPresenter::Put(const gfx::Surface& back, const RECT& rect, bool canCommit) {
+void WaylandPresenter::Put(const gfx::Surface& back, const RECT& rect, const Frame& frame,
+                           bool canCommit) {
   int w = back.Width(), h = back.Height();
   RECT changed = Clip(rect, w, h);
   // The copy waiting for the frame callback takes this present too; else a
@@ -56,6 +60,7 @@ void WaylandPresenter::Put(const gfx::Surface& back, const RECT& rect, bool canC
   b->stale = {};
   FReadyDamage = Unite(FReadyDamage, copy);
   FReady = b;
+  FReadyFrame = frame;
   if (canCommit && !FFrameCallback) Commit();
 }
 
@@ -99,6 +104,14 @@ void WaylandPresenter::Commit() {
   if (!b) return;
   FReady = nullptr;
   wl_surface_attach(FSurface, b->Handle(), 0, 0);
+  // Double-buffered like the buffer: the scale goes with it.
+  const Frame& f = FReadyFrame;
+  if (f.bufferScale != FCommitted.bufferScale) wl_surface_set_buffer_scale(FSurface, f.bufferScale);
+  if (FViewport && (!FAnyCommit || f.destination.cx != FCommitted.destination.cx ||
+                    f.destination.cy != FCommitted.destination.cy))
+    wp_viewport_set_destination(FViewport, f.destination.cx, f.destination.cy);
+  FCommitted = f;
+  FAnyCommit = true;
   const RECT& d = FReadyDamage;
   if (!d.IsEmpty()) wl_surface_damage_buffer(FSurface, d.left, d.top, d.Width(), d.Height());
   FReadyDamage = {};

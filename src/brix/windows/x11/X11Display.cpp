@@ -13,12 +13,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
 #include <brix/base/SysUtils.h>
+#include <brix/graphics/Scale.h>
 #include <brix/windows/CursorNames.h>
 #include <brix/windows/KeySyms.h>
+#include <brix/windows/x11/X11Scale.h>
 
 namespace win {
 
@@ -63,7 +66,8 @@ unsigned FontGlyph(CursorKind shape) {
 
 struct X11Display::Atoms {
   Atom wmProtocols, wmDelete, netWmName, utf8, netWmIcon, netWmState, maxVert, maxHorz, hidden,
-      netSupported, moveResize, netWmPid, wmCheck, windowType, tooltipType, popupMenuType;
+      netSupported, moveResize, netWmPid, wmCheck, windowType, tooltipType, popupMenuType,
+      resourceManager;
   // All in one round trip to the server.
   explicit Atoms(::Display* d) {
     static const char* const names[] = {"WM_PROTOCOLS",
@@ -81,11 +85,12 @@ struct X11Display::Atoms {
                                         "_NET_SUPPORTING_WM_CHECK",
                                         "_NET_WM_WINDOW_TYPE",
                                         "_NET_WM_WINDOW_TYPE_TOOLTIP",
-                                        "_NET_WM_WINDOW_TYPE_POPUP_MENU"};
-    Atom* const fields[] = {&wmProtocols, &wmDelete, &netWmName, &utf8,       &netWmIcon,
-                            &netWmState,  &maxVert,  &maxHorz,   &hidden,     &netSupported,
-                            &moveResize,  &netWmPid, &wmCheck,   &windowType, &tooltipType,
-                            &popupMenuType};
+                                        "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                        "RESOURCE_MANAGER"};
+    Atom* const fields[] = {&wmProtocols,   &wmDelete,       &netWmName, &utf8,       &netWmIcon,
+                            &netWmState,    &maxVert,        &maxHorz,   &hidden,     &netSupported,
+                            &moveResize,    &netWmPid,       &wmCheck,   &windowType, &tooltipType,
+                            &popupMenuType, &resourceManager};
     static_assert(std::size(names) == std::size(fields));
     Atom atoms[std::size(names)] = {};
     XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms);
@@ -161,7 +166,15 @@ X11Display::X11Display(::Display* dpy)
   // The screen's size as the connection reported it, kept up to date from
   // the root window's own notifications rather than asked for each time.
   FScreenSize = {DisplayWidth(dpy, FScreen), DisplayHeight(dpy, FScreen)};
-  XSelectInput(dpy, FRoot, StructureNotifyMask);
+  // The resources too: a change of Xft.dpi changes the scale.
+  XSelectInput(dpy, FRoot, StructureNotifyMask | PropertyChangeMask);
+  const char* override = std::getenv("BRIX_SCALE");
+  const std::optional<std::string> resources = ReadResources();
+  std::string refused;
+  FScale = ChooseScale(override, resources ? &*resources : nullptr, refused);
+  FScaleOverridden = override && *override && refused.empty();
+  if (!refused.empty())
+    std::fprintf(stderr, "%s: the scale comes from Xft.dpi.\n", refused.c_str());
   // Input shapes (which let clicks through a tooltip) came with SHAPE 1.1.
   int event = 0, error = 0, major = 0, minor = 0;
   FInputShapes = XShapeQueryExtension(dpy, &event, &error) &&
@@ -200,9 +213,9 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   a.event_mask = p.kind == SurfaceKind::Tooltip ? kTooltipEventMask : kEventMask;
   // The window manager neither frames nor focuses a popup: it is ours to place.
   a.override_redirect = popup ? True : False;
-  RECT r = p.clientRect;
-  ::Window xid = XCreateWindow(FDpy, FRoot, r.left, r.top, unsigned(std::max(1, r.Width())),
-                               unsigned(std::max(1, r.Height())), 0, CopyFromParent, InputOutput,
+  const RECT d = DeviceBounds(p.clientRect);
+  ::Window xid = XCreateWindow(FDpy, FRoot, d.left, d.top, unsigned(std::max(1, d.Width())),
+                               unsigned(std::max(1, d.Height())), 0, CopyFromParent, InputOutput,
                                CopyFromParent,
                                CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &a);
   if (popup)
@@ -221,7 +234,7 @@ SurfaceId X11Display::CreateSurface(const SurfaceParams& p) {
   SurfaceId id = FNextId++;
   Surface& s = FSurfaces[id];
   s.xid = xid;
-  s.clientRect = r;
+  s.clientRect = p.clientRect;
   s.kind = p.kind;
   SetTitle(id, p.title);
   WriteSizeHints(s, true);
@@ -279,9 +292,12 @@ void X11Display::DestroySurface(SurfaceId id) {
   FSurfaces.erase(id);
 }
 
+// The back buffer is in device pixels already, as the window is.
 void X11Display::Present(SurfaceId id, const gfx::Surface& back, const RECT& rect) {
   if (Surface* s = Find(id)) FPresenter->Put(s->xid, FGc, back, rect);
 }
+
+int X11Display::SurfaceScale(SurfaceId) { return FScale; }
 
 void X11Display::SetTitle(SurfaceId id, const std::string& title) {
   Surface* s = Find(id);
@@ -323,20 +339,24 @@ void X11Display::WriteSizeHints(const Surface& s, bool position) {
   if (position) {
     // Placed by the program (centred, say): the window manager keeps it there.
     h->flags |= USPosition | PPosition;
-    h->x = s.clientRect.left;
-    h->y = s.clientRect.top;
+    const RECT d = DeviceBounds(s.clientRect);
+    h->x = d.left;
+    h->y = d.top;
   }
+  const auto device = [this](int logical) { return gfx::ToDevice(logical, FScale); };
   if (s.minClient.cx > 0 || s.minClient.cy > 0) {
     h->flags |= PMinSize;
-    h->min_width = std::max(1, s.minClient.cx);
-    h->min_height = std::max(1, s.minClient.cy);
+    h->min_width = std::max(1, device(s.minClient.cx));
+    h->min_height = std::max(1, device(s.minClient.cy));
   }
   // The hint holds both sides or neither: a side without a limit gets the
   // largest size X has.
   if (s.maxClient.cx > 0 || s.maxClient.cy > 0) {
     h->flags |= PMaxSize;
-    h->max_width = s.maxClient.cx > 0 ? s.maxClient.cx : kLargestSize;
-    h->max_height = s.maxClient.cy > 0 ? s.maxClient.cy : kLargestSize;
+    h->max_width =
+        s.maxClient.cx > 0 ? std::min(kLargestSize, device(s.maxClient.cx)) : kLargestSize;
+    h->max_height =
+        s.maxClient.cy > 0 ? std::min(kLargestSize, device(s.maxClient.cy)) : kLargestSize;
   }
   XSetWMNormalHints(FDpy, s.xid, h);
   XFree(h);
@@ -351,7 +371,7 @@ void X11Display::SetBounds(SurfaceId id, const RECT& r) {
 }
 
 void X11Display::MoveResize(Surface& s) {
-  const RECT& r = s.clientRect;
+  const RECT r = DeviceBounds(s.clientRect);
   s.requested.push_back(r);
   if (s.requested.size() > kRequestedKept) s.requested.pop_front();
   XMoveResizeWindow(FDpy, s.xid, r.left, r.top, unsigned(std::max(1, r.Width())),
@@ -494,8 +514,11 @@ bool X11Display::BeginSystemResize(SurfaceId id, int edge, POINT pt) {
   e.xclient.window = s->xid;
   e.xclient.message_type = FAtoms->moveResize;
   e.xclient.format = 32;
-  e.xclient.data.l[0] = pt.x;
-  e.xclient.data.l[1] = pt.y;
+  // The press the resize starts from, where it was: a logical point has lost
+  // the device pixel within it.
+  const POINT d = gfx::ToLogical(FLastPress, FScale) == pt ? FLastPress : gfx::ToDevice(pt, FScale);
+  e.xclient.data.l[0] = d.x;
+  e.xclient.data.l[1] = d.y;
   e.xclient.data.l[2] = kMoveResizeDirection[edge];
   e.xclient.data.l[3] = Button1;
   e.xclient.data.l[4] = 1;  // a normal application
@@ -546,6 +569,10 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
     FScreenSize = {xe.xconfigure.width, xe.xconfigure.height};
     return false;
   }
+  if (xe.type == PropertyNotify && xe.xproperty.window == FRoot) {
+    if (xe.xproperty.atom == FAtoms->resourceManager) FollowResources();
+    return false;
+  }
   SurfaceId id = IdOf(xe.xany.window);
   if (!id) return false;
   out.surface = id;
@@ -554,8 +581,9 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
   switch (xe.type) {
     case Expose:
       out.kind = K::Exposed;
-      out.rect = {xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width,
-                  xe.xexpose.y + xe.xexpose.height};
+      out.rect = gfx::ToLogical(RECT{xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width,
+                                     xe.xexpose.y + xe.xexpose.height},
+                                FScale);
       return true;
     case ConfigureNotify:
       return TranslateConfigure(xe.xconfigure, id, out);
@@ -576,8 +604,8 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
     case MotionNotify:
       FLastInputTime = xe.xmotion.time;
       out.kind = K::PointerMove;
-      out.pos = {xe.xmotion.x, xe.xmotion.y};
-      out.screen = {xe.xmotion.x_root, xe.xmotion.y_root};
+      out.pos = gfx::ToLogical(POINT{xe.xmotion.x, xe.xmotion.y}, FScale);
+      out.screen = gfx::ToLogical(POINT{xe.xmotion.x_root, xe.xmotion.y_root}, FScale);
       return true;
     case ButtonPress:
     case ButtonRelease:
@@ -586,10 +614,11 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
       if (xe.type == ButtonPress && FSurfaces[id].kind == SurfaceKind::Toplevel &&
           !HasWindowManager())
         XSetInputFocus(FDpy, xe.xbutton.window, RevertToParent, xe.xbutton.time);
+      if (xe.type == ButtonPress) FLastPress = {xe.xbutton.x_root, xe.xbutton.y_root};
       out.kind = xe.type == ButtonPress ? K::ButtonDown : K::ButtonUp;
       out.button = ButtonOf(xe.xbutton.button);
-      out.pos = {xe.xbutton.x, xe.xbutton.y};
-      out.screen = {xe.xbutton.x_root, xe.xbutton.y_root};
+      out.pos = gfx::ToLogical(POINT{xe.xbutton.x, xe.xbutton.y}, FScale);
+      out.screen = gfx::ToLogical(POINT{xe.xbutton.x_root, xe.xbutton.y_root}, FScale);
       return out.button != PointerButton::NoButton;
     case KeyPress:
     case KeyRelease:
@@ -620,11 +649,11 @@ bool X11Display::TranslateConfigure(const XConfigureEvent& xe, SurfaceId id, Dis
     s.requested.erase(s.requested.begin(), known + 1);
     return false;
   }
-  if (r == s.clientRect) return false;
+  if (r == DeviceBounds(s.clientRect)) return false;
   s.requested.clear();
-  s.clientRect = r;
+  s.clientRect = LogicalBounds(r);
   out.kind = DisplayEvent::Kind::Configured;
-  out.rect = r;
+  out.rect = s.clientRect;
   return true;
 }
 
@@ -671,6 +700,84 @@ void X11Display::TranslateKey(const XKeyEvent& xe, DisplayEvent& out) {
 
 // ---- screen ----
 
-SIZE X11Display::ScreenSize() { return FScreenSize; }
+SIZE X11Display::ScreenSize() { return gfx::LogicalSize(FScreenSize, FScale); }
+
+// ---- scale ----
+
+// A window's device pixels: its top-left where that logical point lands,
+// and exactly as many as its back buffer has (gfx::DeviceSize), so that the
+// buffer fills the window at every scale.
+RECT X11Display::DeviceBounds(const RECT& logical) const {
+  const POINT at = gfx::ToDevice(POINT{logical.left, logical.top}, FScale);
+  const SIZE size = gfx::DeviceSize({logical.Width(), logical.Height()}, FScale);
+  return {at.x, at.y, at.x + size.cx, at.y + size.cy};
+}
+
+// The logical client area of a window the server or the window manager
+// sized: the logical pixel under its top-left, and the fewest logical
+// pixels whose back buffer covers all of its device pixels (at whole
+// scales, a device size that is no multiple of the scale leaves no column
+// unpainted).
+RECT X11Display::LogicalBounds(const RECT& device) const {
+  const POINT at = gfx::ToLogical(POINT{device.left, device.top}, FScale);
+  const auto cover = [this](int size) {
+    return size > 0 ? gfx::ToLogical(size - 1, FScale) + 1 : 0;
+  };
+  return {at.x, at.y, at.x + cover(device.Width()), at.y + cover(device.Height())};
+}
+
+// RESOURCE_MANAGER as a whole: a session's database can be longer than any
+// one reply. Nothing when the root window has none.
+std::optional<std::string> X11Display::ReadResources() {
+  std::string text;
+  long offset = 0;  // in 32-bit units, as the request counts
+  for (;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(FDpy, FRoot, FAtoms->resourceManager, offset, 1 << 16, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+      return std::nullopt;
+    const bool usable = type != None && format == 8;
+    if (usable && data) text.append(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    if (!usable) return std::nullopt;
+    if (after == 0 || count == 0) return text;
+    offset += long(count / 4);
+  }
+}
+
+// The resources changed (xrdb, a settings daemon): a new Xft.dpi gives
+// every window the new scale. Each keeps its logical size and its place on
+// the screen; it is told its new logical place, then its new scale, and
+// resized to match.
+void X11Display::FollowResources() {
+  if (FScaleOverridden) return;
+  const std::optional<std::string> resources = ReadResources();
+  std::string ignored;
+  const int scale = ChooseScale(nullptr, resources ? &*resources : nullptr, ignored);
+  if (scale == FScale) return;
+  for (auto& [id, s] : FSurfaces) {
+    const POINT at = gfx::ToDevice(POINT{s.clientRect.left, s.clientRect.top}, FScale);
+    const POINT logical = gfx::ToLogical(at, scale);
+    s.clientRect = {logical.x, logical.y, logical.x + s.clientRect.Width(),
+                    logical.y + s.clientRect.Height()};
+  }
+  FScale = scale;
+  for (auto& [id, s] : FSurfaces) {
+    DisplayEvent e;
+    e.surface = id;
+    e.time = MonotonicMs();
+    e.kind = DisplayEvent::Kind::Configured;
+    e.rect = s.clientRect;
+    FSynthetic.push_back(e);
+    e.kind = DisplayEvent::Kind::ScaleChanged;
+    e.scale120 = scale;
+    FSynthetic.push_back(e);
+    WriteSizeHints(s, s.state == ShowState::Hidden);
+    MoveResize(s);
+  }
+}
 
 }  // namespace win

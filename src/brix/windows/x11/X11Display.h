@@ -1,10 +1,15 @@
 // The X11 display: one X window per top-level window (the client area; the
-// window manager's frame goes around it), presented by X11Presenter.
+// window manager's frame goes around it), presented by X11Presenter. The
+// server's pixels are device pixels at one scale for the whole display
+// (X11Scale.h: Xft.dpi or BRIX_SCALE, followed while the program runs);
+// everything crossing the Display interface is converted here to and from
+// logical pixels, but for the back buffers, which are device pixels already.
 #pragma once
 
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <brix/windows/Display.h>
@@ -23,6 +28,8 @@ class X11Display : public Display {
   SurfaceId CreateSurface(const SurfaceParams& params) override;
   void DestroySurface(SurfaceId id) override;
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override;
+  /// The display's scale: every surface has it.
+  int SurfaceScale(SurfaceId id) override;
   void SetTitle(SurfaceId id, const std::string& title) override;
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
   void SetCursor(SurfaceId id, CursorKind shape) override;
@@ -40,8 +47,8 @@ class X11Display : public Display {
  private:
   struct Surface {
     ::Window xid = 0;
-    RECT clientRect;
-    std::deque<RECT> requested;  // bounds asked for whose notifications may still come
+    RECT clientRect;             // logical
+    std::deque<RECT> requested;  // device bounds asked for whose notifications may still come
     SIZE minClient;
     SIZE maxClient;
     ShowState state = ShowState::Hidden;
@@ -65,6 +72,10 @@ class X11Display : public Display {
   bool WindowManagerSupports(Atom atom);
   bool HasWindowManager();
   void MoveResize(Surface& s);
+  RECT DeviceBounds(const RECT& logical) const;
+  RECT LogicalBounds(const RECT& device) const;
+  std::optional<std::string> ReadResources();
+  void FollowResources();
 
   ::Display* FDpy;
   int FScreen;
@@ -76,9 +87,12 @@ class X11Display : public Display {
   std::map<SurfaceId, Surface> FSurfaces;
   std::map<CursorKind, ::Cursor> FCursors;
   SurfaceId FNextId = 1;
+  int FScale = 120;               ///< device pixels per logical pixel, in 120ths
+  bool FScaleOverridden = false;  ///< BRIX_SCALE chose it: Xft.dpi changes are not followed
   bool FInputShapes = false;
-  SurfaceId FMenuGrab = 0;     ///< the popup menu that holds the pointer and keyboard
-  Time FLastInputTime = 0;     ///< the server time of the last input event (CurrentTime at first)
+  SurfaceId FMenuGrab = 0;  ///< the popup menu that holds the pointer and keyboard
+  Time FLastInputTime = 0;  ///< the server time of the last input event (CurrentTime at first)
+  POINT FLastPress{};       ///< where the last button press was, root device pixels
   std::deque<DisplayEvent> FSynthetic;  ///< events made here, handed out before the server's
 };
 
