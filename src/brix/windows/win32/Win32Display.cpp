@@ -80,8 +80,12 @@ DisplayEvent ToEvent(const host::Event& h) {
   DisplayEvent e;
   e.kind = ToKind(h.kind);
   e.surface = h.surface;
+  // A pointer's screen position is its client area's logical origin (as
+  // Configured reports it) plus its logical client position, so that the
+  // two agree at every scale.
   e.pos = gfx::ToLogical(POINT{h.x, h.y}, scale);
-  e.screen = gfx::ToLogical(POINT{h.screenX, h.screenY}, scale);
+  const POINT origin = gfx::ToLogical(POINT{h.screenX - h.x, h.screenY - h.y}, scale);
+  e.screen = {origin.x + e.pos.x, origin.y + e.pos.y};
   // What to paint again covers every device pixel exposed; a place on
   // screen keeps the logical size its device size holds.
   e.rect = h.kind == host::Event::Exposed ? gfx::ToLogical(ToRect(h.box), scale)

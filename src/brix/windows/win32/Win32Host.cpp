@@ -339,9 +339,28 @@ struct Host::Impl {
   }
 
   // The window size around a client size.
+  // The frame is the one the window has (the system draws it at its own
+  // DPI, which under Wine is the system's whatever the window's), or the
+  // system's measures at the window's DPI while it has none to measure.
   SIZE Outer(const Window& w, int width, int height) {
+    RECT outer, client;
+    if (w.hwnd && !IsIconic(w.hwnd) && GetWindowRect(w.hwnd, &outer) &&
+        GetClientRect(w.hwnd, &client))
+      return {width + (outer.right - outer.left) - client.right,
+              height + (outer.bottom - outer.top) - client.bottom};
     const RECT r = dpi.Frame({0, 0, width, height}, w.style, 0, w.dpi);
     return {r.right - r.left, r.bottom - r.top};
+  }
+
+  // After a move or size that reckoned with a frame the window did not get:
+  // its client area made width x height with the frame it has.
+  void FixClientSize(const Window& w, int width, int height) {
+    RECT client;
+    if (IsIconic(w.hwnd) || !GetClientRect(w.hwnd, &client)) return;
+    if (client.right == width && client.bottom == height) return;
+    const SIZE outer = Outer(w, width, height);
+    SetWindowPos(w.hwnd, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // A device size carried from one scale to another: the same logical size.
@@ -365,9 +384,13 @@ struct Host::Impl {
     Event e = Make(w, Event::ScaleChanged);
     e.box = ClientOnScreen(w);
     Push(e);
-    const SIZE outer = Outer(w, Carry(client.right, from, to), Carry(client.bottom, from, to));
-    SetWindowPos(w.hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame at the new DPI is the system's to come: reckoned first,
+    // then checked.
+    const int width = Carry(client.right, from, to), height = Carry(client.bottom, from, to);
+    const RECT outer = dpi.Frame({0, 0, width, height}, w.style, 0, newDpi);
+    SetWindowPos(w.hwnd, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FixClientSize(w, width, height);
   }
 
   // WM_SIZING at a scale other than 1: the client size the user drags to is
@@ -676,11 +699,9 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
   w.scale120 = DpiCalls::Scale(w.dpi);
   if (w.dpi != systemDpi) {
     const int from = DpiCalls::Scale(systemDpi);
-    const SIZE outer =
-        FImpl->Outer(w, FImpl->Carry(params.client.right - params.client.left, from, w.scale120),
-                     FImpl->Carry(params.client.bottom - params.client.top, from, w.scale120));
-    SetWindowPos(w.hwnd, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FImpl->FixClientSize(w,
+                         FImpl->Carry(params.client.right - params.client.left, from, w.scale120),
+                         FImpl->Carry(params.client.bottom - params.client.top, from, w.scale120));
   }
   // Creating the window reported its first size and place; the window
   // system knows them already.
@@ -805,6 +826,7 @@ void Host::SetBounds(std::uint32_t id, const Box& client) {
   const std::size_t before = FImpl->queue.size();
   SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  FImpl->FixClientSize(*w, client.right - client.left, client.bottom - client.top);
   // What the window system asked for needs no report back.
   while (FImpl->queue.size() > before && FImpl->queue.back().kind == Event::Configured)
     FImpl->queue.pop_back();
