@@ -1,4 +1,5 @@
 // Text layout and drawing: lines, alignment, end ellipsis, clipping.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,11 +84,20 @@ std::string_view FittingPrefix(const Face& face, std::string_view line, int widt
   return line.substr(0, fits);
 }
 
+// Text is laid out in logical pixels with the context's face where a
+// program measures it: the line breaks, the line height and so the lines'
+// tops. Each line is then placed and drawn in device pixels with the same
+// font at the device size (`device`; the face itself at scale 1): the text
+// rectangle's left and right edges and the line's top are converted by the
+// rounding rule, and the alignment and the end ellipsis are decided with the
+// device face's own widths within them, so that text the device renders a
+// little wider than the scale says still fits its rectangle.
 struct Pen {
   HDC dc;
   const Face& face;
+  const Face& device;
   std::uint32_t color;
-  RECT visible;  // target coordinates: the text rectangle cut to the surface
+  RECT visible;  // target device pixels: the text rectangle cut to the surface
 };
 
 void BlendCoverage(std::uint32_t* out, const std::uint8_t* coverage, int n, std::uint32_t color) {
@@ -112,56 +122,75 @@ void DrawGlyph(const Pen& pen, const gfx::Glyph& g, int x, int y, const RECT& bo
   }
 }
 
-// Draws a run with its pen at logical (x, baseline); returns the pen's x after it.
+// A logical coordinate of the context as a target device one, kept within
+// a range where pens cannot overflow.
+int Device(std::int64_t logical, int origin, int scale) {
+  constexpr std::int64_t kFar = std::int64_t(1) << 29;
+  return int(std::clamp<std::int64_t>(gfx::DeviceEdge(logical + origin, scale), -kFar, kFar));
+}
+int DeviceX(const Pen& pen, std::int64_t x) {
+  return Device(x, pen.dc->Origin().x, pen.dc->Scale());
+}
+int DeviceY(const Pen& pen, std::int64_t y) {
+  return Device(y, pen.dc->Origin().y, pen.dc->Scale());
+}
+
+// Draws a run with its pen at target device (x, baseline); returns the pen's x after it.
 int DrawRun(const Pen& pen, std::string_view run, int x, int baseline) {
-  const POINT o = pen.dc->Origin();
   gfx::ForEachVisible(*pen.dc, pen.visible, [&](const RECT& box) {
     int penX = x;
     for (std::size_t i = 0; i < run.size();) {
-      const gfx::Glyph& g = pen.face.GlyphFor(gfx::NextCodePoint(run, i));
-      if (g.width > 0) DrawGlyph(pen, g, penX + g.left + o.x, baseline - g.top + o.y, box);
+      const gfx::Glyph& g = pen.device.GlyphFor(gfx::NextCodePoint(run, i));
+      if (g.width > 0) DrawGlyph(pen, g, penX + g.left, baseline - g.top, box);
       penX += g.advance;
     }
   });
-  return x + pen.face.TextWidth(run);
+  return x + pen.device.TextWidth(run);
 }
 
-void FillLogical(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
-                 std::uint32_t argb) {
-  const RECT area = gfx::IntersectRects(pen.visible, gfx::TargetRect(*pen.dc, l, t, r, b));
+// Fills target device pixels, cut to the text's rectangle and the clip.
+void FillDevice(const Pen& pen, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
+                std::uint32_t argb) {
   gfx::Surface& out = *pen.dc->Target();
+  auto cut = [](std::int64_t v, int limit) { return int(std::clamp<std::int64_t>(v, 0, limit)); };
+  const RECT area = gfx::IntersectRects(pen.visible, {cut(l, out.Width()), cut(t, out.Height()),
+                                                      cut(r, out.Width()), cut(b, out.Height())});
   gfx::ForEachVisible(*pen.dc, area, [&](const RECT& c) { gfx::FillTarget(out, c, argb); });
 }
 
+// Underline and strikeout at the device face's positions and thickness.
 void DrawDecorations(const Pen& pen, int x, int width, int baseline) {
-  const gfx::TextMetrics& m = pen.face.Metrics();
+  const gfx::TextMetrics& m = pen.device.Metrics();
   if (pen.face.Request().underline) {
-    const int y = baseline + m.underlinePosition;
-    FillLogical(pen, x, y, std::int64_t(x) + width, std::int64_t(y) + m.lineThickness, pen.color);
+    const std::int64_t y = std::int64_t(baseline) + m.underlinePosition;
+    FillDevice(pen, x, y, std::int64_t(x) + width, y + m.lineThickness, pen.color);
   }
   if (pen.face.Request().strikeout) {
-    const int y = baseline - m.strikeoutPosition;
-    FillLogical(pen, x, y, std::int64_t(x) + width, std::int64_t(y) + m.lineThickness, pen.color);
+    const std::int64_t y = std::int64_t(baseline) - m.strikeoutPosition;
+    FillDevice(pen, x, y, std::int64_t(x) + width, y + m.lineThickness, pen.color);
   }
 }
 
-int LineX(const RECT& r, int width, UINT format) {
-  if (format & DT_CENTER) return r.left + (r.Width() - width) / 2;
-  if (format & DT_RIGHT) return r.right - width;
-  return r.left;
+int LineX(int left, int right, int width, UINT format) {
+  if (format & DT_CENTER) return left + (right - left - width) / 2;
+  if (format & DT_RIGHT) return right - width;
+  return left;
 }
 
 void DrawLineOfText(const Pen& pen, std::string_view line, const RECT& r, int top, UINT format) {
-  const int full = pen.face.TextWidth(line);
-  const bool cut = (format & DT_END_ELLIPSIS) && full > r.Width();
-  const std::string_view shown = cut ? FittingPrefix(pen.face, line, r.Width()) : line;
-  const int width = cut ? pen.face.TextWidth(shown) + pen.face.TextWidth(kEllipsis) : full;
-  const int x = LineX(r, width, format);
-  const int baseline = top + pen.face.Metrics().ascent;
+  const Face& face = pen.device;
+  const int left = DeviceX(pen, r.left), right = DeviceX(pen, r.right);
+  const int full = face.TextWidth(line);
+  const bool cut = (format & DT_END_ELLIPSIS) && full > right - left;
+  const std::string_view shown = cut ? FittingPrefix(face, line, right - left) : line;
+  const int width = cut ? face.TextWidth(shown) + face.TextWidth(kEllipsis) : full;
+  const int x = LineX(left, right, width, format);
+  const int lineTop = DeviceY(pen, top);
   if (pen.dc->BkMode() == OPAQUE)
-    FillLogical(pen, x, top, std::int64_t(x) + width,
-                std::int64_t(top) + pen.face.Metrics().Height(),
-                gfx::FromColorRef(pen.dc->BkColor()));
+    FillDevice(pen, x, lineTop, std::int64_t(x) + width,
+               std::int64_t(lineTop) + face.Metrics().Height(),
+               gfx::FromColorRef(pen.dc->BkColor()));
+  const int baseline = lineTop + face.Metrics().ascent;
   const int end = DrawRun(pen, shown, x, baseline);
   if (cut) DrawRun(pen, kEllipsis, end, baseline);
   DrawDecorations(pen, x, width, baseline);
@@ -205,7 +234,10 @@ int DrawTextA(HDC dc, const char* text, int len, RECT* rect, UINT format) {
   }
   const int top = FirstLineTop(*rect, lineHeight, format);
   if (!dc->Target() || visible.empty()) return total;
-  const Pen pen{dc, face, gfx::FromColorRef(dc->TextColor()), VisibleArea(dc, *rect, format)};
+  const Face& device =
+      dc->Scale() == gfx::kScale1 ? face : gfx::GetFace(gfx::AtScale(face.Request(), dc->Scale()));
+  const Pen pen{dc, face, device, gfx::FromColorRef(dc->TextColor()),
+                VisibleArea(dc, *rect, format)};
   if (pen.visible.IsEmpty()) return total;
   for (std::size_t i = 0; i < lines.size(); ++i)
     DrawLineOfText(pen, lines[i], *rect, top + int(i) * lineHeight, format);

@@ -43,4 +43,17 @@ struct FontRequest {
   friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
+/// The request for the same font at a device scale (in 120ths, see
+/// Scale.h): its height times the scale, rounded half up, the default
+/// height taken as its 13-pixel cells. Text is rendered with this face on a
+/// context of that scale and measured with the request itself.
+inline FontRequest AtScale(FontRequest request, int scale120) {
+  if (scale120 == 120) return request;
+  const int h = request.height == 0 ? 13 : request.height;
+  const long long scaled = ((h < 0 ? -static_cast<long long>(h) : h) * scale120 + 60) / 120;
+  const int clamped = int(scaled > 1 << 20 ? 1 << 20 : scaled < 1 ? 1 : scaled);
+  request.height = h < 0 ? -clamped : clamped;
+  return request;
+}
+
 }  // namespace gfx

@@ -15,11 +15,12 @@ namespace gfx {
 // Fills a rectangle of the target (already clipped) with one pixel value.
 void FillTarget(Surface& s, const RECT& r, std::uint32_t argb);
 
-// Blends `src` (whose pixel (sx, sy) lands on logical (x, y)) over the
-// destination, w x h pixels, unscaled, where the clip lets it through. The
-// pixels equal BlendOverReference's (checked in tests).
-void CompositeOver(DeviceContext& dst, int x, int y, int w, int h, const Surface& src, int sx,
-                   int sy, BYTE constantAlpha, bool perPixelAlpha);
+// Blends `src` over the target's device pixels of `area` (inside the
+// target), src's pixel (sx, sy) landing on (area.left, area.top), pixel for
+// pixel, where the context's clip lets it through. The pixels equal
+// BlendOverReference's (checked in tests).
+void CompositeOver(DeviceContext& dst, const RECT& area, const Surface& src, int sx, int sy,
+                   BYTE constantAlpha, bool perPixelAlpha);
 
 // The pixels of an icon's PNG entry, premultiplied; EInvalidGraphic when
 // they cannot be had.

@@ -46,7 +46,13 @@ inline constexpr int CLR_INVALID = -1;
 
 /// Copies src (sx, sy, sw, sh) onto dst (x, y, w, h), scaling by nearest
 /// neighbour (enlarging repeats pixels; negative extents mirror). An empty
-/// source draws nothing. Only SRCCOPY is supported.
+/// source draws nothing. Only SRCCOPY is supported. Both rectangles are in
+/// their contexts' logical pixels; where the contexts' scales differ (a
+/// bitmap at 1x onto a window at 2x) the copy is made at the source's scale
+/// and carried to the destination's device pixels by nearest neighbour at a
+/// whole ratio and a box filter otherwise (see the graphics layer's
+/// Resample.h), each destination edge on the device pixel the rounding rule
+/// of Scale.h gives.
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop);
 /// StretchBlt without scaling: the w x h pixels at (sx, sy) onto (x, y).
@@ -55,7 +61,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 /// Blends src over dst. With AC_SRC_ALPHA the source is premultiplied:
 /// result = src + dst * (255 - srcAlpha) / 255, rounded, saturating at 255.
 /// SourceConstantAlpha scales the source first. Unequal sizes scale the source
-/// by nearest neighbour.
+/// by nearest neighbour; unequal scales as StretchBlt does.
 BOOL GdiAlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                    BLENDFUNCTION blend);
 
@@ -101,7 +107,11 @@ BOOL DrawSurfaceBlended(HDC dc, int x, int y, const gfx::Surface& image);
 /// DT_NOPREFIX, `"&x"` shows `"x"` and `"&&"` shows `"&"`. Returns the text height (with
 /// DT_VCENTER or DT_BOTTOM on one line: from the rectangle's top to the text's
 /// bottom); with DT_CALCRECT, only sets the rectangle to the text's extent.
+/// On a context of another scale than 1 the layout (breaks, alignment, the
+/// ellipsis, heights) is that of the face in logical pixels, as measured,
+/// and the glyphs are rendered by the same font at the device size, each
+/// line starting at its converted left edge and top.
 int DrawTextA(HDC dc, const char* text, int len, RECT* rect, UINT format);
 /// The size of one line of text in the context's face: its advance width and
-/// the face's cell height.
+/// the face's cell height, in logical pixels at every scale.
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int len, SIZE* size);

@@ -210,17 +210,24 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
   HDC dc = Handle();
   int tx = 0;
   int ty = 0;
-  if (TargetPoint(dc, X, Y, tx, ty))
+  if (!TargetPoint(dc, X, Y, tx, ty)) return;
+  if (dc->Scale() == gfx::kScale1) {
     dc->Target()->SetPixel(tx, ty, gfx::FromColorRef(ColorToRGB(Color)));
+  } else {
+    const RECT pixel{X, Y, X + 1, Y + 1};  // every device pixel of the logical one
+    FillSolidRect(dc, &pixel, ColorToRGB(Color));
+  }
 }
 
-// Where logical (X, Y) lies on the target; false outside the clip or target.
+// The target's device pixel at the top-left of logical (X, Y); false outside
+// the clip or target.
 bool TCanvas::TargetPoint(HDC dc, int X, int Y, int& tx, int& ty) {
   const gfx::Surface* target = dc->Target();
-  tx = X + dc->Origin().x;
-  ty = Y + dc->Origin().y;
+  const int lx = X + dc->Origin().x, ly = Y + dc->Origin().y;
+  tx = gfx::ToDevice(lx, dc->Scale());
+  ty = gfx::ToDevice(ly, dc->Scale());
   return target && tx >= 0 && ty >= 0 && tx < target->Width() && ty < target->Height() &&
-         dc->Clip().Contains(tx, ty);
+         dc->Clip().Contains(lx, ly);
 }
 
 // While a context is held the new font goes into it at once (see Handle).

@@ -31,7 +31,8 @@ gfx::DeviceContext PlaceContext(HDC Parent, const RECT& Bounds) {
   place.bottom += origin.y;
   gfx::Region clip = Parent->Clip();
   clip.Intersect(place);
-  return gfx::DeviceContext(Parent->Target(), POINT{place.left, place.top}, std::move(clip));
+  return gfx::DeviceContext(Parent->Target(), POINT{place.left, place.top}, std::move(clip),
+                            Parent->Scale());
 }
 
 void TControlCanvas::SetControl(TControl* Value) {

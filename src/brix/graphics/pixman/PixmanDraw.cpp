@@ -59,16 +59,14 @@ void FillTarget(Surface& s, const RECT& r, std::uint32_t argb) {
   pixman_fill(s.Data(), s.Width(), 32, r.left, r.top, r.Width(), r.Height(), argb);
 }
 
-void CompositeOver(DeviceContext& dst, int x, int y, int w, int h, const Surface& src, int sx,
-                   int sy, BYTE constantAlpha, bool perPixelAlpha) {
+void CompositeOver(DeviceContext& dst, const RECT& area, const Surface& src, int sx, int sy,
+                   BYTE constantAlpha, bool perPixelAlpha) {
   const SourceImage image(src, perPixelAlpha);
   const ConstantMask mask(constantAlpha);
-  const POINT o = dst.Origin();
-  const RECT area = TargetRect(dst, std::int64_t(x), y, std::int64_t(x) + w, std::int64_t(y) + h);
   pixman_image_t* out = PixmanImage(*dst.Target());
   ForEachVisible(dst, area, [&](const RECT& c) {
-    const int fromX = int(sx + (std::int64_t(c.left) - o.x - x));
-    const int fromY = int(sy + (std::int64_t(c.top) - o.y - y));
+    const int fromX = sx + (c.left - area.left);
+    const int fromY = sy + (c.top - area.top);
     pixman_image_composite32(PIXMAN_OP_OVER, image.Get(), mask.Get(), out, fromX, fromY, 0, 0,
                              c.left, c.top, c.Width(), c.Height());
   });
