@@ -118,9 +118,9 @@ class Win32Display : public Display {
   }
   SurfaceId CreateSurface(const SurfaceParams& params) override {
     const SurfaceId id = FNextId++;
-    FHost.Create(id, {PlaceToDevice(params.clientRect, ScaleNear(params.owner)), params.title,
-                      params.resizable, params.decorated, params.owner,
-                      params.kind == SurfaceKind::Tooltip});
+    const int scale = ScaleNear(params.owner);
+    FHost.Create(id, {PlaceToDevice(params.clientRect, scale), params.title, params.resizable,
+                      params.decorated, params.owner, params.kind == SurfaceKind::Tooltip, scale});
     return id;
   }
   void DestroySurface(SurfaceId id) override { FHost.Destroy(id); }

@@ -338,13 +338,13 @@ struct Host::Impl {
     return {p.x, p.y, p.x + r.right, p.y + r.bottom};
   }
 
-  // The window size around a client size.
-  // The frame is the one the window has (the system draws it at its own
-  // DPI, which under Wine is the system's whatever the window's), or the
-  // system's measures at the window's DPI while it has none to measure.
+  // The window size around a client size. In per-monitor scaling the frame
+  // is the one the window has (the system draws it at its own DPI, which
+  // under Wine is the system's whatever the window's), or the system's
+  // measures at the window's DPI while it has none to measure.
   SIZE Outer(const Window& w, int width, int height) {
     RECT outer, client;
-    if (w.hwnd && !IsIconic(w.hwnd) && GetWindowRect(w.hwnd, &outer) &&
+    if (dpi.perMonitor && w.hwnd && !IsIconic(w.hwnd) && GetWindowRect(w.hwnd, &outer) &&
         GetClientRect(w.hwnd, &client))
       return {width + (outer.right - outer.left) - client.right,
               height + (outer.bottom - outer.top) - client.bottom};
@@ -356,7 +356,7 @@ struct Host::Impl {
   // its client area made width x height with the frame it has.
   void FixClientSize(const Window& w, int width, int height) {
     RECT client;
-    if (IsIconic(w.hwnd) || !GetClientRect(w.hwnd, &client)) return;
+    if (!dpi.perMonitor || IsIconic(w.hwnd) || !GetClientRect(w.hwnd, &client)) return;
     if (client.right == width && client.bottom == height) return;
     const SIZE outer = Outer(w, width, height);
     SetWindowPos(w.hwnd, nullptr, 0, 0, outer.cx, outer.cy,
@@ -680,12 +680,14 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
   w.style = StyleOf(params);
   w.tooltip = params.tooltip;
   const DWORD exStyle = ExStyleOf(params);
-  // The client rectangle is in pixels of the system's scale: a window that
-  // lands where another holds is brought to its own below.
-  const UINT systemDpi = FImpl->dpi.OfSystem();
+  // The client rectangle is in device pixels of the scale the display
+  // reckoned with: a window that lands where another holds is brought to
+  // its own below.
+  const int reckoned = params.scale120 > 0 ? params.scale120 : SystemScale();
+  const UINT reckonedDpi = UINT(reckoned * USER_DEFAULT_SCREEN_DPI / 120);
   const RECT r = FImpl->dpi.Frame(
       {params.client.left, params.client.top, params.client.right, params.client.bottom}, w.style,
-      exStyle, systemDpi);
+      exStyle, reckonedDpi);
   Impl::Window* owner = FImpl->Find(params.owner);
   w.hwnd = CreateWindowExW(exStyle, kClassName, Wide(params.title).c_str(), w.style, r.left, r.top,
                            r.right - r.left, r.bottom - r.top, owner ? owner->hwnd : nullptr,
@@ -697,12 +699,10 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
   }
   w.dpi = FImpl->dpi.OfWindow(w.hwnd);
   w.scale120 = DpiCalls::Scale(w.dpi);
-  if (w.dpi != systemDpi) {
-    const int from = DpiCalls::Scale(systemDpi);
-    FImpl->FixClientSize(w,
-                         FImpl->Carry(params.client.right - params.client.left, from, w.scale120),
-                         FImpl->Carry(params.client.bottom - params.client.top, from, w.scale120));
-  }
+  if (w.scale120 != reckoned)
+    FImpl->FixClientSize(
+        w, FImpl->Carry(params.client.right - params.client.left, reckoned, w.scale120),
+        FImpl->Carry(params.client.bottom - params.client.top, reckoned, w.scale120));
   // Creating the window reported its first size and place; the window
   // system knows them already.
   std::erase_if(FImpl->queue, [id](const Event& e) { return e.surface == id; });

@@ -68,6 +68,8 @@ struct WindowParams {
   /// A hint: a frameless popup of its owner that is never activated and that
   /// the pointer passes through.
   bool tooltip = false;
+  /// The device scale `client` was reckoned at (0: the system's).
+  int scale120 = 0;
 };
 
 /// One entry of a system popup menu (Host::TrackMenu).
