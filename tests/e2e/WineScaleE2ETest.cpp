@@ -86,7 +86,10 @@ class WineScale : public ::testing::Test {
       return {};
     }
     const int x = gfx::ToDevice(124, scale), y = gfx::ToDevice(145, scale);
-    PollUntil(5000, [&] { return Near(demo->Capture().At(x, y), kTopLine); });
+    PollUntil(5000, [&] {
+      const DemoImage shown = demo->Capture();
+      return x < shown.Width && y < shown.Height && Near(shown.At(x, y), kTopLine);
+    });
     const DemoImage image = demo->Capture();
     demo->RequestClose();
     EXPECT_EQ(demo->WaitForExit(10000), std::optional<int>(0));
