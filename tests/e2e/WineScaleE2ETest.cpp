@@ -19,6 +19,7 @@
 
 #include <brix/graphics/Scale.h>
 
+#include "DemoChecks.h"
 #include "DemoPixels.h"
 #include "DemoWindow.h"
 
@@ -136,6 +137,65 @@ TEST_F(WineScale, APerMonitorProgramShowsItsWindowAtTheDeviceScaleWithTextRender
     }
   EXPECT_GT(split, 0) << "the text in " << text.left << ", " << text.top
                       << " is the 1x text enlarged";
+}
+
+// The grip hands the drag to the system's sizing loop, which works in device
+// pixels: the size dragged to is snapped to whole logical pixels (an odd
+// device width at 2x gives way by one), and the smallest height is the
+// bar's, in device pixels.
+TEST_F(WineScale, TheGripsDragEndsOnWholeLogicalPixels) {
+  auto demo = DemoWindow::Start(Setting("BRIX_WINDOWS_PER_MONITOR_DEMO"), kTitle, 30000,
+                                {.Wrapper = {Setting("BRIX_WINE")}});
+  ASSERT_TRUE(demo) << "no window titled \"" << kTitle << "\"";
+  const auto drag = [](POINT from, POINT to) {
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                        " sleep 0.3 mousedown 1 sleep 0.3 mousemove " + std::to_string(to.x) + " " +
+                        std::to_string(to.y) + " sleep 0.3 mouseup 1"));
+  };
+  const auto shown = [&] {
+    const DemoImage device = demo->Capture();
+    const SIZE logical = gfx::LogicalSize({device.Width, device.Height}, Scale);
+    return std::pair{device, logical};
+  };
+  const RECT before = demo->Geometry();
+  ASSERT_EQ(before.right - before.left, gfx::ToDevice(kClientWidth, Scale));
+  const POINT grip = demochecks::GripPoint(before);
+  drag(grip, {grip.x + 101, grip.y + 61});
+  const SIZE dragged = gfx::DeviceSize(
+      gfx::LogicalSize({before.right - before.left + 101, before.bottom - before.top + 61}, Scale),
+      Scale);
+  EXPECT_TRUE(PollUntil(5000,
+                        [&] {
+                          const RECT now = demo->Geometry();
+                          return now.right - now.left == dragged.cx &&
+                                 now.bottom - now.top == dragged.cy;
+                        }))
+      << "client area " << demo->Geometry().right - demo->Geometry().left << " x "
+      << demo->Geometry().bottom - demo->Geometry().top << ", not " << dragged.cx << " x "
+      << dragged.cy;
+  PollUntil(3000, [&] {
+    const auto [device, logical] = shown();
+    return GripDrawnInCorner(Sampled{device, Scale, int(logical.cx), int(logical.cy)});
+  });
+  {
+    const auto [device, logical] = shown();
+    ExpectStatusBarDrawn(Sampled{device, Scale, int(logical.cx), int(logical.cy)});
+  }
+
+  const RECT now = demo->Geometry();
+  drag(demochecks::GripPoint(now), {demochecks::GripPoint(now).x, 0});
+  EXPECT_TRUE(PollUntil(5000,
+                        [&] {
+                          const RECT r = demo->Geometry();
+                          return r.bottom - r.top == gfx::ToDevice(kBarHeight, Scale);
+                        }))
+      << "client height " << demo->Geometry().bottom - demo->Geometry().top;
+  PollUntil(3000, [&] {
+    const auto [device, logical] = shown();
+    return GripDrawnInCorner(Sampled{device, Scale, int(logical.cx), int(logical.cy)});
+  });
+  const auto [device, logical] = shown();
+  ExpectStatusBarDrawn(Sampled{device, Scale, int(logical.cx), int(logical.cy)});
 }
 
 }  // namespace
