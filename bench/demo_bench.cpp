@@ -6,7 +6,9 @@
 // - the same paint as the window system runs it (invalidate, paint message,
 //   present);
 // - the CPU time of a whole timer tick of the shown form (clock text,
-//   progress bar, repaints; target 200 us).
+//   progress bar, repaints; target 200 us);
+// - a full paint of the demo's window at scales 1, 1.5 and 2 against the
+//   same paint at scale 1 (goal at 2: within 4.5 times).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,10 +68,12 @@ Floors MeasureFloors(std::size_t Bytes) {
 }
 
 // The demo's form as the program shows it, on a fresh headless display
-// wide enough for the asked client width; its status bar follows that width.
-TForm1* ShowDemo(int ClientWidth) {
+// wide enough for the asked client width, at a device scale (in 120ths); its
+// status bar follows that width.
+TForm1* ShowDemo(int ClientWidth, int Scale = 120) {
   win::HeadlessDisplay& display = win::UseHeadlessDisplay();
   display.SetScreenSize({ClientWidth + 400, 1080});
+  display.SetScale(Scale);
   Application->CreateForm(Form1);
   Form1->SetClientWidth(ClientWidth);
   Form1->Show();
@@ -125,6 +129,33 @@ void DemoStatusBarRepaint(benchmark::State& state) {
   CloseDemo();
 }
 BENCHMARK(DemoStatusBarRepaint)->Arg(432)->Arg(3840)->Unit(benchmark::kMicrosecond);
+
+// One full paint of the demo's window at a device scale: the whole form
+// and its children invalidated and painted at once (what a change of scale
+// runs), then presented. Its floor is the same paint at scale 1, measured
+// after the loop on a window of its own (x_scale1: how many times the
+// scale-1 cost; 2x has four times the pixels, the goal is 4.5x).
+void RedrawWhole(TForm1* Form) {
+  RedrawWindow(Form->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  FreeDeviceContexts();
+}
+
+void DemoWindowPaint(benchmark::State& state) {
+  const int scale = int(state.range(0));
+  TForm1* form = ShowDemo(432, scale);
+  const double start = CpuNs();
+  for (auto _ : state) RedrawWhole(form);
+  const double perPaint = (CpuNs() - start) / double(state.iterations());
+  CloseDemo();
+  TForm1* plain = ShowDemo(432, 120);
+  const double scale1Ns = BestNs([plain](int) { RedrawWhole(plain); });
+  CloseDemo();
+  state.counters["scale1_us"] = scale1Ns / 1000;
+  state.counters["x_scale1"] = perPaint / scale1Ns;
+  state.counters["target_x"] = scale == 120 ? 1 : 4.5;
+}
+BENCHMARK(DemoWindowPaint)->Arg(120)->Arg(180)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 // The plain floors on their own rows, for reading beside the paints.
 void FloorMemset(benchmark::State& state) {

@@ -55,11 +55,9 @@ class TClockForm : public TForm {
     // A malformed definition raises EReadError "line N: ...".
     ReadComponentDefinition(this, ReadText(DefinitionFile));
     // The images are not part of this definition: they come from the skin,
-    // loaded straight into the bar's own bitmaps (the definition gives the
-    // bar the background's height).
-    StatusBar->MainBitmap()->LoadFromFile(SkinDir + "/MainBitmap.bmp");
-    StatusBar->SeparatorBitmap()->LoadFromFile(SkinDir + "/SeparatorBitmap.bmp");
-    StatusBar->GripBitmap()->LoadFromFile(SkinDir + "/GripBitmap.bmp");
+    // with the images for screens of twice the density where it has them
+    // (the bar takes the background's height).
+    StatusBar->LoadSkin(SkinDir);
     // The definition places the progress bar on the form; it belongs in the bar.
     Progress->SetParent(StatusBar);
     ClockTimer(Clock);

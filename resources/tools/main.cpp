@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage: brix_resgen --art-dir DIR --icon NAME [options]
   --art-dir DIR      folder of the *.art images (required)
-  --icon NAME        the image that is the application icon (required)
+  --icon NAME        the image that is the application icon (for --dfm, --cpp, --icon-png)
   --template FILE    window-definition template with @Name@ placeholders (for --dfm, --cpp)
   --manifest FILE    application manifest (for --dfm, --cpp)
   --form NAME        resource name of the window definition (for --dfm, --cpp)
@@ -97,11 +97,11 @@ Options ParseOptions(int argc, char** argv) {
     return v;
   };
   o.artDir = take("art-dir", true);
-  o.icon = take("icon", true);
   o.dfm = take("dfm", false);
   o.cpp = take("cpp", false);
   // The definition is filled for either output, and checked against the art as a whole.
   bool definition = !o.dfm.empty() || !o.cpp.empty();
+  o.icon = take("icon", definition || values.contains("icon-png"));
   o.templateFile = take("template", definition);
   o.manifest = take("manifest", definition);
   o.form = take("form", definition);
@@ -195,7 +195,6 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::vector<PixelArt> arts = LoadArt(o.artDir);
-    const PixelArt& icon = FindIcon(arts, o.icon);
     if (!o.dfm.empty() || !o.cpp.empty()) {
       SourceEmbedder embed;
       std::string dfm = Generate(o, arts, embed);
@@ -204,6 +203,7 @@ int main(int argc, char** argv) {
     }
     if (!o.skinDir.empty()) WriteSkin(arts, o.skinDir);
     if (!o.iconPng.empty()) {
+      const PixelArt& icon = FindIcon(arts, o.icon);
       fs::create_directories(o.iconPng);
       for (int size : o.iconSizes)
         IconPng::Write(icon, size, o.iconPng / (icon.Name() + "-" + std::to_string(size) + ".png"));

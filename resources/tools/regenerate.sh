@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds brix_resgen, regenerates resources/Unit1.dfm (committed so that
-# reviewers can read it) and the enlarged PNG previews in resources/art/preview.
+# reviewers can read it) and the enlarged PNG previews in resources/art/preview
+# (the images for twice the density at half the enlargement, so that a
+# preview shows both at the same size).
 # Usage: resources/tools/regenerate.sh [build-dir]   (default: build-resources)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -12,11 +14,12 @@ ninja -C "$build" -j2 brix_resgen >/dev/null
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-"$build/resources/brix_resgen" \
+"$build/resources/tools/brix_resgen" \
   --art-dir "$res/art" --template "$res/Unit1.dfm.in" --manifest "$res/BrixDemo.manifest" \
   --icon MAINICON --form TFORM1 \
   --dfm "$res/Unit1.dfm" --cpp "$scratch/BrixResources.cpp" \
   --preview "$scratch" --scale 12
+"$build/resources/tools/brix_resgen" --art-dir "$res/art/2x" --preview "$scratch" --scale 6
 
 mkdir -p "$res/art/preview"
 for ppm in "$scratch"/*.ppm; do

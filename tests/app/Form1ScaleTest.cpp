@@ -60,9 +60,8 @@ class Form1ScaleTest : public DemoTest {
   RECT PanelInClient(int panel, int scale) {
     RECT r = Form1->BrixStatusBar1->PanelRect(panel);
     const RECT bar = Form1->BrixStatusBar1->BoundsRect();
-    return gfx::ToDevice(RECT{r.left + bar.left, r.top + bar.top, r.right + bar.left,
-                              r.bottom + bar.top},
-                         scale);
+    return gfx::ToDevice(
+        RECT{r.left + bar.left, r.top + bar.top, r.right + bar.left, r.bottom + bar.top}, scale);
   }
 };
 
@@ -167,7 +166,7 @@ TEST_F(Form1ScaleTest, ADevicePixelOfThePointerFindsThePanelAndTheGripDrawnThere
     int panel;               // PanelAt there
     bool overGrip;
   };
-  const Probe probes[] = {{2, 5, 0}, {81, 5, 0}, {82, 5, 1}, {271, 10, 2},
+  const Probe probes[] = {{2, 5, 0},    {81, 5, 0},          {82, 5, 1},         {271, 10, 2},
                           {300, 10, 3}, {420, 15, -1, true}, {431, 21, -1, true}};
   for (int scale : {120, 150, 180, 240}) {
     SCOPED_TRACE(scale);

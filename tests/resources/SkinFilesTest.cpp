@@ -61,12 +61,35 @@ const std::array<SkinImage, 7> kSkin = {{
     {"MAINICON.ico", SkinImage::kIconResource, "MAINICON", 0, 32, 32},
 }};
 
+// The bar's images for twice the density, beside the images they stand for.
+const std::array<const char*, 3> kSkin2x = {"MainBitmap", "SeparatorBitmap", "GripBitmap"};
+
 TEST(SkinFiles, TheFolderHoldsExactlyTheSkinImages) {
   std::set<std::string> found, want;
   for (const auto& entry : fs::directory_iterator(kSkinDir))
     found.insert(entry.path().filename().string());
   for (const SkinImage& image : kSkin) want.insert(image.file);
+  for (const char* name : kSkin2x) want.insert(std::string(name) + "@2x.bmp");
   EXPECT_EQ(found, want);
+}
+
+// Each @2x image is twice its image's size, in the same format, and drawn
+// for its density: not the image with every pixel repeated.
+TEST(SkinFiles, TheTwiceSizedImagesAreDrawnAnewAtTwiceTheSize) {
+  for (const char* name : kSkin2x) {
+    SCOPED_TRACE(name);
+    TBitmap one, two;
+    one.LoadFromFile((kSkinDir / (std::string(name) + ".bmp")).string());
+    two.LoadFromFile((kSkinDir / (std::string(name) + "@2x.bmp")).string());
+    ASSERT_EQ(two.Width(), 2 * one.Width());
+    ASSERT_EQ(two.Height(), 2 * one.Height());
+    EXPECT_EQ(two.PixelFormat(), one.PixelFormat());
+    int repeated = 0;
+    for (int y = 0; y < two.Height(); ++y)
+      for (int x = 0; x < two.Width(); ++x)
+        repeated += two.Pixels().Pixel(x, y) == one.Pixels().Pixel(x / 2, y / 2);
+    EXPECT_LT(repeated, two.Width() * two.Height());
+  }
 }
 
 TEST(SkinFiles, AreTheEmbeddedFilesAndLoadAsTheEmbeddedImages) {

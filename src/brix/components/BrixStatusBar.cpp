@@ -1,6 +1,8 @@
 #include <brix/components/BrixStatusBar.h>
 
 #include <bit>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include <brix/classes/ClassRegistry.h>
@@ -63,7 +65,10 @@ TBrixStatusBar::TBrixStatusBar(TComponent* AOwner)
       FPanels(std::make_unique<TBrixStatusPanels>(this)),
       FMainBitmap(std::make_unique<TBitmap>()),
       FSeparatorBitmap(std::make_unique<TBitmap>()),
-      FGripBitmap(std::make_unique<TBitmap>()) {
+      FGripBitmap(std::make_unique<TBitmap>()),
+      FMainBitmap2x(std::make_unique<TBitmap>()),
+      FSeparatorBitmap2x(std::make_unique<TBitmap>()),
+      FGripBitmap2x(std::make_unique<TBitmap>()) {
   SetControlStyle(ControlStyle() + TControlStyle{csCaptureMouse});
 }
 
@@ -73,17 +78,58 @@ TBrixStatusBar::~TBrixStatusBar() = default;
 
 void TBrixStatusBar::SetMainBitmap(TBitmap* Value) {
   FMainBitmap->Assign(Value);
+  FMainBitmap2x->Assign(nullptr);
   if (FMainBitmap->Height() != Height()) SetHeight(FMainBitmap->Height());
   Paint();
 }
 
 void TBrixStatusBar::SetSeparatorBitmap(TBitmap* Value) {
   FSeparatorBitmap->Assign(Value);
+  FSeparatorBitmap2x->Assign(nullptr);
   Paint();
 }
 
 void TBrixStatusBar::SetGripBitmap(TBitmap* Value) {
   FGripBitmap->Assign(Value);
+  FGripBitmap2x->Assign(nullptr);
+  Paint();
+}
+
+namespace {
+
+// One image of a skin and its image for scale 2, read before anything changes.
+struct TSkinImage {
+  TBitmap Image, Image2x;
+};
+
+void LoadSkinImage(const std::string& Folder, const std::string& Name, TSkinImage& out) {
+  out.Image.LoadFromFile(Folder + "/" + Name + ".bmp");
+  const std::string twice = Folder + "/" + Name + "@2x.bmp";
+  std::error_code error;
+  if (!std::filesystem::exists(twice, error)) return;
+  out.Image2x.LoadFromFile(twice);
+  if (out.Image2x.Width() != 2 * out.Image.Width() ||
+      out.Image2x.Height() != 2 * out.Image.Height())
+    throw EInvalidGraphic(
+        Format("Skin \"%s\": %s@2x.bmp is %d x %d pixels, not twice %s.bmp's %d x %d",
+               Folder.c_str(), Name.c_str(), out.Image2x.Width(), out.Image2x.Height(),
+               Name.c_str(), out.Image.Width(), out.Image.Height()));
+}
+
+}  // namespace
+
+void TBrixStatusBar::LoadSkin(const std::string& Folder) {
+  TSkinImage main, separator, grip;
+  LoadSkinImage(Folder, "MainBitmap", main);
+  LoadSkinImage(Folder, "SeparatorBitmap", separator);
+  LoadSkinImage(Folder, "GripBitmap", grip);
+  FSeparatorBitmap->Assign(&separator.Image);
+  FGripBitmap->Assign(&grip.Image);
+  FMainBitmap2x->Assign(&main.Image2x);
+  FSeparatorBitmap2x->Assign(&separator.Image2x);
+  FGripBitmap2x->Assign(&grip.Image2x);
+  FMainBitmap->Assign(&main.Image);
+  if (FMainBitmap->Height() != Height()) SetHeight(FMainBitmap->Height());
   Paint();
 }
 
@@ -132,14 +178,42 @@ int TBrixStatusBar::PanelAt(int X) const {
 
 // ---- painting ----
 
+namespace {
+
+// The context an image is drawn from: the image's own at scale 1, or, on a
+// context of scale 2 and more where the skin has one, its @2x image's at
+// scale 2 (so its logical size is the image's), for as long as it is held.
+class TSourceFor {
+ public:
+  TSourceFor(HDC Target, TBitmap* Image, TBitmap* Image2x) {
+    const bool twice = Target->Scale() >= 2 * gfx::kScale1 && !Image2x->Empty();
+    FHandle = (twice ? Image2x : Image)->Canvas()->Handle();
+    FHandle->SetScale(twice ? 2 * gfx::kScale1 : gfx::kScale1);
+  }
+  ~TSourceFor() { FHandle->SetScale(gfx::kScale1); }
+  TSourceFor(const TSourceFor&) = delete;
+  TSourceFor& operator=(const TSourceFor&) = delete;
+  HDC Handle() const { return FHandle; }
+
+ private:
+  HDC FHandle;
+};
+
+}  // namespace
+
 void TBrixStatusBar::Paint() {
   HDC dc = Canvas()->Handle();
   const SIZE control{Width(), Height()};
-  StretchBlt(dc, 0, 0, control.cx, control.cy, FMainBitmap->Canvas()->Handle(), 0, 0,
-             FMainBitmap->Width(), FMainBitmap->Height(), SRCCOPY);
+  {
+    const TSourceFor main(dc, FMainBitmap.get(), FMainBitmap2x.get());
+    StretchBlt(dc, 0, 0, control.cx, control.cy, main.Handle(), 0, 0, FMainBitmap->Width(),
+               FMainBitmap->Height(), SRCCOPY);
+  }
   SetBkMode(dc, TRANSPARENT);
   DrawPanels(dc, control.cy);
-  if (FSizeGrip) BlendImage(dc, GripOrigin(control, SizeOf(FGripBitmap.get())), FGripBitmap.get());
+  if (FSizeGrip)
+    BlendImage(dc, GripOrigin(control, SizeOf(FGripBitmap.get())), FGripBitmap.get(),
+               FGripBitmap2x.get());
 }
 
 void TBrixStatusBar::DrawPanels(HDC DC, int Height) {
@@ -154,14 +228,16 @@ void TBrixStatusBar::DrawPanels(HDC DC, int Height) {
     canvas->SetFont(Font());
     RECT text = place.TextRect;
     DrawTextA(DC, panel->Text().c_str(), -1, &text, place.TextFormat);
-    if (place.HasSeparator) BlendImage(DC, place.Separator, FSeparatorBitmap.get());
+    if (place.HasSeparator)
+      BlendImage(DC, place.Separator, FSeparatorBitmap.get(), FSeparatorBitmap2x.get());
   }
 }
 
-void TBrixStatusBar::BlendImage(HDC DC, POINT At, TBitmap* Image) {
+void TBrixStatusBar::BlendImage(HDC DC, POINT At, TBitmap* Image, TBitmap* Image2x) {
   const int w = Image->Width();
   const int h = Image->Height();
-  GdiAlphaBlend(DC, At.x, At.y, w, h, Image->Canvas()->Handle(), 0, 0, w, h, kBlend);
+  const TSourceFor source(DC, Image, Image2x);
+  GdiAlphaBlend(DC, At.x, At.y, w, h, source.Handle(), 0, 0, w, h, kBlend);
 }
 
 // ---- messages ----

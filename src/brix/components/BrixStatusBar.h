@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <brix/components/BrixStatusPanels.h>
 #include <brix/vcl/Bitmap.h>
@@ -51,6 +52,28 @@ class TBrixStatusBar : public TCustomControl {
   void SetSeparatorBitmap(TBitmap* Value);
   void SetGripBitmap(TBitmap* Value);
   ///@}
+  /// Loads the bar's three images from the skin folder `Folder`:
+  /// MainBitmap.bmp (which gives the bar its height, as SetMainBitmap does),
+  /// SeparatorBitmap.bmp and GripBitmap.bmp, each required, and beside each
+  /// its image for screens of twice the density, MainBitmap@2x.bmp,
+  /// SeparatorBitmap@2x.bmp and GripBitmap@2x.bmp, where the folder has one.
+  /// An @2x image must be exactly twice its image's width and height; the
+  /// bar draws it in its image's place (the layout stays in logical pixels)
+  /// whenever it paints at a scale of 2 or more, and the image itself at
+  /// smaller scales. A missing @2x file means the image is used at every
+  /// scale. A file that cannot be read or decoded, or an @2x image of the
+  /// wrong size, raises (EReadError, EInvalidGraphic) and leaves the bar as
+  /// it was. Paints.
+  void LoadSkin(const std::string& Folder);
+  /// The images for scales of 2 and more that LoadSkin found; empty when it
+  /// found none (or did not run). Setting an image (SetMainBitmap and the
+  /// others) empties its @2x image, which belonged to the image it replaces.
+  ///@{
+  TBitmap* MainBitmap2x() const { return FMainBitmap2x.get(); }
+  TBitmap* SeparatorBitmap2x() const { return FSeparatorBitmap2x.get(); }
+  TBitmap* GripBitmap2x() const { return FGripBitmap2x.get(); }
+  ///@}
+
   /// Copies Value's panels; the collection repaints once. Null raises
   /// EConvertError and leaves the panels alone.
   void SetPanels(TBrixStatusPanels* Value);
@@ -105,7 +128,7 @@ class TBrixStatusBar : public TCustomControl {
  private:
   void PaintIfNotReading();
   void DrawPanels(HDC DC, int Height);
-  void BlendImage(HDC DC, POINT At, TBitmap* Image);
+  void BlendImage(HDC DC, POINT At, TBitmap* Image, TBitmap* Image2x);
 
   int FIconY = 0;
   bool FSizeGrip = true;
@@ -114,6 +137,9 @@ class TBrixStatusBar : public TCustomControl {
   std::unique_ptr<TBitmap> FMainBitmap;
   std::unique_ptr<TBitmap> FSeparatorBitmap;
   std::unique_ptr<TBitmap> FGripBitmap;
+  std::unique_ptr<TBitmap> FMainBitmap2x;
+  std::unique_ptr<TBitmap> FSeparatorBitmap2x;
+  std::unique_ptr<TBitmap> FGripBitmap2x;
 };
 
 /// The status bar's unit: its registration, and the layout and grip

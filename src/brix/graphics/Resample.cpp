@@ -109,6 +109,29 @@ void CopyFiltered(Surface& out, POINT at, const RECT& c, const Surface& src, con
   columns.Build(ax, c.left, c.right, src.Width());
   rows.Build(ay, c.top, c.bottom, src.Height());
   const std::uint64_t total = std::uint64_t(ax.Total()) * ay.Total();
+  // One source column for every device column (a background stretched from
+  // a column of pixels): each row is one colour.
+  const bool oneColumn = std::all_of(columns.taps.begin(), columns.taps.end(), [&](const auto& t) {
+    return t.source == columns.taps.front().source;
+  });
+  if (oneColumn &&
+      std::all_of(columns.inside.begin(), columns.inside.end(), [](bool b) { return b; })) {
+    const std::int64_t sx = columns.taps.front().source;
+    for (int ty = c.top; ty < c.bottom; ++ty) {
+      const std::size_t ry = std::size_t(ty - c.top);
+      if (!rows.inside[ry]) continue;
+      std::uint64_t sum[4] = {0, 0, 0, 0};
+      for (std::size_t j = rows.first[ry]; j < rows.first[ry + 1]; ++j) {
+        const std::uint32_t p = src.Row(int(rows.taps[j].source))[sx];
+        const std::uint64_t w = std::uint64_t(rows.taps[j].weight) * ax.Total();
+        for (int ch = 0; ch < 4; ++ch) sum[ch] += w * ((p >> (8 * ch)) & 0xFF);
+      }
+      std::uint32_t p = 0;
+      for (int ch = 0; ch < 4; ++ch) p |= std::uint32_t((sum[ch] + total / 2) / total) << (8 * ch);
+      FillTarget(out, {c.left - at.x, ty - at.y, c.right - at.x, ty - at.y + 1}, p);
+    }
+    return;
+  }
   for (int ty = c.top; ty < c.bottom; ++ty) {
     const std::size_t ry = std::size_t(ty - c.top);
     if (!rows.inside[ry]) continue;

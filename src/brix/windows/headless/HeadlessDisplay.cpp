@@ -265,9 +265,11 @@ void HeadlessDisplay::Present(SurfaceId id, const gfx::Surface& back, const RECT
   gfx::Surface& screen = it->second.presented;
   if (screen.Width() != back.Width() || screen.Height() != back.Height())
     screen.Resize(back.Width(), back.Height());
-  int right = std::min(rect.right, back.Width()), bottom = std::min(rect.bottom, back.Height());
-  for (int y = std::max(0, rect.top); y < bottom; ++y)
-    for (int x = std::max(0, rect.left); x < right; ++x) screen.SetPixel(x, y, back.Pixel(x, y));
+  const int left = std::max(0, rect.left), right = std::min(rect.right, back.Width());
+  const int bottom = std::min(rect.bottom, back.Height());
+  if (left < right)
+    for (int y = std::max(0, rect.top); y < bottom; ++y)
+      std::copy_n(back.Row(y) + left, right - left, screen.Row(y) + left);
   ++it->second.presentCount;
 }
 
