@@ -9,6 +9,10 @@
 # Then the end-to-end tests under Wine (tests/e2e/WineDemoE2ETest.cpp and
 # WineMenuE2ETest.cpp, a Linux program built in the native build folder) on a
 # private Xvfb: the demo, and a program's popup menu and hint.
+# Then scaling, with Wine's DPI set to 192 in the same prefix: the Win32
+# display's test of a per-monitor-aware program (tests/wine/Win32ScaleTest.cpp),
+# and the end-to-end test of the demo built per-monitor aware beside the demo
+# itself, unchanged (WineScaleE2ETest.cpp); the DPI goes back to 96 after.
 # Then the demo's installer (NSIS): built, installed silently, its demo run
 # from the installed folder, uninstalled; and the import tables of the
 # shipped programs (system DLLs alone).
@@ -71,7 +75,7 @@ done
 ninja -C "$native" test_e2e_wine
 for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/MenuProbe.exe" \
   "$dir/test_program_resources.exe" \
-  "$dir/test_win32_display.exe" \
+  "$dir/test_win32_display.exe" "$dir/test_win32_scale.exe" "$dir/PerMonitorDemo.exe" \
   "$native/tests/e2e/test_e2e_wine"; do
   [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
 done
@@ -107,8 +111,41 @@ start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
   BRIX_WINDOWS_MENU_PROBE="$(realpath "$dir/MenuProbe.exe")" \
-  scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine"
+  scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine" --gtest_filter='-WineScale.*'
 echo "Wine: the end-to-end tests of the demo, its start-up failure and the menu probe ran in $(ms "$start") ms"
+
+# Wine's DPI is its LogPixels, for the user and for the machine; each
+# program reads it when it starts, so the wine server and its desktop
+# process go with every change.
+set_wine_dpi() {
+  local key
+  for key in 'HKCU\Control Panel\Desktop' \
+    'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >"$work/reg.log" 2>&1 ||
+      { cat "$work/reg.log"; echo "Cannot set $key LogPixels to $1" >&2; exit 1; }
+  done
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w
+}
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+set_wine_dpi 192
+start=$(date +%s%N)
+BRIX_WINE_LOGPIXELS=192 scripts/with-xvfb.sh --screen 1920x1080x24 -- \
+  "$wine" "$dir/test_win32_scale.exe" >"$work/win32-scale.log" 2>&1 ||
+  { cat "$work/win32-scale.log"; exit 1; }
+passed=$(grep -F '[  PASSED  ]' "$work/win32-scale.log" || true)
+[ -n "$passed" ] || { cat "$work/win32-scale.log"; echo "test_win32_scale reported no result" >&2; exit 1; }
+echo "Wine at 192 DPI: the Win32 display's scale test ran in $(ms "$start") ms: $passed"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+start=$(date +%s%N)
+BRIX_WINE="$wine" BRIX_WINE_LOGPIXELS=192 BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
+  BRIX_WINDOWS_PER_MONITOR_DEMO="$(realpath "$dir/PerMonitorDemo.exe")" \
+  scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine" \
+  --gtest_filter='WineScale.*:WineDemo.OpensAtItsDesignedClientSizeWithTheStatusBarDrawn'
+echo "Wine at 192 DPI: the per-monitor-aware demo at 2x and the demo at 1x, end to end, in $(ms "$start") ms"
+set_wine_dpi 96
 
 # The demo's installer (cmake/BrixWindowsInstaller.cmake), made by CPack with
 # NSIS: a 64-bit program, run silently into a folder whose name has spaces;

@@ -3,6 +3,7 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
 #include <utility>
 
 #include "SystemSide.h"
@@ -163,7 +164,38 @@ void MovePointer(const std::string& title, int x, int y) {
   SendInput(1, &in, sizeof(INPUT));
 }
 
+void PointerIn(const std::string& title, int& x, int& y) {
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(Find(title), &p);
+  x = p.x;
+  y = p.y;
+}
+
 bool CursorIsSizeNWSE() { return GetCursor() == LoadCursorW(nullptr, IDC_SIZENWSE); }
+
+void ChangeDpi(const std::string& title, unsigned dpi, int left, int top, int right, int bottom) {
+  RECT suggested{left, top, right, bottom};
+  SendMessageW(Find(title), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+}
+
+unsigned DpiOf(const std::string& title) {
+  using ForWindow = UINT(WINAPI*)(HWND);
+  FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+  ForWindow forWindow = nullptr;
+  static_assert(sizeof(forWindow) == sizeof(found));
+  std::memcpy(&forWindow, &found, sizeof(found));
+  return forWindow ? forWindow(Find(title)) : 0;
+}
+
+TrackSizes TrackSizesOf(const std::string& title) {
+  MINMAXINFO info{};
+  info.ptMaxTrackSize = {100000, 100000};
+  SendMessageW(Find(title), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  return {info.ptMinTrackSize.x, info.ptMinTrackSize.y, info.ptMaxTrackSize.x,
+          info.ptMaxTrackSize.y};
+}
 
 void Maximize(const std::string& title) {
   PostMessageW(Find(title), WM_SYSCOMMAND, SC_MAXIMIZE, 0);

@@ -55,8 +55,23 @@ void TypeKey(unsigned vk);
 void TypeKeyWith(unsigned modifier, unsigned vk);
 /// Moves the pointer to client (x, y) of the window through the system's input.
 void MovePointer(const std::string& title, int x, int y);
+/// Where the system has the pointer, in client coordinates of the window.
+void PointerIn(const std::string& title, int& x, int& y);
 /// Whether the system's current cursor is its sizing shape (north-west to south-east).
 bool CursorIsSizeNWSE();
+/// Tells the window its DPI is now `dpi`, as the system does when it moves
+/// to a monitor of another (WM_DPICHANGED, sent), suggesting that rectangle
+/// on screen for it.
+void ChangeDpi(const std::string& title, unsigned dpi, int left, int top, int right, int bottom);
+/// The window's DPI as the system holds it (GetDpiForWindow; 0 where the
+/// system has no such call).
+unsigned DpiOf(const std::string& title);
+/// The smallest and largest window sizes the window answers WM_GETMINMAXINFO
+/// with.
+struct TrackSizes {
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+TrackSizes TrackSizesOf(const std::string& title);
 /// Maximises the window as its title bar's button would.
 void Maximize(const std::string& title);
 /// Asks the window to close as its title bar's button would.

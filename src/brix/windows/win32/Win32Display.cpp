@@ -1,10 +1,14 @@
 // The Win32 display: the seam's calls turned into the host's plain ones (see
-// Win32Host.h for why the two sides live in separate files).
+// Win32Host.h for why the two sides live in separate files). The host's
+// pixels are the system's device pixels; everything is converted here, at
+// the window's scale for what belongs to a window, at the system's for the
+// screen and for windows yet to be made (brix/graphics/Scale.h has the rule).
 #include <exception>
 #include <memory>
 #include <vector>
 
 #include <brix/base/SysUtils.h>
+#include <brix/graphics/Scale.h>
 #include <brix/windows/SizeLoop.h>
 #include <brix/windows/win32/OpenWin32Display.h>
 #include <brix/windows/win32/Win32Host.h>
@@ -43,21 +47,50 @@ DisplayEvent::Kind ToKind(host::Event::Kind kind) {
       return K::CloseRequested;
     case H::Destroyed:
       return K::Destroyed;
+    case H::ScaleChanged:
+      return K::ScaleChanged;
   }
   return K::Nothing;
 }
 
+// A device rectangle on screen (a client area) in logical pixels: its origin
+// by the rule, its size the logical pixels it holds.
+RECT PlaceToLogical(const host::Box& b, int scale120) {
+  const POINT origin = gfx::ToLogical(POINT{b.left, b.top}, scale120);
+  const SIZE size = gfx::LogicalSize({b.right - b.left, b.bottom - b.top}, scale120);
+  return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+}
+
+// A logical rectangle on screen in device pixels: origin and size by the
+// rule, so that the size is the back buffer's.
+host::Box PlaceToDevice(const RECT& r, int scale120) {
+  const POINT origin = gfx::ToDevice(POINT{r.left, r.top}, scale120);
+  const SIZE size = gfx::DeviceSize({r.right - r.left, r.bottom - r.top}, scale120);
+  return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+}
+
+// The host's event in logical pixels, at the scale its window had when it
+// was made.
 DisplayEvent ToEvent(const host::Event& h) {
   static constexpr PointerButton kButtons[] = {PointerButton::NoButton, PointerButton::Left,
                                                PointerButton::Right, PointerButton::Middle};
   static constexpr ShowState kStates[] = {ShowState::Hidden, ShowState::Normal,
                                           ShowState::Maximized, ShowState::Minimized};
+  const int scale = h.scale120;
   DisplayEvent e;
   e.kind = ToKind(h.kind);
   e.surface = h.surface;
-  e.pos = {h.x, h.y};
-  e.screen = {h.screenX, h.screenY};
-  e.rect = ToRect(h.box);
+  // A pointer's screen position is its client area's logical origin (as
+  // Configured reports it) plus its logical client position, so that the
+  // two agree at every scale.
+  e.pos = gfx::ToLogical(POINT{h.x, h.y}, scale);
+  const POINT origin = gfx::ToLogical(POINT{h.screenX - h.x, h.screenY - h.y}, scale);
+  e.screen = {origin.x + e.pos.x, origin.y + e.pos.y};
+  // What to paint again covers every device pixel exposed; a place on
+  // screen keeps the logical size its device size holds.
+  e.rect = h.kind == host::Event::Exposed ? gfx::ToLogical(ToRect(h.box), scale)
+                                          : PlaceToLogical(h.box, scale);
+  e.scale120 = scale;
   e.button = kButtons[h.button & 3];
   e.vk = h.vk;
   e.ch = h.ch;
@@ -77,17 +110,21 @@ std::vector<host::MenuEntry> ToEntries(const std::vector<SystemMenuItem>& items)
 
 class Win32Display : public Display {
  public:
+  Win32Display() : FHost(host::ScaleRule{&ToDevicePixels, &ToLogicalPixels}) {}
+
   // Popup menus are the system's own (SystemPopupMenu), not surfaces of ours.
   bool SupportsKind(SurfaceKind kind) override {
     return kind == SurfaceKind::Toplevel || kind == SurfaceKind::Tooltip;
   }
   SurfaceId CreateSurface(const SurfaceParams& params) override {
     const SurfaceId id = FNextId++;
-    FHost.Create(id, {ToBox(params.clientRect), params.title, params.resizable, params.decorated,
-                      params.owner, params.kind == SurfaceKind::Tooltip});
+    const int scale = ScaleNear(params.owner);
+    FHost.Create(id, {PlaceToDevice(params.clientRect, scale), params.title, params.resizable,
+                      params.decorated, params.owner, params.kind == SurfaceKind::Tooltip, scale});
     return id;
   }
   void DestroySurface(SurfaceId id) override { FHost.Destroy(id); }
+  int SurfaceScale(SurfaceId id) override { return FHost.Scale(id); }
   // Memory the system would not give for the window's pixels is the
   // program's out-of-memory failure, as the back buffer's is.
   void Present(SurfaceId id, const gfx::Surface& backBuffer, const RECT& rect) override {
@@ -109,11 +146,14 @@ class Win32Display : public Display {
   static_assert(int(CursorKind::Arrow) == 0 && int(CursorKind::Help) == 13);
   void SetCursor(SurfaceId id, CursorKind shape) override { FHost.SetCursor(id, int(shape)); }
   void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override {
-    FHost.SetSizeLimits(id, minClient.cx, minClient.cy, maxClient.cx, maxClient.cy);
+    // A maximum of 0 or less stays no limit.
+    const int scale = FHost.Scale(id);
+    const SIZE min = gfx::DeviceSize(minClient, scale), max = gfx::DeviceSize(maxClient, scale);
+    FHost.SetSizeLimits(id, min.cx, min.cy, max.cx, max.cy);
   }
   void SetShowState(SurfaceId id, ShowState state) override { FHost.SetShowState(id, int(state)); }
   void SetBounds(SurfaceId id, const RECT& clientRect) override {
-    FHost.SetBounds(id, ToBox(clientRect));
+    FHost.SetBounds(id, PlaceToDevice(clientRect, FHost.Scale(id)));
   }
   bool NextEvent(DisplayEvent& event, int timeoutMs) override {
     host::Event h;
@@ -130,8 +170,12 @@ class Win32Display : public Display {
     return true;
   }
   bool PointerButtonDown() override { return FHost.AnyButtonDown(); }
-  SIZE ScreenSize() override { return {FHost.ScreenWidth(), FHost.ScreenHeight()}; }
-  RECT VirtualScreen() override { return ToRect(FHost.VirtualScreen()); }
+  SIZE ScreenSize() override {
+    return gfx::LogicalSize({FHost.ScreenWidth(), FHost.ScreenHeight()}, FHost.SystemScale());
+  }
+  RECT VirtualScreen() override {
+    return PlaceToLogical(FHost.VirtualScreen(), FHost.SystemScale());
+  }
   WallClock LocalTime() override {
     const host::Host::Time t = FHost.LocalTime();
     return {t.year, t.month, t.day, t.weekday, t.hour, t.minute, t.second, t.millisecond};
@@ -146,11 +190,18 @@ class Win32Display : public Display {
   // Served like the message box: timers and paints go on under the menu.
   std::optional<int> SystemPopupMenu(SurfaceId owner, const std::vector<SystemMenuItem>& items,
                                      POINT screen, UINT alignment) override {
-    return FHost.TrackMenu(owner, ToEntries(items), screen.x, screen.y, alignment,
+    const POINT at = gfx::ToDevice(screen, ScaleNear(owner));
+    return FHost.TrackMenu(owner, ToEntries(items), at.x, at.y, alignment,
                            [] { SizeLoop::ServeDelegated(); });
   }
 
  private:
+  static int ToDevicePixels(int logical, int scale120) { return gfx::ToDevice(logical, scale120); }
+  static int ToLogicalPixels(int device, int scale120) { return gfx::ToLogical(device, scale120); }
+  // The scale for screen coordinates near a window: its own (a popup's or a
+  // menu's owner), else the system's.
+  int ScaleNear(SurfaceId owner) const { return owner ? FHost.Scale(owner) : FHost.SystemScale(); }
+
   host::Host FHost;
   SurfaceId FNextId = 1;
 };

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,103 @@ HMENU BuildMenu(const std::vector<MenuEntry>& entries) {
   return menu;
 }
 
+// A call of the system's looked up by name: the per-monitor calls came with
+// Windows 10, and the program must start where they are missing.
+template <typename F>
+F Lookup(const wchar_t* module, const char* name) {
+  HMODULE handle = GetModuleHandleW(module);
+  FARPROC found = handle ? GetProcAddress(handle, name) : nullptr;
+  F call;
+  static_assert(sizeof(call) == sizeof(found));
+  std::memcpy(&call, &found, sizeof(call));
+  return call;
+}
+
+// Whether the program's own manifest declares per-monitor awareness, read
+// from its activation context as the system reads it: the first value of
+// dpiAwareness's list the system knows decides; without that setting,
+// dpiAware's "true/pm" or "per monitor".
+bool DeclaresPerMonitor() {
+  using Query = BOOL(WINAPI*)(DWORD, HANDLE, PCWSTR, PCWSTR, PWSTR, SIZE_T, SIZE_T*);
+  const auto query = Lookup<Query>(L"kernel32.dll", "QueryActCtxSettingsW");
+  if (!query) return false;
+  const auto lower = [](std::wstring_view text) {
+    const auto blank = [](wchar_t c) { return std::iswspace(c) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    std::wstring out(text);
+    for (wchar_t& c : out) c = wchar_t(std::towlower(c));
+    return out;
+  };
+  wchar_t buffer[256] = {};
+  if (query(0, nullptr, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness",
+            buffer, std::size(buffer) - 1, nullptr)) {
+    std::wstring_view list(buffer);
+    while (!list.empty()) {
+      const std::size_t comma = std::min(list.find(L','), list.size());
+      const std::wstring value = lower(list.substr(0, comma));
+      if (value == L"permonitorv2" || value == L"permonitor") return true;
+      if (value == L"unaware" || value == L"system") return false;
+      list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    return false;
+  }
+  if (query(0, nullptr, L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware",
+            buffer, std::size(buffer) - 1, nullptr)) {
+    const std::wstring value = lower(buffer);
+    return value == L"true/pm" || value == L"per monitor";
+  }
+  return false;
+}
+
+// The system's per-monitor calls, and whether this program takes part: its
+// manifest declares it, the system runs its thread per-monitor aware
+// (DPI_AWARENESS_PER_MONITOR_AWARE), and the display gave the rule.
+struct DpiCalls {
+  UINT(WINAPI* forWindow)(HWND) = nullptr;
+  UINT(WINAPI* forSystem)() = nullptr;
+  BOOL(WINAPI* adjust)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+  BOOL(WINAPI* enableNonClient)(HWND) = nullptr;
+  bool perMonitor = false;
+
+  static DpiCalls Load(const ScaleRule& rule) {
+    DpiCalls calls;
+    if (!rule.toDevice || !rule.toLogical || !DeclaresPerMonitor()) return calls;
+    const auto threadContext =
+        Lookup<HANDLE(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
+    const auto awarenessOf =
+        Lookup<int(WINAPI*)(HANDLE)>(L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
+    calls.forWindow = Lookup<decltype(forWindow)>(L"user32.dll", "GetDpiForWindow");
+    calls.forSystem = Lookup<decltype(forSystem)>(L"user32.dll", "GetDpiForSystem");
+    calls.adjust = Lookup<decltype(adjust)>(L"user32.dll", "AdjustWindowRectExForDpi");
+    calls.enableNonClient =
+        Lookup<decltype(enableNonClient)>(L"user32.dll", "EnableNonClientDpiScaling");
+    calls.perMonitor = threadContext && awarenessOf && calls.forWindow &&
+                       awarenessOf(threadContext()) == 2 /* DPI_AWARENESS_PER_MONITOR_AWARE */;
+    return calls;
+  }
+
+  // 96 when the program does not take part, or the system says nothing.
+  UINT OfWindow(HWND hwnd) const {
+    const UINT dpi = perMonitor ? forWindow(hwnd) : 0;
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+  }
+  UINT OfSystem() const {
+    const UINT dpi = perMonitor && forSystem ? forSystem() : 0;
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+  }
+  static int Scale(UINT dpi) { return int(dpi) * 120 / USER_DEFAULT_SCREEN_DPI; }
+  // The window's rectangle around a client rectangle, with the frame's
+  // measures at `dpi`.
+  RECT Frame(RECT client, DWORD style, DWORD exStyle, UINT dpi) const {
+    if (perMonitor && adjust)
+      adjust(&client, style, FALSE, exStyle, dpi);
+    else
+      AdjustWindowRectEx(&client, style, FALSE, exStyle);
+    return client;
+  }
+};
+
 }  // namespace
 
 struct Host::Impl {
@@ -167,6 +265,8 @@ struct Host::Impl {
     int state = 0;  // as last reported: 0 not yet, 1 normal, 2 maximised, 3 minimised
     bool tooltip = false;
     bool destroying = false;
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;
+    int scale120 = 120;
   };
 
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -180,6 +280,8 @@ struct Host::Impl {
   bool ownF10 = false;  // Shift+F10 went down: its release is ours too
   std::exception_ptr failure;
   const std::function<void()>* serve = nullptr;
+  ScaleRule rule;
+  DpiCalls dpi;
 
   Window* Find(std::uint32_t id) {
     auto it = windows.find(id);
@@ -196,6 +298,9 @@ struct Host::Impl {
     if (!self && msg == WM_NCCREATE) {
       self = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+      // The frame follows the window's scale (done by the system itself for
+      // per-monitor awareness of the second version).
+      if (self->dpi.perMonitor && self->dpi.enableNonClient) self->dpi.enableNonClient(hwnd);
     }
     Window* w = self ? self->Find(hwnd) : nullptr;
     if (!w) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -207,6 +312,7 @@ struct Host::Impl {
     e.kind = kind;
     e.surface = w.id;
     e.time = GetTickCount64();
+    e.scale120 = w.scale120;
     return e;
   }
 
@@ -232,11 +338,77 @@ struct Host::Impl {
     return {p.x, p.y, p.x + r.right, p.y + r.bottom};
   }
 
-  // The window size around a client size.
+  // The window size around a client size. In per-monitor scaling the frame
+  // is the one the window has (the system draws it at its own DPI, which
+  // under Wine is the system's whatever the window's), or the system's
+  // measures at the window's DPI while it has none to measure.
   SIZE Outer(const Window& w, int width, int height) {
-    RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, w.style, FALSE, 0);
+    RECT outer, client;
+    if (dpi.perMonitor && w.hwnd && !IsIconic(w.hwnd) && GetWindowRect(w.hwnd, &outer) &&
+        GetClientRect(w.hwnd, &client))
+      return {width + (outer.right - outer.left) - client.right,
+              height + (outer.bottom - outer.top) - client.bottom};
+    const RECT r = dpi.Frame({0, 0, width, height}, w.style, 0, w.dpi);
     return {r.right - r.left, r.bottom - r.top};
+  }
+
+  // After a move or size that reckoned with a frame the window did not get:
+  // its client area made width x height with the frame it has.
+  void FixClientSize(const Window& w, int width, int height) {
+    RECT client;
+    if (!dpi.perMonitor || IsIconic(w.hwnd) || !GetClientRect(w.hwnd, &client)) return;
+    if (client.right == width && client.bottom == height) return;
+    const SIZE outer = Outer(w, width, height);
+    SetWindowPos(w.hwnd, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // A device size carried from one scale to another: the same logical size.
+  int Carry(int device, int from, int to) const {
+    return from == to ? device : rule.toDevice(rule.toLogical(device, from), to);
+  }
+
+  // WM_DPICHANGED: the window's scale is now `newDpi`'s. Its client area
+  // keeps its logical size (and so do the size limits), at the place the
+  // system suggests for the window; ScaleChanged goes before the sizes
+  // that follow from it.
+  void ChangeDpi(Window& w, UINT newDpi, const RECT& suggested) {
+    if (!newDpi) newDpi = USER_DEFAULT_SCREEN_DPI;
+    const int from = w.scale120, to = DpiCalls::Scale(newDpi);
+    RECT client;
+    GetClientRect(w.hwnd, &client);
+    for (int* limit : {&w.minWidth, &w.minHeight, &w.maxWidth, &w.maxHeight})
+      if (*limit > 0) *limit = Carry(*limit, from, to);
+    w.dpi = newDpi;
+    w.scale120 = to;
+    Event e = Make(w, Event::ScaleChanged);
+    e.box = ClientOnScreen(w);
+    Push(e);
+    // The frame at the new DPI is the system's to come: reckoned first,
+    // then checked.
+    const int width = Carry(client.right, from, to), height = Carry(client.bottom, from, to);
+    const RECT outer = dpi.Frame({0, 0, width, height}, w.style, 0, newDpi);
+    SetWindowPos(w.hwnd, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FixClientSize(w, width, height);
+  }
+
+  // WM_SIZING at a scale other than 1: the client size the user drags to is
+  // made one of whole logical pixels, so that the back buffer covers it
+  // exactly; the edge being dragged gives way.
+  void SnapSizing(const Window& w, WPARAM edge, RECT& r) {
+    const SIZE frame = Outer(w, 0, 0);
+    const int width = r.right - r.left - frame.cx, height = r.bottom - r.top - frame.cy;
+    const int snappedWidth = rule.toDevice(rule.toLogical(width, w.scale120), w.scale120);
+    const int snappedHeight = rule.toDevice(rule.toLogical(height, w.scale120), w.scale120);
+    if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+      r.left -= snappedWidth - width;
+    else
+      r.right += snappedWidth - width;
+    if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+      r.top -= snappedHeight - height;
+    else
+      r.bottom += snappedHeight - height;
   }
 
   void ReportState(Window& w, WPARAM how) {
@@ -378,6 +550,14 @@ struct Host::Impl {
         Serve();
         return 0;
       }
+      case WM_DPICHANGED:
+        if (!dpi.perMonitor) break;
+        ChangeDpi(w, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+      case WM_SIZING:
+        if (w.scale120 == 120) break;
+        SnapSizing(w, wParam, *reinterpret_cast<RECT*>(lParam));
+        return TRUE;
       case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lParam);
         if (w.minWidth > 0 || w.minHeight > 0) {
@@ -462,7 +642,9 @@ struct Host::Impl {
   }
 };
 
-Host::Host() : FImpl(std::make_unique<Impl>()) {
+Host::Host(const ScaleRule& rule) : FImpl(std::make_unique<Impl>()) {
+  FImpl->rule = rule;
+  FImpl->dpi = DpiCalls::Load(rule);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = &Impl::Proc;
@@ -497,9 +679,15 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
   w.id = id;
   w.style = StyleOf(params);
   w.tooltip = params.tooltip;
-  RECT r{params.client.left, params.client.top, params.client.right, params.client.bottom};
   const DWORD exStyle = ExStyleOf(params);
-  AdjustWindowRectEx(&r, w.style, FALSE, exStyle);
+  // The client rectangle is in device pixels of the scale the display
+  // reckoned with: a window that lands where another holds is brought to
+  // its own below.
+  const int reckoned = params.scale120 > 0 ? params.scale120 : SystemScale();
+  const UINT reckonedDpi = UINT(reckoned * USER_DEFAULT_SCREEN_DPI / 120);
+  const RECT r = FImpl->dpi.Frame(
+      {params.client.left, params.client.top, params.client.right, params.client.bottom}, w.style,
+      exStyle, reckonedDpi);
   Impl::Window* owner = FImpl->Find(params.owner);
   w.hwnd = CreateWindowExW(exStyle, kClassName, Wide(params.title).c_str(), w.style, r.left, r.top,
                            r.right - r.left, r.bottom - r.top, owner ? owner->hwnd : nullptr,
@@ -509,6 +697,12 @@ void Host::Create(std::uint32_t id, const WindowParams& params) {
     FImpl->windows.erase(id);
     throw std::runtime_error("cannot create a window: " + Failed("CreateWindowExW", error));
   }
+  w.dpi = FImpl->dpi.OfWindow(w.hwnd);
+  w.scale120 = DpiCalls::Scale(w.dpi);
+  if (w.scale120 != reckoned)
+    FImpl->FixClientSize(
+        w, FImpl->Carry(params.client.right - params.client.left, reckoned, w.scale120),
+        FImpl->Carry(params.client.bottom - params.client.top, reckoned, w.scale120));
   // Creating the window reported its first size and place; the window
   // system knows them already.
   std::erase_if(FImpl->queue, [id](const Event& e) { return e.surface == id; });
@@ -627,11 +821,12 @@ void Host::SetShowState(std::uint32_t id, int state) {
 void Host::SetBounds(std::uint32_t id, const Box& client) {
   Impl::Window* w = FImpl->Find(id);
   if (!w) return;
-  RECT r{client.left, client.top, client.right, client.bottom};
-  AdjustWindowRectEx(&r, w->style, FALSE, 0);
+  const RECT r =
+      FImpl->dpi.Frame({client.left, client.top, client.right, client.bottom}, w->style, 0, w->dpi);
   const std::size_t before = FImpl->queue.size();
   SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  FImpl->FixClientSize(*w, client.right - client.left, client.bottom - client.top);
   // What the window system asked for needs no report back.
   while (FImpl->queue.size() > before && FImpl->queue.back().kind == Event::Configured)
     FImpl->queue.pop_back();
@@ -699,6 +894,15 @@ bool Host::AnyButtonDown() const {
            GetAsyncKeyState(VK_MBUTTON)) &
           0x8000) != 0;
 }
+
+int Host::Scale(std::uint32_t id) const {
+  const auto it = FImpl->windows.find(id);
+  return it == FImpl->windows.end() ? 120 : it->second.scale120;
+}
+
+int Host::SystemScale() const { return DpiCalls::Scale(FImpl->dpi.OfSystem()); }
+
+bool Host::PerMonitor() const { return FImpl->dpi.perMonitor; }
 
 int Host::ScreenWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
 int Host::ScreenHeight() const { return GetSystemMetrics(SM_CYSCREEN); }

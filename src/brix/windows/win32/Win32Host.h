@@ -31,7 +31,8 @@ struct Event {
     KeyDown,
     KeyUp,
     CloseRequested,
-    Destroyed
+    Destroyed,
+    ScaleChanged  ///< scale120 and box (the client area on screen) are the new ones
   };
   Kind kind = Exposed;
   std::uint32_t surface = 0;
@@ -43,6 +44,18 @@ struct Event {
   char32_t ch = 0;
   int state = 1;  ///< StateChanged: 1 normal, 2 maximised, 3 minimised
   std::uint64_t time = 0;
+  /// The window's device scale when the event was made, in 120ths: the
+  /// display converts the event's pixels with it.
+  int scale120 = 120;
+};
+
+/// The rule between logical and device pixels (gfx::ToDevice and
+/// gfx::ToLogical), handed in by the display: the host carries a window's
+/// device sizes over to a new scale with it, and snaps sizes the user drags
+/// to whole logical pixels.
+struct ScaleRule {
+  int (*toDevice)(int logical, int scale120) = nullptr;
+  int (*toLogical)(int device, int scale120) = nullptr;
 };
 
 /// How a new host window looks.
@@ -55,6 +68,8 @@ struct WindowParams {
   /// A hint: a frameless popup of its owner that is never activated and that
   /// the pointer passes through.
   bool tooltip = false;
+  /// The device scale `client` was reckoned at (0: the system's).
+  int scale120 = 0;
 };
 
 /// One entry of a system popup menu (Host::TrackMenu).
@@ -79,9 +94,16 @@ struct OutOfMemory : std::runtime_error {
 
 /// The real top-level windows of one process: one per surface id, each
 /// painted from a DIB section that holds what was last presented.
+///
+/// Every pixel the host takes and gives is a device pixel of the system's.
+/// A program whose manifest declares per-monitor awareness (and that the
+/// system runs so) gets each window's own scale from the system (its DPI
+/// over 96) and WM_DPICHANGED; any other program, and any host made without
+/// a rule, has scale 120 everywhere, as the system scales such programs
+/// itself.
 class Host {
  public:
-  Host();
+  explicit Host(const ScaleRule& rule = {});
   ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -117,6 +139,14 @@ class Host {
   /// produces queued for Next (which then reads no system messages).
   void RunSizeLoop(std::uint32_t id, int edge, const std::function<void()>& serve);
   bool AnyButtonDown() const;
+
+  /// The window's device scale now, in 120ths (120 for an unknown window).
+  int Scale(std::uint32_t id) const;
+  /// The scale of the system's own DPI (the primary monitor's), for the
+  /// screen's measures and for windows yet to be made.
+  int SystemScale() const;
+  /// Whether the program takes part in per-monitor scaling (see above).
+  bool PerMonitor() const;
 
   int ScreenWidth() const;
   int ScreenHeight() const;
