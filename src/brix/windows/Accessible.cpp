@@ -11,7 +11,7 @@ struct AccessibilityState {
   std::vector<AccessibilityBridge*> bridges;
   std::vector<std::pair<HWND, Accessible*>> windows;  // in the order they were set
   std::vector<Accessible*> topLevels;                 // the same objects, for TopLevelAccessibles
-  void (*watcher)() = nullptr;
+  AccessibilityWatcher* watcher = nullptr;
   bool watcherStarted = false;
 };
 
@@ -89,13 +89,21 @@ bool AccessibleExtentsAreWindowRelative() {
   return sys.HasDisplay() && !sys.display().KnowsScreenPositions();
 }
 
-void SetAccessibilityWatcher(void (*watcher)()) { State().watcher = watcher; }
+void SetAccessibilityWatcher(AccessibilityWatcher* watcher) {
+  State().watcher = watcher;
+  State().watcherStarted = false;
+}
 
 void StartAccessibilityWatcher() {
   AccessibilityState& s = State();
   if (s.watcherStarted || !s.watcher) return;
   s.watcherStarted = true;
-  s.watcher();
+  s.watcher->Start();
+}
+
+void ServiceAccessibility() {
+  AccessibilityState& s = State();
+  if (s.watcherStarted) s.watcher->Service();
 }
 
 }  // namespace win

@@ -162,12 +162,28 @@ const std::vector<Accessible*>& TopLevelAccessibles();
 /// but a bridge reports them relative to the top-level window.
 bool AccessibleExtentsAreWindowRelative();
 
-/// Called once, with no arguments, when the first top-level window shows:
-/// where a platform's bridge starts to watch whether assistive technology
-/// asks for it, so that start-up pays nothing. Set by the platform library.
-void SetAccessibilityWatcher(void (*watcher)());
-/// Runs the watcher the first time it is called (the window system calls it
-/// when a top-level window first shows).
+/// A platform's watcher of whether assistive technology asks for the tree
+/// (set by the platform library): it starts when the first top-level window
+/// shows, so that start-up pays nothing, and may run threads of its own;
+/// what those need of the GUI thread (registering a bridge, reading the
+/// tree) it does in Service.
+class AccessibilityWatcher {
+ public:
+  virtual ~AccessibilityWatcher() = default;
+  /// The first top-level window shows (GUI thread, once).
+  virtual void Start() = 0;
+  /// The message queue is about to hand out a message or to wait (GUI
+  /// thread): a point where the tree is whole. Must be cheap when there is
+  /// nothing to do.
+  virtual void Service() = 0;
+};
+
+/// Sets the watcher (not owned; null: none).
+void SetAccessibilityWatcher(AccessibilityWatcher* watcher);
+/// Starts the watcher the first time it is called after one is set (the
+/// window system calls it when a top-level window shows).
 void StartAccessibilityWatcher();
+/// Lets a started watcher do its GUI-thread work (the message queue calls it).
+void ServiceAccessibility();
 
 }  // namespace win
