@@ -7,6 +7,7 @@
 #include <brix/base/SysUtils.h>
 #include <brix/windows/SizeLoop.h>
 #include <brix/windows/win32/OpenWin32Display.h>
+#include <brix/windows/win32/Win32Accessibility.h>
 #include <brix/windows/win32/Win32Host.h>
 
 namespace win {
@@ -152,6 +153,7 @@ class Win32Display : public Display {
 
  private:
   host::Host FHost;
+  Win32Accessibility FAccessibility{FHost};  // gone before the host's windows
   SurfaceId FNextId = 1;
 };
 

@@ -180,6 +180,7 @@ struct Host::Impl {
   bool ownF10 = false;  // Shift+F10 went down: its release is ours too
   std::exception_ptr failure;
   const std::function<void()>* serve = nullptr;
+  ObjectRequest objectRequest;
 
   Window* Find(std::uint32_t id) {
     auto it = windows.find(id);
@@ -345,6 +346,10 @@ struct Host::Impl {
       case WM_CLOSE:
         Push(Make(w, Event::CloseRequested));
         return 0;
+      case WM_GETOBJECT:
+        if (objectRequest)
+          if (auto answer = objectRequest(w.id, w.hwnd, wParam, lParam)) return *answer;
+        break;
       case WM_DESTROY:
         if (!w.destroying) Push(Make(w, Event::Destroyed));
         return 0;
@@ -480,6 +485,15 @@ Host::Host() : FImpl(std::make_unique<Impl>()) {
 }
 
 void Host::FailDibSectionsForTest(bool fail) { gFailDibSections = fail; }
+
+void Host::SetObjectRequestHandler(ObjectRequest handler) {
+  FImpl->objectRequest = std::move(handler);
+}
+
+void* Host::SystemWindow(std::uint32_t id) const {
+  auto it = FImpl->windows.find(id);
+  return it == FImpl->windows.end() ? nullptr : it->second.hwnd;
+}
 
 Host::~Host() {
   for (auto& [id, w] : FImpl->windows) {
