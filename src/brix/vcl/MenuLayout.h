@@ -12,9 +12,9 @@
 
 /// What the layout needs to know of one row.
 struct TMenuRowSpec {
-  bool Line = false;      ///< a separator
-  int CaptionWidth = 0;   ///< the caption's text width
-  int ShortCutWidth = 0;  ///< the shortcut text's width, 0 for none
+  bool Line = false;       ///< a separator
+  int CaptionWidth = 0;    ///< the caption's text width
+  int ShortCutWidth = 0;   ///< the shortcut text's width, 0 for none
 };
 
 /// Rows of a menu window in its client coordinates, and the window's size.
@@ -26,13 +26,13 @@ struct TMenuGeometry {
 
 /// Sizes of the drawn menu, in pixels.
 namespace MenuMetrics {
-inline constexpr int Frame = 1;         ///< the border line
-inline constexpr int Padding = 2;       ///< between the border and the rows
-inline constexpr int Gutter = 20;       ///< left of the caption: the check mark's column
-inline constexpr int ArrowColumn = 16;  ///< right of the text: the submenu arrow's column
-inline constexpr int ShortCutGap = 24;  ///< between the longest caption and the shortcuts
-inline constexpr int RowPadding = 6;    ///< added to the text height for an item row
-inline constexpr int LineHeight = 7;    ///< a separator row
+inline constexpr int Frame = 1;          ///< the border line
+inline constexpr int Padding = 2;        ///< between the border and the rows
+inline constexpr int Gutter = 20;        ///< left of the caption: the check mark's column
+inline constexpr int ArrowColumn = 16;   ///< right of the text: the submenu arrow's column
+inline constexpr int ShortCutGap = 24;   ///< between the longest caption and the shortcuts
+inline constexpr int RowPadding = 6;     ///< added to the text height for an item row
+inline constexpr int LineHeight = 7;     ///< a separator row
 }  // namespace MenuMetrics
 
 /// Lays the rows out one below the other, all as wide as the widest needs.

@@ -37,9 +37,8 @@ void AddSystemItems(TMenuItem* Parent, std::vector<win::SystemMenuItem>& Into,
 }
 
 UINT SystemAlignment(TPopupAlignment Alignment) {
-  return Alignment == paRight    ? TPM_RIGHTALIGN
-         : Alignment == paCenter ? TPM_CENTERALIGN
-                                 : TPM_LEFTALIGN;
+  return Alignment == paRight ? TPM_RIGHTALIGN : Alignment == paCenter ? TPM_CENTERALIGN
+                                                                       : TPM_LEFTALIGN;
 }
 
 }  // namespace
@@ -120,8 +119,8 @@ void TMenuTracker::Mouse(const MSG& Msg) {
   const bool hasSubmenuOpen = at + 1 < FLevels.size();
   if (row < 0 && hasSubmenuOpen) return;  // on the frame: the open submenu stays
   if (Msg.message == WM_MOUSEMOVE || IsPress(Msg.message)) {
-    const bool opened =
-        hasSubmenuOpen && row >= 0 && FLevels[at + 1]->Parent() == window->Rows()[std::size_t(row)];
+    const bool opened = hasSubmenuOpen && row >= 0 &&
+                        FLevels[at + 1]->Parent() == window->Rows()[std::size_t(row)];
     if (row >= 0 && !opened) CloseBeyond(at + 1);
     const std::vector<bool> selectable = window->Selectable();
     window->Select(row >= 0 && selectable[std::size_t(row)] ? row : -1);
