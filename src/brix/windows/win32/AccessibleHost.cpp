@@ -6,8 +6,9 @@
 //
 // Each object keeps only its node's number and the window; every call asks
 // the source afresh. A top-level object's children are objects of their own;
-// deeper objects without children (a status bar's panels) are the system's
-// "simple elements" of their parent, named by their index from 1. Any node
+// deeper text and menu items without children (a status bar's panels) are
+// the system's "simple elements" of their parent, named by their index from
+// 1. Any node
 // is also reachable from its window's top-level object by the negative of
 // its number, which is the child id the events carry.
 #ifndef UNICODE
@@ -317,11 +318,17 @@ class Object final : public IAccessible, public IOleWindow {
     V_DISPATCH(out) = static_cast<IAccessible*>(For(FLink, child, FWindow));
   }
 
-  // A child that is an element of this object rather than an object: one
-  // without children, below a top-level object's children.
+  // A child that is an element of this object rather than an object: text
+  // or a menu's item without children of its own (a status bar's panel),
+  // below a top-level object's children, which are objects.
   bool IsSimple(NodeId child) const {
     AccessibleSource* source = Source();
-    return !IsTopLevel() && source->Parent(child) == FNode && source->Children(child).empty();
+    NodeFacts facts;
+    if (IsTopLevel() || source->Parent(child) != FNode || !source->Describe(child, facts))
+      return false;
+    const bool element = facts.role == NodeRole::StaticText || facts.role == NodeRole::MenuItem ||
+                         facts.role == NodeRole::Separator;
+    return element && source->Children(child).empty();
   }
 
   std::shared_ptr<Link> FLink;

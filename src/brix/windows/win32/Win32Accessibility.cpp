@@ -128,13 +128,21 @@ bool Win32Accessibility::Describe(host::NodeId node, host::NodeFacts& facts) {
   facts.value = value ? ValueText(value->current) : std::string();
   facts.states = ToStates(object->States(), role);
   facts.placed = false;
-  // Extents are in the window system's screen coordinates: relative to the
-  // top-level window's client area, the objects place them on the system's.
-  const std::optional<RECT> extents = object->Extents();
   const Accessible* top = TopOf(object);
   Window* window = top ? top->Window() : nullptr;
-  if (extents && window && System::Get().IsLive(window)) {
-    const POINT origin = window->Root()->ClientOriginOnScreen();
+  if (!window || !System::Get().IsLive(window)) return true;
+  window = window->Root();
+  if (object == top) {
+    // The client area: the frame around it is the system's window object.
+    const SIZE client = window->ClientSize();
+    facts.placed = true;
+    facts.bounds = {0, 0, client.cx, client.cy};
+    return true;
+  }
+  // Extents are in the window system's screen coordinates: relative to the
+  // top-level window's client area, the objects place them on the system's.
+  if (const std::optional<RECT> extents = object->Extents()) {
+    const POINT origin = window->ClientOriginOnScreen();
     facts.placed = true;
     facts.bounds = {extents->left - origin.x, extents->top - origin.y, extents->right - origin.x,
                     extents->bottom - origin.y};
