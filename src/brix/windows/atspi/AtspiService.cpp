@@ -106,11 +106,13 @@ struct ServiceCallbacks {
   static gchar** Enumerate(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     return static_cast<gchar**>(Of(data).FGio->malloc0_n(1, sizeof(gchar*)));
   }
-  static GDBusInterfaceInfo** Introspect(GDBusConnection*, const gchar*, const gchar* path,
+  static GDBusInterfaceInfo** Introspect(GDBusConnection*, const gchar*, const gchar*,
                                          const gchar* node, gpointer data) {
     AtspiService& s = Of(data);
     if (!node) return nullptr;
-    std::string full = std::string(path) + "/" + node;
+    // The node's name under the subtree (GDBus's path argument is not
+    // always the subtree's own).
+    std::string full = std::string(kSubtree) + "/" + node;
     std::vector<const char*> names = s.Interfaces(full.c_str());
     auto** infos = static_cast<GDBusInterfaceInfo**>(
         s.FGio->malloc0_n(names.size() + 1, sizeof(GDBusInterfaceInfo*)));
