@@ -175,9 +175,9 @@ class Object final : public IAccessible, public IOleWindow {
     AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++FRefs); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&FRefs)); }
   ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = --FRefs;
+    const LONG left = InterlockedDecrement(&FRefs);
     if (left == 0) {
       auto it = FLink->objects.find(FNode);
       if (it != FLink->objects.end() && it->second == this) FLink->objects.erase(it);
@@ -502,7 +502,10 @@ AccessibleHost::AccessibleHost(AccessibleSource& source) : FImpl(std::make_uniqu
 }
 
 AccessibleHost::~AccessibleHost() {
-  while (!FImpl->link->objects.empty()) FImpl->link->objects.begin()->second->Detach();
+  std::vector<Object*> objects;
+  for (const auto& [node, object] : FImpl->link->objects) objects.push_back(object);
+  for (Object* object : objects) object->Detach();
+  FImpl->link->objects.clear();
   FImpl->link->source = nullptr;
   if (FImpl->comStarted) CoUninitialize();
 }
