@@ -19,7 +19,7 @@
 
 #include "DemoPixels.h"
 #include "DemoWindow.h"
-#include "PrivateServer.h"
+#include "WineReader.h"
 
 namespace {
 
@@ -30,25 +30,9 @@ std::string Setting(const char* name) {
   return value ? value : "";
 }
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t at = 0;
-  for (std::size_t bar; (bar = line.find(" | ", at)) != std::string::npos; at = bar + 3)
-    fields.push_back(line.substr(at, bar - at));
-  fields.push_back(line.substr(at));
-  return fields;
-}
-
 bool IsTime(const std::string& text) {
   return std::regex_match(text, std::regex("[0-9]{1,2}:[0-9]{2}:[0-9]{2}"));
 }
-
-// What the reader said: the tree's rows and the changes it heard.
-struct Reading {
-  std::vector<std::vector<std::string>> rows, heard;
-  std::vector<std::string> said;
-  bool done = false;
-};
 
 class WineAccessibility : public ::testing::Test {
  protected:
@@ -65,43 +49,8 @@ class WineAccessibility : public ::testing::Test {
     ASSERT_TRUE(Demo) << "no window titled \"" << kTitle << "\" appeared";
   }
 
-  // Runs the reader on the demo's window, listening for `listenMs`.
-  static Reading Read(int listenMs) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    auto reader = DemoWindow::Launch(Setting("BRIX_WINDOWS_ACCESSIBILITY_READER"),
-                                     {.Wrapper = {Setting("BRIX_WINE")},
-                                      .StdoutFd = out[1],
-                                      .Arguments = {kTitle, std::to_string(listenMs)}});
-    close(out[1]);
-    Reading r;
-    for (;;) {
-      std::string line = PrivateServer::ReadLine(out[0], listenMs + 30000);
-      if (!line.empty() && line.back() == '\r') line.pop_back();  // the C runtime's text mode
-      if (line.empty()) break;
-      r.said.push_back(line);
-      if (line == "done") {
-        r.done = true;
-        break;
-      }
-      if (line.rfind("row ", 0) == 0) r.rows.push_back(Split(line.substr(4)));
-      if (line.rfind("heard ", 0) == 0) r.heard.push_back(Split(line.substr(6)));
-    }
-    close(out[0]);
-    if (reader) {
-      EXPECT_EQ(reader->WaitForExit(10000), std::optional<int>(0));
-    }
-    return r;
-  }
-
   std::unique_ptr<DemoWindow> Demo;
 };
-
-std::string Said(const Reading& r) {
-  std::string all;
-  for (const std::string& line : r.said) all += line + "\n";
-  return all;
-}
 
 // The form is the client object named by its caption, with the status bar
 // its child; the bar's panels are its simple elements named by their text
@@ -112,9 +61,9 @@ std::string Said(const Reading& r) {
 // reader listens, the clock's name and the progress value change every
 // second, each change heard with the object's new text.
 TEST_F(WineAccessibility, AReaderInAnotherProgramFindsTheBarsPanelsAndHearsTheClockAndProgress) {
-  const Reading r = Read(3500);
-  ASSERT_TRUE(r.done) << Said(r);
-  ASSERT_EQ(r.rows.size(), 7u) << Said(r);
+  const winereader::Reading r = winereader::Read(kTitle, 3500);
+  ASSERT_TRUE(r.done) << r.Said();
+  ASSERT_EQ(r.rows.size(), 7u) << r.Said();
   struct Expected {
     const char *path, *role, *name, *value, *children;
   };
@@ -127,7 +76,7 @@ TEST_F(WineAccessibility, AReaderInAnotherProgramFindsTheBarsPanelsAndHearsTheCl
                             {"client/1/5", "progress bar", "", "(number)", "0"}};
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     const std::vector<std::string>& row = r.rows[i];
-    ASSERT_EQ(row.size(), 7u) << Said(r);
+    ASSERT_EQ(row.size(), 7u) << r.Said();
     SCOPED_TRACE(row[0]);
     EXPECT_EQ(row[0], table[i].path);
     EXPECT_EQ(row[1], table[i].role);
@@ -153,12 +102,12 @@ TEST_F(WineAccessibility, AReaderInAnotherProgramFindsTheBarsPanelsAndHearsTheCl
 
   std::vector<std::string> times, values;
   for (const std::vector<std::string>& change : r.heard) {
-    ASSERT_EQ(change.size(), 4u) << Said(r);
+    ASSERT_EQ(change.size(), 4u) << r.Said();
     if (change[0] == "name" && change[1] == "static text") times.push_back(change[2]);
     if (change[0] == "value" && change[1] == "progress bar") values.push_back(change[3]);
   }
-  ASSERT_GE(times.size(), 2u) << Said(r);
-  ASSERT_GE(values.size(), 2u) << Said(r);
+  ASSERT_GE(times.size(), 2u) << r.Said();
+  ASSERT_GE(values.size(), 2u) << r.Said();
   for (std::size_t i = 1; i < times.size(); ++i) {
     EXPECT_TRUE(IsTime(times[i])) << times[i];
     EXPECT_NE(times[i], times[i - 1]) << "a name change without a new name";

@@ -3,9 +3,9 @@
 // end-to-end test (tests/e2e/WineAccessibilityE2ETest.cpp):
 //   AccessibilityReader.exe <window title> <milliseconds to listen>
 // It says on standard output, one line each:
-//   row <path> | <role> | <name> | <value or -> | <children> | <state, hex> | <left> <top> <width>
-//   <height> heard <name|value> | <role> | <name> | <value>   a change it heard, as the object says
-//   then done
+//   row <path> | <role, in the system's words> | <name> | <value or -> | <children> | <state, hex>
+//   | <left> <top> <width> <height> heard <name|value> | <role> | <name> | <value>   a change it
+//   heard, as the object says then done
 // and ends with status 1 and "error <what failed>" when it cannot read.
 #include <cstdio>
 #include <string>
@@ -17,14 +17,6 @@ namespace {
 void Say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
-}
-
-std::string RoleText(long role) {
-  for (const auto& [number, word] :
-       {std::pair{0x0aL, "client"}, std::pair{0x17L, "status bar"}, std::pair{0x29L, "static text"},
-        std::pair{0x30L, "progress bar"}})
-    if (number == role) return word;
-  return "role " + std::to_string(role);
 }
 
 }  // namespace
@@ -50,14 +42,14 @@ int main(int argc, char** argv) {
   for (const reader::Row& r : rows) {
     char state[16];
     std::snprintf(state, sizeof(state), "%lx", r.state);
-    Say("row " + r.path + " | " + RoleText(r.role) + " | " + r.name + " | " +
+    Say("row " + r.path + " | " + r.roleText + " | " + r.name + " | " +
         (r.hasValue ? r.value : "-") + " | " + std::to_string(r.childCount) + " | " + state +
         " | " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
         std::to_string(r.width) + " " + std::to_string(r.height));
   }
   reader::Pump(listenMs);
   for (const reader::Change& c : listener.Take())
-    Say(std::string("heard ") + (c.event == 0x800c ? "name" : "value") + " | " + RoleText(c.role) +
+    Say(std::string("heard ") + (c.event == 0x800c ? "name" : "value") + " | " + c.roleText +
         " | " + c.name + " | " + c.value);
   Say("done");
   return 0;

@@ -132,7 +132,7 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
     return;
   const Row r = Describe(acc, V_VT(&id) == VT_I4 ? V_I4(&id) : CHILDID_SELF, "");
   acc->Release();
-  Heard().push_back({event, r.role, r.name, r.value});
+  Heard().push_back({event, r.role, r.roleText, r.name, r.value});
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ std::string Table(const std::vector<Row>& rows);
 struct Change {
   unsigned long event = 0;  ///< EVENT_OBJECT_...
   long role = 0;
+  std::string roleText;
   std::string name, value;
 };
 
