@@ -155,6 +155,24 @@ std::string Table(const std::vector<Row>& rows) {
   return out;
 }
 
+Row At(long x, long y, bool& found, std::string& error) {
+  EnsureCom();
+  IAccessible* acc = nullptr;
+  VARIANT child;
+  VariantInit(&child);
+  const HRESULT hr = AccessibleObjectFromPoint(POINT{x, y}, &acc, &child);
+  found = SUCCEEDED(hr) && acc;
+  if (!found) {
+    char code[16];
+    std::snprintf(code, sizeof(code), "%08lx", static_cast<unsigned long>(hr));
+    error = std::string("AccessibleObjectFromPoint failed: ") + code;
+    return {};
+  }
+  Row r = Describe(acc, V_VT(&child) == VT_I4 ? V_I4(&child) : CHILDID_SELF, "");
+  acc->Release();
+  return r;
+}
+
 static HWINEVENTHOOK gHook = nullptr;
 
 Listener::Listener() {

@@ -28,6 +28,10 @@ struct Row {
 std::vector<Row> ReadTree(const std::string& title, std::string& error);
 /// The table as text, one row a line: path, role, name, value, child count.
 std::string Table(const std::vector<Row>& rows);
+/// The object (or element) under a point of the screen, as the system finds
+/// it (AccessibleObjectFromPoint, which hit-tests from the window's object
+/// down); its path is empty. `error` says what failed when found is false.
+Row At(long x, long y, bool& found, std::string& error);
 
 /// A change the system told of: the event and what the object says then.
 struct Change {

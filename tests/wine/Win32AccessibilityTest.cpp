@@ -195,6 +195,34 @@ TEST_F(Win32Accessibility, PlacesAreInTheSystemsScreenPixels) {
   }
 }
 
+// What lies under a point of the screen, as the system finds it from the
+// window's own object down through ours: a panel as an element of the bar,
+// the progress bar, and the form where none of its children is.
+TEST_F(Win32Accessibility, TheSystemFindsWhatLiesUnderAPoint) {
+  const systemside::WindowFacts facts = systemside::Facts(kTitle);
+  ASSERT_TRUE(facts.found);
+  const int height = facts.clientBottom - facts.clientTop;
+  struct Case {
+    int x, y;
+    long role;
+    const char* name;
+    bool element;
+  };
+  const Case cases[] = {{140, height - 10, kRoleText, "12:00:00", true},
+                        {50, 20, kRoleProgressBar, "", false},
+                        {250, 80, kRoleClient, kTitle, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool found = false;
+    std::string error;
+    const reader::Row r = reader::At(facts.clientLeft + c.x, facts.clientTop + c.y, found, error);
+    ASSERT_TRUE(found) << error;
+    EXPECT_EQ(r.role, c.role);
+    EXPECT_EQ(r.name, c.name);
+    EXPECT_EQ(r.element, c.element);
+  }
+}
+
 // A panel whose text changes is told once, as a name change, though the
 // producer says both its name and its text changed; a progress as a value
 // change. Each is found by the event's child id and read as it is then.
