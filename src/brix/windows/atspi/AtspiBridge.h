@@ -26,7 +26,10 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
   /// Starts the thread when there is a session bus; else nothing at all.
   void Start() override;
   /// Follows the thread's answer to whether the tree is wanted, and hands
-  /// it a new copy of the tree when something changed.
+  /// it a new copy of the tree when something changed. While the session
+  /// has the accessibility bus launcher, a timer wakes the message loop
+  /// twice a second, so an idle program still hears that assistive
+  /// technology asks for it (the displays wait on their connections alone).
   void Service() override;
   /// Forgets a destroyed object; marks the tree changed otherwise.
   void Notify(Accessible& object, AccessibleEvent event) override;
@@ -36,6 +39,7 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
 
   AtspiService* FService = nullptr;
   bool FRegistered = false;
+  UINT_PTR FTimer = 0;
   bool FDirty = false;
   IdTable FIds;
   Snapshot FLast;
