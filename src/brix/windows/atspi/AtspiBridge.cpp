@@ -18,6 +18,7 @@ namespace win::atspi {
 namespace {
 
 constexpr UINT kWakeMs = 500;
+constexpr UINT kStartDelayMs = 200;
 
 // Does nothing: its message makes the queue serve the bridge.
 void Wake(HWND, UINT, UINT_PTR, DWORD) {}
@@ -41,7 +42,18 @@ std::string AtspiBridge::SessionBusAddress() {
 }
 
 void AtspiBridge::Start() {
-  if (FService) return;
+  if (FService || FTimer) return;
+  if (SessionBusAddress().empty()) return;
+  // A moment after the window shows: its first frames do not share the
+  // processor with loading GIO.
+  FTimer = SetTimer(nullptr, 0, kStartDelayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Instance().FTimer = 0;
+    Instance().StartThread();
+  });
+}
+
+void AtspiBridge::StartThread() {
   std::string address = SessionBusAddress();
   if (address.empty()) return;
   FService = new AtspiService(address,

@@ -23,7 +23,8 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
   /// runtime folder's `bus` socket where it exists; empty when neither.
   static std::string SessionBusAddress();
 
-  /// Starts the thread when there is a session bus; else nothing at all.
+  /// With a session bus, starts the thread 200 ms later (a thread timer);
+  /// without one, nothing at all.
   void Start() override;
   /// Follows the thread's answer to whether the tree is wanted, and hands
   /// it a new copy of the tree when something changed. While the session
@@ -36,6 +37,7 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
 
  private:
   AtspiBridge() = default;
+  void StartThread();
 
   AtspiService* FService = nullptr;
   bool FRegistered = false;
