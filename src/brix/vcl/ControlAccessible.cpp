@@ -37,16 +37,19 @@ HWND TControlAccessible::Window() const { return FControl.GetAccessibleWindow();
 win::AccessibleStates ControlStates(const TControl& Control) {
   using namespace win::AccessibleState;
   win::AccessibleStates states = 0;
-  bool showing = Control.Visible();
+  HWND window = Control.GetAccessibleWindow();
+  // A top-level window (a hint, a menu) may be shown and hidden by its
+  // window alone.
+  bool visible = Control.Parent() || !window ? Control.Visible() : bool(IsWindowVisible(window));
+  bool showing = visible;
   bool enabled = Control.Enabled();
   for (const TWinControl* p = Control.Parent(); p; p = p->Parent()) {
     showing = showing && p->Visible();
     enabled = enabled && p->Enabled();
   }
-  // A top-level control shows while its window does.
-  HWND window = Control.GetAccessibleWindow();
+  // A control shows while its window does.
   showing = showing && window && IsWindowVisible(window);
-  if (Control.Visible()) states |= Visible;
+  if (visible) states |= Visible;
   if (showing) states |= Showing;
   if (enabled) states |= Enabled;
   return states;

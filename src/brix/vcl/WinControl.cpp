@@ -237,16 +237,16 @@ void TWinControl::UpdateShowing() {
     }
     if (changed) {
       ShowHandle(true);
-      ShowingChanged();
       NotifyAccessible(win::AccessibleEvent::StateChanged);
+      ShowingChanged();
     }
     return;
   }
   if (FShowing && FHandle) {
     FShowing = false;
     ShowHandle(false);
-    ShowingChanged();
     NotifyAccessible(win::AccessibleEvent::StateChanged);
+    ShowingChanged();
   }
   for (TControl* child : std::vector<TControl*>(FControls)) {
     if (auto* win = dynamic_cast<TWinControl*>(child)) win->UpdateShowing();

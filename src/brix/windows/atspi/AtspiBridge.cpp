@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <brix/windows/WinUser.h>
 #include <brix/windows/atspi/AtspiService.h>
 
 #ifndef BRIX_VERSION_STRING
@@ -13,6 +14,16 @@
 #endif
 
 namespace win::atspi {
+
+namespace {
+
+constexpr UINT kWakeMs = 500;
+constexpr UINT kStartDelayMs = 200;
+
+// Does nothing: its message makes the queue serve the bridge.
+void Wake(HWND, UINT, UINT_PTR, DWORD) {}
+
+}  // namespace
 
 AtspiBridge& AtspiBridge::Instance() {
   static AtspiBridge* bridge = new AtspiBridge;
@@ -31,15 +42,35 @@ std::string AtspiBridge::SessionBusAddress() {
 }
 
 void AtspiBridge::Start() {
-  if (FService) return;
+  if (FService || FTimer) return;
+  if (SessionBusAddress().empty()) return;
+  // A moment after the window shows: its first frames do not share the
+  // processor with loading GIO.
+  FTimer = SetTimer(nullptr, 0, kStartDelayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Instance().FTimer = 0;
+    Instance().StartThread();
+  });
+}
+
+void AtspiBridge::StartThread() {
   std::string address = SessionBusAddress();
   if (address.empty()) return;
-  FService = new AtspiService(address, Identity{program_invocation_short_name, "Brix",
-                                                BRIX_VERSION_STRING});
+  FService = new AtspiService(address,
+                              Identity{program_invocation_short_name, "Brix", BRIX_VERSION_STRING});
+  // Until the thread knows whether anyone could ask.
+  FTimer = SetTimer(nullptr, 0, kWakeMs, &Wake);
 }
 
 void AtspiBridge::Service() {
   if (!FService) return;
+  bool watching = FService->Watching() || !FService->Answered();
+  if (watching && !FTimer) {
+    FTimer = SetTimer(nullptr, 0, kWakeMs, &Wake);
+  } else if (!watching && FTimer) {
+    KillTimer(nullptr, FTimer);
+    FTimer = 0;
+  }
   bool wanted = FService->Wanted();
   if (wanted != FRegistered) {
     FRegistered = wanted;

@@ -23,19 +23,25 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
   /// runtime folder's `bus` socket where it exists; empty when neither.
   static std::string SessionBusAddress();
 
-  /// Starts the thread when there is a session bus; else nothing at all.
+  /// With a session bus, starts the thread 200 ms later (a thread timer);
+  /// without one, nothing at all.
   void Start() override;
   /// Follows the thread's answer to whether the tree is wanted, and hands
-  /// it a new copy of the tree when something changed.
+  /// it a new copy of the tree when something changed. While the session
+  /// has the accessibility bus launcher, a timer wakes the message loop
+  /// twice a second, so an idle program still hears that assistive
+  /// technology asks for it (the displays wait on their connections alone).
   void Service() override;
   /// Forgets a destroyed object; marks the tree changed otherwise.
   void Notify(Accessible& object, AccessibleEvent event) override;
 
  private:
   AtspiBridge() = default;
+  void StartThread();
 
   AtspiService* FService = nullptr;
   bool FRegistered = false;
+  UINT_PTR FTimer = 0;
   bool FDirty = false;
   IdTable FIds;
   Snapshot FLast;

@@ -131,9 +131,9 @@ GVariant* AtspiService::Property(const char* path, const char* interface, const 
   const Node* node = NodeAt(path, app);
   if (!app && !node) return nullptr;
   if (Is(interface, kAccessible)) {
-    if (Is(name, "Name")) return g.variant_new_string(app ? FIdentity.name.c_str() : node->name.c_str());
-    if (Is(name, "Description"))
-      return g.variant_new_string(app ? "" : node->description.c_str());
+    if (Is(name, "Name"))
+      return g.variant_new_string(app ? FIdentity.name.c_str() : node->name.c_str());
+    if (Is(name, "Description")) return g.variant_new_string(app ? "" : node->description.c_str());
     if (Is(name, "Parent")) {
       if (app)
         return FRegistryName.empty()
@@ -199,7 +199,8 @@ GVariant* AtspiService::AccessibleCall(const Node* node, const char* method, GVa
   }
   if (Is(method, "GetChildren")) {
     GVariantBuilder* b = g.variant_builder_new(Type("a(so)"));
-    for (std::uint32_t id : children) g.variant_builder_add(b, "(so)", FUniqueName.c_str(), PathOf(id).c_str());
+    for (std::uint32_t id : children)
+      g.variant_builder_add(b, "(so)", FUniqueName.c_str(), PathOf(id).c_str());
     GVariant* reply = g.variant_new("(a(so))", b);
     g.variant_builder_unref(b);
     return reply;
@@ -211,7 +212,8 @@ GVariant* AtspiService::AccessibleCall(const Node* node, const char* method, GVa
     g.variant_builder_unref(b);
     return reply;
   }
-  if (Is(method, "GetRole")) return g.variant_new("(u)", node ? RoleNumber(node->role) : kApplicationRole);
+  if (Is(method, "GetRole"))
+    return g.variant_new("(u)", node ? RoleNumber(node->role) : kApplicationRole);
   if (Is(method, "GetRoleName") || Is(method, "GetLocalizedRoleName"))
     return g.variant_new("(s)", node ? RoleName(node->role) : kApplicationRoleName);
   if (Is(method, "GetState")) {
@@ -286,7 +288,8 @@ GVariant* AtspiService::ComponentCall(const Node* node, const char* method, GVar
     std::uint32_t type = 0;
     g.variant_get(args, "(iiu)", &x, &y, &type);
     if (Is(method, "Contains"))
-      return g.variant_new("(b)", gboolean(node->screen && Inside(ExtentsIn(FSnapshot, *node, type), x, y)));
+      return g.variant_new(
+          "(b)", gboolean(node->screen && Inside(ExtentsIn(FSnapshot, *node, type), x, y)));
     for (std::uint32_t id : node->children) {
       const Node* child = FSnapshot.Find(id);
       if (child && child->screen && Inside(ExtentsIn(FSnapshot, *child, type), x, y))
@@ -334,7 +337,8 @@ GVariant* AtspiService::TextCall(const Node* node, const char* method, GVariant*
     g.variant_get(args, "(iu)", &offset, &unit);
     // A character, or (for words, lines and larger) the whole single line.
     if (unit == 0 && offset >= 0 && offset < count)
-      return g.variant_new("(sii)", Characters(text, offset, offset + 1).c_str(), offset, offset + 1);
+      return g.variant_new("(sii)", Characters(text, offset, offset + 1).c_str(), offset,
+                           offset + 1);
     return g.variant_new("(sii)", text.c_str(), 0, count);
   }
   if (Is(method, "GetNSelections")) return g.variant_new("(i)", 0);

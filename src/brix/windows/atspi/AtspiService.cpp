@@ -125,30 +125,28 @@ struct ServiceCallbacks {
   static const GDBusInterfaceVTable* Dispatch(GDBusConnection*, const gchar*, const gchar*,
                                               const gchar*, const gchar*, gpointer* out,
                                               gpointer data);
-  static void MethodCall(GDBusConnection*, const gchar*, const gchar* path,
-                         const gchar* interface, const gchar* method, GVariant* args,
-                         GDBusMethodInvocation* invocation, gpointer data) {
+  static void MethodCall(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
+                         const gchar* method, GVariant* args, GDBusMethodInvocation* invocation,
+                         gpointer data) {
     AtspiService& s = Of(data);
     if (GVariant* reply = s.Call(path, interface, method, args)) {
       s.FGio->dbus_method_invocation_return_value(invocation, reply);
       return;
     }
-    s.FGio->dbus_method_invocation_return_error_literal(
-        invocation, s.FGio->dbus_error_quark(), G_DBUS_ERROR_UNKNOWN_METHOD,
-        "No such object or method");
+    s.FGio->dbus_method_invocation_return_error_literal(invocation, s.FGio->dbus_error_quark(),
+                                                        G_DBUS_ERROR_UNKNOWN_METHOD,
+                                                        "No such object or method");
   }
   static GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar* path,
                                const gchar* interface, const gchar* name, GError** error,
                                gpointer data) {
     AtspiService& s = Of(data);
     GVariant* value = s.Property(path, interface, name);
-    if (!value)
-      *error = nullptr;  // GDBus reports the property as unknown
+    if (!value) *error = nullptr;  // GDBus reports the property as unknown
     return value;
   }
-  static gboolean SetProperty(GDBusConnection*, const gchar*, const gchar*,
-                              const gchar* interface, const gchar* name, GVariant* value,
-                              GError**, gpointer data) {
+  static gboolean SetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+                              const gchar* name, GVariant* value, GError**, gpointer data) {
     AtspiService& s = Of(data);
     // The registry gives the application its id; nothing else is writable.
     if (std::string(interface) == "org.a11y.atspi.Application" && std::string(name) == "Id") {
@@ -166,16 +164,14 @@ const GDBusInterfaceVTable kObjectVTable = {&ServiceCallbacks::MethodCall,
                                             &ServiceCallbacks::SetProperty,
                                             {}};
 
-const GDBusSubtreeVTable kSubtreeVTable = {&ServiceCallbacks::Enumerate,
-                                           &ServiceCallbacks::Introspect,
-                                           &ServiceCallbacks::Dispatch,
-                                           {}};
+const GDBusSubtreeVTable kSubtreeVTable = {
+    &ServiceCallbacks::Enumerate, &ServiceCallbacks::Introspect, &ServiceCallbacks::Dispatch, {}};
 
 }  // namespace
 
-const GDBusInterfaceVTable* ServiceCallbacks::Dispatch(GDBusConnection*, const gchar*,
-                                                       const gchar*, const gchar*, const gchar*,
-                                                       gpointer* out, gpointer data) {
+const GDBusInterfaceVTable* ServiceCallbacks::Dispatch(GDBusConnection*, const gchar*, const gchar*,
+                                                       const gchar*, const gchar*, gpointer* out,
+                                                       gpointer data) {
   *out = data;
   return &kObjectVTable;
 }
@@ -190,6 +186,7 @@ void AtspiService::Run() {
   std::string error;
   if (!gio.Load(error)) {
     std::fprintf(stderr, "Accessibility is off: %s\n", error.c_str());
+    FAnswered.store(true);
     return;
   }
   FGio = &gio;
@@ -208,18 +205,20 @@ void AtspiService::ConnectSession() {
                                                         nullptr, &error);
   if (!FSession) {
     FGio->error_free(error);  // no session bus: nobody can ask for us
+    FAnswered.store(true);
     return;
   }
   FGio->dbus_connection_signal_subscribe(
       FSession, nullptr, "org.freedesktop.DBus.Properties", "PropertiesChanged", kBusPath,
-      "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &ServiceCallbacks::StatusChanged, this,
-      nullptr);
+      "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &ServiceCallbacks::StatusChanged, this, nullptr);
   FGio->bus_watch_name_on_connection(FSession, kBusName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                      &ServiceCallbacks::StatusAppeared,
                                      &ServiceCallbacks::StatusVanished, this, nullptr);
 }
 
 void AtspiService::StatusOwnerChanged(bool present) {
+  FWatching.store(present);
+  FAnswered.store(true);
   if (present)
     ReadStatus();
   else
@@ -229,8 +228,8 @@ void AtspiService::StatusOwnerChanged(bool present) {
 void AtspiService::ReadStatus() {
   // Never starts the bus launcher: a desktop without it has no one to ask.
   FGio->dbus_connection_call(FSession, kBusName, kBusPath, "org.freedesktop.DBus.Properties",
-                             "GetAll", FGio->variant_new("(s)", "org.a11y.Status"),
-                             Type("(a{sv})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
+                             "GetAll", FGio->variant_new("(s)", "org.a11y.Status"), Type("(a{sv})"),
+                             G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
                              &ServiceCallbacks::StatusReply, this);
 }
 
@@ -262,8 +261,8 @@ void AtspiService::ConnectAccessibilityBus(const std::string& address) {
   GError* error = nullptr;
   auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-  FBus = FGio->dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr,
-                                                    &error);
+  FBus =
+      FGio->dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
   if (!FBus) {
     std::fprintf(stderr, "Accessibility: cannot connect to %s: %s\n", address.c_str(),
                  error->message);
@@ -272,9 +271,9 @@ void AtspiService::ConnectAccessibilityBus(const std::string& address) {
   }
   FUniqueName = FGio->dbus_connection_get_unique_name(FBus);
   if (!FInterfaces) FInterfaces = FGio->dbus_node_info_new_for_xml(InterfaceXml(), nullptr);
-  FSubtree = FGio->dbus_connection_register_subtree(FBus, kSubtree, &kSubtreeVTable,
-                                                    G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES,
-                                                    this, nullptr, nullptr);
+  FSubtree = FGio->dbus_connection_register_subtree(
+      FBus, kSubtree, &kSubtreeVTable, G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this,
+      nullptr, nullptr);
   // The GUI thread hands the tree over once it sees this; the first tree
   // registers the application with the registry.
   FWanted.store(true);
@@ -320,7 +319,8 @@ void AtspiService::Take(Snapshot snapshot, std::vector<Event> events) {
 }
 
 std::string AtspiService::PathOf(std::uint32_t id) const {
-  return id == kApplicationId ? std::string(kRoot) : std::string(kSubtree) + "/" + std::to_string(id);
+  return id == kApplicationId ? std::string(kRoot)
+                              : std::string(kSubtree) + "/" + std::to_string(id);
 }
 
 GVariant* AtspiService::Reference(std::uint32_t id) const {
@@ -332,12 +332,26 @@ void AtspiService::Emit(const Event& e) {
   const char* interface = "org.a11y.atspi.Event.Object";
   const char* member = "PropertyChange";
   switch (e.kind) {
-    case K::PropertyChange: member = "PropertyChange"; break;
-    case K::StateChanged: member = "StateChanged"; break;
-    case K::ChildrenChanged: member = "ChildrenChanged"; break;
-    case K::TextChanged: member = "TextChanged"; break;
-    case K::Activate: interface = "org.a11y.atspi.Event.Window"; member = "Activate"; break;
-    case K::Deactivate: interface = "org.a11y.atspi.Event.Window"; member = "Deactivate"; break;
+    case K::PropertyChange:
+      member = "PropertyChange";
+      break;
+    case K::StateChanged:
+      member = "StateChanged";
+      break;
+    case K::ChildrenChanged:
+      member = "ChildrenChanged";
+      break;
+    case K::TextChanged:
+      member = "TextChanged";
+      break;
+    case K::Activate:
+      interface = "org.a11y.atspi.Event.Window";
+      member = "Activate";
+      break;
+    case K::Deactivate:
+      interface = "org.a11y.atspi.Event.Window";
+      member = "Deactivate";
+      break;
   }
   GVariant* any = e.child    ? Reference(*e.child)
                   : e.text   ? FGio->variant_new_string(e.text->c_str())

@@ -43,6 +43,11 @@ class AtspiService {
   /// Whether assistive technology asks for the tree and the accessibility
   /// bus is connected (any thread).
   bool Wanted() const { return FWanted.load(); }
+  /// Whether the session bus has the accessibility bus launcher, whose
+  /// status the thread follows (any thread).
+  bool Watching() const { return FWatching.load(); }
+  /// Whether the thread knows yet if there is such a launcher (any thread).
+  bool Answered() const { return FAnswered.load(); }
   /// Hands the tree and the events since the last one to the thread (GUI
   /// thread, while Wanted).
   void Publish(Snapshot snapshot, std::vector<Event> events);
@@ -81,6 +86,8 @@ class AtspiService {
   std::string FSessionAddress;
   Identity FIdentity;
   std::atomic<bool> FWanted{false};
+  std::atomic<bool> FWatching{false};
+  std::atomic<bool> FAnswered{false};
   std::atomic<GMainContext*> FContext{nullptr};
 
   // The thread's alone.

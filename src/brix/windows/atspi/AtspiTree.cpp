@@ -41,9 +41,9 @@ struct StateInfo {
 
 // AT-SPI's state numbers and the names events use, in number order.
 constexpr StateInfo kStateNames[] = {
-    {1, "active"},     {4, "checked"},     {8, "enabled"},   {11, "focusable"},
-    {12, "focused"},   {16, "modal"},      {21, "resizable"}, {24, "sensitive"},
-    {25, "showing"},   {30, "visible"},    {41, "checkable"},
+    {1, "active"},   {4, "checked"},  {8, "enabled"},    {11, "focusable"},
+    {12, "focused"}, {16, "modal"},   {21, "resizable"}, {24, "sensitive"},
+    {25, "showing"}, {30, "visible"}, {41, "checkable"},
 };
 
 constexpr StateSet Bit(int n) { return StateSet(1) << n; }

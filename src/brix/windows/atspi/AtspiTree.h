@@ -94,10 +94,17 @@ Snapshot TakeSnapshot(const std::vector<Accessible*>& topLevels, IdTable& ids,
 /// One event, as AT-SPI sends it: an interface's signal (`Object`, `Window`)
 /// with a detail and two numbers, and a value of one kind.
 struct Event {
-  enum class Kind { PropertyChange, StateChanged, ChildrenChanged, TextChanged, Activate, Deactivate };
+  enum class Kind {
+    PropertyChange,
+    StateChanged,
+    ChildrenChanged,
+    TextChanged,
+    Activate,
+    Deactivate
+  };
   Kind kind = Kind::PropertyChange;
-  std::uint32_t id = 0;    ///< the object it happened to
-  std::string detail;      ///< "accessible-name", "focused", "add", "insert"...
+  std::uint32_t id = 0;  ///< the object it happened to
+  std::string detail;    ///< "accessible-name", "focused", "add", "insert"...
   int detail1 = 0;
   int detail2 = 0;
   /// The value: a string (a name, a text), a number (a value), or an

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <brix/base/SysUtils.h>
+#include <brix/windows/Accessible.h>
 #include <brix/windows/WindowSystem.h>
 
 namespace win {
@@ -286,6 +287,9 @@ WallClock HeadlessDisplay::LocalTime() {
 }
 
 HeadlessDisplay& UseHeadlessDisplay() {
+  // The in-memory display is for tests: no assistive technology reads it,
+  // and no watcher's timer runs on its clock.
+  SetAccessibilityWatcher(nullptr);
   auto display = std::make_unique<HeadlessDisplay>();
   HeadlessDisplay& ref = *display;
   UseDisplay(std::move(display));
