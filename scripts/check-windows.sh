@@ -5,10 +5,13 @@
 # layer that builds there (each with its filter from the build, see
 # tests/wine/filters.txt), the Windows text tests and the check of the
 # demo's Windows resources; then, on a private Xvfb, the Win32 display's
-# test, driven from the system's side.
-# Then the end-to-end tests under Wine (tests/e2e/WineDemoE2ETest.cpp and
-# WineMenuE2ETest.cpp, a Linux program built in the native build folder) on a
-# private Xvfb: the demo, and a program's popup menu and hint.
+# test, driven from the system's side, and the test of its accessible
+# objects, read through the system's accessibility interface.
+# Then the end-to-end tests under Wine (tests/e2e/WineDemoE2ETest.cpp,
+# WineMenuE2ETest.cpp and WineAccessibilityE2ETest.cpp, a Linux program built
+# in the native build folder) on a private Xvfb: the demo, a program's popup
+# menu and hint, and the demo read by a screen reader's calls from another
+# program.
 # Then scaling, with Wine's DPI set to 192 in the same prefix: the Win32
 # display's test of a per-monitor-aware program (tests/wine/Win32ScaleTest.cpp),
 # and the end-to-end test of the demo built per-monitor aware beside the demo
@@ -75,7 +78,8 @@ done
 ninja -C "$native" test_e2e_wine
 for exe in "$build/app/BrixDemo.exe" "$dir/StartupFailure.exe" "$dir/MenuProbe.exe" \
   "$dir/test_program_resources.exe" \
-  "$dir/test_win32_display.exe" "$dir/test_win32_scale.exe" "$dir/PerMonitorDemo.exe" \
+  "$dir/test_win32_display.exe" "$dir/test_win32_accessibility.exe" \
+  "$dir/AccessibilityReader.exe" "$dir/test_win32_scale.exe" "$dir/PerMonitorDemo.exe" \
   "$native/tests/e2e/test_e2e_wine"; do
   [ -f "$exe" ] || { echo "The build made no $exe" >&2; exit 1; }
 done
@@ -93,6 +97,14 @@ BRIX_WINE_DESKTOP=0,0,1920,1080 scripts/with-xvfb.sh --screen 1920x1080x24 -- \
   "$wine" "$dir/test_win32_display.exe" >"$work/win32.log" 2>&1 ||
   { cat "$work/win32.log"; exit 1; }
 echo "Wine: the Win32 display's test ran in $(ms "$start") ms: $(grep -F '[  PASSED  ]' "$work/win32.log")"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+start=$(date +%s%N)
+scripts/with-xvfb.sh -- "$wine" "$dir/test_win32_accessibility.exe" >"$work/win32-a11y.log" 2>&1 ||
+  { cat "$work/win32-a11y.log"; exit 1; }
+passed=$(grep -F '[  PASSED  ]' "$work/win32-a11y.log" || true)
+[ -n "$passed" ] || { cat "$work/win32-a11y.log"; echo "test_win32_accessibility reported no result" >&2; exit 1; }
+echo "Wine: the Win32 display's accessible objects were read in $(ms "$start") ms: $passed"
 
 # The screen and desktop measures again inside a Wine desktop of another
 # size than the X screen: what the display reports comes from the system.
@@ -111,8 +123,9 @@ start=$(date +%s%N)
 BRIX_WINE="$wine" BRIX_WINDOWS_DEMO="$(realpath "$build/app/BrixDemo.exe")" \
   BRIX_WINDOWS_STARTUP_FAILURE="$(realpath "$dir/StartupFailure.exe")" \
   BRIX_WINDOWS_MENU_PROBE="$(realpath "$dir/MenuProbe.exe")" \
+  BRIX_WINDOWS_ACCESSIBILITY_READER="$(realpath "$dir/AccessibilityReader.exe")" \
   scripts/with-xvfb.sh -- "$native/tests/e2e/test_e2e_wine" --gtest_filter='-WineScale.*'
-echo "Wine: the end-to-end tests of the demo, its start-up failure and the menu probe ran in $(ms "$start") ms"
+echo "Wine: the end-to-end tests of the demo, its start-up failure, the menu probe and the demo's accessible tree ran in $(ms "$start") ms"
 
 # Wine's DPI is its LogPixels, for the user and for the machine; each
 # program reads it when it starts, so the wine server and its desktop
@@ -211,7 +224,7 @@ echo "NSIS: the end-to-end test of the installed demo ran in $(ms "$start") ms"
 
 # Every shipped program imports the system's own DLLs alone.
 allowed=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll \
-comctl32.dll windowscodecs.dll "
+comctl32.dll windowscodecs.dll oleacc.dll "
 for exe in "$build/app/BrixDemo.exe" "$installer" "$folder/Uninstall.exe"; do
   "$objdump" -p "$exe" >"$work/imports.txt" || { echo "$objdump cannot read $exe" >&2; exit 1; }
   dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$work/imports.txt")

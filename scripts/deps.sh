@@ -13,6 +13,7 @@ packages=(
   libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim jq wtype
   fonts-noto-core fonts-dejavu-core
   doxygen graphviz
+  dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
   "$@"
 )
 

@@ -37,7 +37,7 @@ ninja -C build-clang -j "$jobs"
 cmake -S . -B build-shared -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON \
   -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF -DBRIX_WERROR=ON >/dev/null
 ninja -C build-shared -j "$jobs"
-for layer in base classes graphics windows headless x11 wayland platform vcl components; do
+for layer in base classes graphics windows headless x11 wayland atspi platform vcl components; do
   readelf -d "build-shared/src/libbrix-$layer.so" >build-shared/dynamic.txt
   grep -q "Library soname: \[libbrix-$layer.so.0.4\]" build-shared/dynamic.txt ||
     { echo "libbrix-$layer.so has no versioned SONAME" >&2; exit 1; }

@@ -19,12 +19,14 @@ add_test(NAME e2e_demo COMMAND ${with_xvfb} -- $<TARGET_FILE:test_e2e_demo>)
 set_tests_properties(e2e_demo PROPERTIES LABELS e2e TIMEOUT 120)
 
 # The Windows build of the demo, the menus and hints of a Windows program
-# of ours (WineMenuE2ETest.cpp), and the demo built per-monitor aware at a
-# DPI above 96 (WineScaleE2ETest.cpp), under Wine. Not a test
-# of this build: scripts/check-windows.sh cross-builds the programs it drives
-# and runs it on a private Xvfb.
+# of ours (WineMenuE2ETest.cpp), the demo read through the system's
+# accessibility interface by another program (WineAccessibilityE2ETest.cpp),
+# and the demo built per-monitor aware at a DPI above 96
+# (WineScaleE2ETest.cpp), under Wine. Not a test of this build:
+# scripts/check-windows.sh cross-builds the programs it drives and runs it on
+# a private Xvfb.
 add_executable(test_e2e_wine DemoWindow.cpp WineDemoE2ETest.cpp WineMenuE2ETest.cpp
-                             WineScaleE2ETest.cpp)
+                             WineAccessibilityE2ETest.cpp WineScaleE2ETest.cpp)
 target_link_libraries(test_e2e_wine PRIVATE e2e_private_server brix_windows PkgConfig::BRIX_X11
                       GTest::gtest GTest::gtest_main)
 target_include_directories(test_e2e_wine PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

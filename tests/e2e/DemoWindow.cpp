@@ -81,6 +81,7 @@ std::unique_ptr<DemoWindow> DemoWindow::Launch(const std::string& Program,
   XSetErrorHandler(&IgnoreErrors);
   std::vector<std::string> argv = Launch.Wrapper;
   argv.push_back(Program);
+  argv.insert(argv.end(), Launch.Arguments.begin(), Launch.Arguments.end());
   const pid_t child = SpawnOnDisplay(argv, DisplayString(dpy), Launch.StdoutFd, Launch.StderrFd);
   if (!child) {
     std::fprintf(stderr, "cannot start %s\n", Program.c_str());

@@ -33,13 +33,14 @@ struct DemoSizeHints {
 
 // Where the child runs: its display (empty: DISPLAY), its standard error
 // (-1: the test's own) and what starts it: Wrapper's words come before the
-// program's path (e.g. a shell that sets a limit and execs "$0"); its
-// standard output (-1: the test's own).
+// program's path (e.g. a shell that sets a limit and execs "$0"),
+// Arguments after it; its standard output (-1: the test's own).
 struct DemoLaunch {
   std::string Display;
   int StderrFd = -1;
   std::vector<std::string> Wrapper;
   int StdoutFd = -1;
+  std::vector<std::string> Arguments;
 };
 
 class DemoWindow {

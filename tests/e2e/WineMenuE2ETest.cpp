@@ -6,8 +6,9 @@
 //
 // MenuProbe.exe (tests/wine/MenuProbe.cpp) says on its standard output what
 // the system shows and what ran. BRIX_WINE names Wine's loader and
-// BRIX_WINDOWS_MENU_PROBE the probe (scripts/check-windows.sh sets both, and
-// WINEPREFIX).
+// BRIX_WINDOWS_MENU_PROBE the probe, BRIX_WINDOWS_ACCESSIBILITY_READER the
+// program that reads it as a screen reader does (tests/wine/AccessibilityReader.cpp;
+// scripts/check-windows.sh sets all three, and WINEPREFIX).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "DemoWindow.h"
 #include "PrivateServer.h"
+#include "WineReader.h"
 
 namespace {
 
@@ -145,6 +147,38 @@ TEST_F(WineMenu, TheHintShowsAsATooltipAndTheMenuKeysOpenTheMenuAtTheControl) {
   }
   Await("clicked ", 1000);
   EXPECT_TRUE(Clicks().empty());
+  ExpectEndsWhenClosed();
+}
+
+// What a screen reader reads of the probe through the system's
+// accessibility interface, from another program: the form's client object
+// with the control (a pane) and the label (static text named by its
+// caption); and, while the hint shows, the hint's window: a tool tip named
+// by its text.
+TEST_F(WineMenu, AReaderFindsTheControlTheLabelAndTheHintAsATooltip) {
+  const std::string reader = Setting("BRIX_WINDOWS_ACCESSIBILITY_READER");
+  ASSERT_FALSE(reader.empty()) << "BRIX_WINDOWS_ACCESSIBILITY_READER is not set";
+  ASSERT_EQ(access(reader.c_str(), R_OK), 0) << reader << " cannot be read";
+  const auto table = [](const winereader::Reading& r) {
+    std::vector<std::string> rows;
+    for (const std::vector<std::string>& row : r.rows)
+      if (row.size() == 7)
+        rows.push_back(row[0] + " | " + row[1] + " | " + row[2] + " | " + row[4]);
+    return rows;
+  };
+  const winereader::Reading form = winereader::Read(kTitle, 0);
+  ASSERT_TRUE(form.done) << form.Said();
+  EXPECT_EQ(table(form),
+            (std::vector<std::string>{"client | client | Menu probe | 2", "client/1 | pane |  | 0",
+                                      "client/2 | static text | Probe label | 0"}))
+      << form.Said();
+
+  ASSERT_TRUE(Xdotool("mousemove " + Point({Area.left + 30, Area.top + 30})));
+  ASSERT_FALSE(Await("hint ").empty()) << "no hint window showed";
+  const winereader::Reading hint = winereader::Read(kHint, 0);
+  ASSERT_TRUE(hint.done) << hint.Said();
+  EXPECT_EQ(table(hint), std::vector<std::string>{"client | tool tip | Probe hint | 0"})
+      << hint.Said();
   ExpectEndsWhenClosed();
 }
 

@@ -1,5 +1,6 @@
-// A form whose control has a hint and a popup menu, for the end-to-end test
-// under Wine (tests/e2e/WineMenuE2ETest.cpp), which drives it from outside.
+// A form whose control has a hint and a popup menu, beside a label, for the
+// end-to-end test under Wine (tests/e2e/WineMenuE2ETest.cpp), which drives it
+// from outside.
 // It says on standard output, one line each, what the system shows and what
 // the program did:
 //   ready <left> <top> <right> <bottom>   the control's client area on screen
@@ -15,6 +16,7 @@
 #include <brix/vcl/Application.h>
 #include <brix/vcl/CustomControl.h>
 #include <brix/vcl/Form.h>
+#include <brix/vcl/Label.h>
 #include <brix/vcl/Menus.h>
 #include <brix/windows/WinUser.h>
 
@@ -81,6 +83,10 @@ int main() {
   TMenuItem* more = Add(form.get(), menu->Items(), "&More");
   Add(form.get(), more, "&Inner");
   area->SetPopupMenu(menu);
+  auto* label = new TLabel(form.get());
+  label->SetBounds(20, 130, 120, 16);
+  label->SetCaption("Probe label");
+  label->SetParent(form.get());
   form->Show();
   ::SetFocus(area->Handle());  // where Shift+F10 and the Menu key ask for the menu
   SetTimer(nullptr, 0, 50, &Look);

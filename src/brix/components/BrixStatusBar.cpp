@@ -10,6 +10,7 @@
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Bitmap.h>
 #include <brix/vcl/Canvas.h>
+#include <brix/vcl/ControlAccessible.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Picture.h>
 
@@ -26,6 +27,49 @@ constexpr WPARAM kSizeBottomRight = SC_SIZE + WMSZ_BOTTOMRIGHT;
 SIZE SizeOf(const TBitmap* Image) { return {Image->Width(), Image->Height()}; }
 
 }  // namespace
+
+// One panel of the bar in the accessible tree: a label named by its text.
+// It speaks for the panel at its index; the bar drops the objects of panels
+// that are gone before anyone can ask them.
+class TStatusPanelAccessible : public win::Accessible {
+ public:
+  TStatusPanelAccessible(TBrixStatusBar& Bar, int Index)
+      : FBar(Bar), FIndex(Index), FToldText(Text()) {}
+
+  /// Tells the bridges when the text is not the one they last heard of.
+  void NotifyIfChanged() {
+    std::string text = Text();
+    if (text == FToldText) return;
+    FToldText = std::move(text);
+    win::NotifyAccessible(*this, win::AccessibleEvent::NameChanged);
+    win::NotifyAccessible(*this, win::AccessibleEvent::TextChanged);
+  }
+
+  win::AccessibleRole Role() const override { return win::AccessibleRole::Label; }
+  std::string Name() const override { return Text(); }
+  bool HasText() const override { return true; }
+  std::string Text() const override {
+    return FIndex < FBar.Panels()->Count() ? FBar.Panels()->Items(FIndex)->Text() : std::string();
+  }
+  win::Accessible* Parent() const override { return FBar.Accessible(); }
+  int IndexInParent() const override { return FIndex; }
+  win::AccessibleStates States() const override {
+    using namespace win::AccessibleState;
+    return ControlStates(FBar) & (Visible | Showing | Enabled);
+  }
+  std::optional<RECT> Extents() const override {
+    std::optional<RECT> bar = FBar.GetAccessibleExtents();
+    if (!bar || FIndex >= FBar.Panels()->Count()) return std::nullopt;
+    RECT r = FBar.PanelRect(FIndex);
+    return RECT{bar->left + r.left, bar->top + r.top, bar->left + r.right, bar->top + r.bottom};
+  }
+  HWND Window() const override { return FBar.GetAccessibleWindow(); }
+
+ private:
+  TBrixStatusBar& FBar;
+  int FIndex;
+  std::string FToldText;
+};
 
 const TMetaClass* TBrixStatusBar::StaticClass() {
   using T = TBrixStatusBar;
@@ -172,6 +216,36 @@ std::vector<int> PanelWidths(const TBrixStatusPanels* Panels) {
 }
 
 }  // namespace
+
+// ---- accessibility ----
+
+int TBrixStatusBar::GetAccessibleChildCount() const {
+  return FPanels->Count() + TCustomControl::GetAccessibleChildCount();
+}
+
+win::Accessible* TBrixStatusBar::GetAccessibleChild(int Index) {
+  int panels = FPanels->Count();
+  if (Index < 0) return nullptr;
+  if (Index >= panels) return TCustomControl::GetAccessibleChild(Index - panels);
+  while (int(FPanelObjects.size()) < panels)
+    FPanelObjects.push_back(
+        std::make_unique<TStatusPanelAccessible>(*this, int(FPanelObjects.size())));
+  return FPanelObjects[std::size_t(Index)].get();
+}
+
+void TBrixStatusBar::PanelsChanged(TCollectionItem*) {
+  // A panel's change reaches the collection as a change of all of them: the
+  // objects compare their texts with what they last told.
+  if (!win::AccessibilityActive() || !AccessibleIfMade()) return;
+  int panels = FPanels->Count();
+  while (int(FPanelObjects.size()) > panels) {
+    win::NotifyAccessible(*FPanelObjects.back(), win::AccessibleEvent::ChildRemoved);
+    FPanelObjects.pop_back();
+  }
+  for (auto& object : FPanelObjects) object->NotifyIfChanged();
+  for (int i = int(FPanelObjects.size()); i < panels; ++i)
+    win::NotifyAccessible(*GetAccessibleChild(i), win::AccessibleEvent::ChildAdded);
+}
 
 RECT TBrixStatusBar::PanelRect(int Index) const {
   FPanels->GetItem(Index);  // raises for a bad index

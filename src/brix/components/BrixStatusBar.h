@@ -8,10 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <brix/components/BrixStatusPanels.h>
 #include <brix/vcl/Bitmap.h>
 #include <brix/vcl/CustomControl.h>
+
+class TStatusPanelAccessible;
 
 /// A status bar drawn from images: the background, a row of panels, the
 /// separators and the size grip. Put it in a form with Align alBottom, give
@@ -106,6 +109,19 @@ class TBrixStatusBar : public TCustomControl {
   /// a single left press on the bar fires no OnMouseDown or OnClick.
   int PanelAt(int X) const;
 
+  /// The accessible object: a status bar whose children are its panels
+  /// (labels named by their texts, with the Text interface, made on first
+  /// need and owned by the bar), then the controls it holds. The grip is
+  /// not an object.
+  ///@{
+  win::AccessibleRole GetAccessibleRole() const override { return win::AccessibleRole::StatusBar; }
+  int GetAccessibleChildCount() const override;
+  win::Accessible* GetAccessibleChild(int Index) override;
+  ///@}
+  /// The panels changed (Item, or any of them when null): the bridges are
+  /// told of new and removed panels and of new texts.
+  void PanelsChanged(TCollectionItem* Item);
+
  protected:
   /// Draws the background, then each panel (picture, text in the bar's font,
   /// separator), then the grip, onto Canvas.
@@ -141,6 +157,7 @@ class TBrixStatusBar : public TCustomControl {
   std::unique_ptr<TBitmap> FMainBitmap2x;
   std::unique_ptr<TBitmap> FSeparatorBitmap2x;
   std::unique_ptr<TBitmap> FGripBitmap2x;
+  std::vector<std::unique_ptr<TStatusPanelAccessible>> FPanelObjects;
 };
 
 /// The status bar's unit: its registration, and the layout and grip

@@ -25,4 +25,5 @@ TPersistent* TBrixStatusPanels::GetOwner() { return FStatusBar; }
 void TBrixStatusPanels::Update(TCollectionItem* Item) {
   TCollection::Update(Item);
   FStatusBar->Repaint();
+  FStatusBar->PanelsChanged(Item);
 }

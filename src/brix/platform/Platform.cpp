@@ -13,6 +13,7 @@
 #ifdef _WIN32
 #include <brix/windows/win32/OpenWin32Display.h>
 #else
+#include <brix/windows/atspi/AtspiBridge.h>
 #include <brix/windows/wayland/OpenWaylandDisplay.h>
 #include <brix/windows/x11/OpenX11Display.h>
 #endif
@@ -58,7 +59,14 @@ std::unique_ptr<Display> OpenPlatformDisplay() {
 
 }  // namespace win
 
-extern "C" void brix_register_platform() { win::SetDisplayOpener(win::OpenPlatformDisplay); }
+extern "C" void brix_register_platform() {
+  win::SetDisplayOpener(win::OpenPlatformDisplay);
+#ifndef _WIN32
+  // Assistive technology reads the program through AT-SPI (started, when
+  // there is a session bus, once the first window shows).
+  win::SetAccessibilityWatcher(&win::atspi::AtspiBridge::Instance());
+#endif
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <brix/classes/BasicAction.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/vcl/Application.h>
+#include <brix/vcl/ControlAccessible.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/PopupMenu.h>
 #include <brix/vcl/SizeConstraints.h>
@@ -165,8 +166,47 @@ TControl* TControl::FCaptureControl = nullptr;
 
 TControl::~TControl() {
   if (FCaptureControl == this) FCaptureControl = nullptr;
+  // The object goes after the control has left its parent (ChildRemoved),
+  // its Destroyed telling the bridges last.
   if (Application) Application->HintControlGone(this);
   if (FParent) FParent->RemoveControl(this);
+}
+
+// ---- accessibility ----
+
+win::Accessible* TControl::Accessible() {
+  if (!FAccessible) FAccessible = std::make_unique<TControlAccessible>(*this);
+  return FAccessible.get();
+}
+
+win::Accessible* TControl::AccessibleIfMade() const { return FAccessible.get(); }
+
+void TControl::NotifyAccessible(win::AccessibleEvent Event) {
+  if (FAccessible && win::AccessibilityActive()) win::NotifyAccessible(*FAccessible, Event);
+}
+
+win::AccessibleRole TControl::GetAccessibleRole() const { return win::AccessibleRole::Panel; }
+
+AnsiString TControl::GetAccessibleName() const { return AnsiString(); }
+
+std::optional<AnsiString> TControl::GetAccessibleText() const { return std::nullopt; }
+
+win::AccessibleStates TControl::GetAccessibleStates() const { return ControlStates(*this); }
+
+std::optional<win::AccessibleValue> TControl::GetAccessibleValue() const { return std::nullopt; }
+
+int TControl::GetAccessibleChildCount() const { return 0; }
+
+win::Accessible* TControl::GetAccessibleChild(int) { return nullptr; }
+
+std::optional<RECT> TControl::GetAccessibleExtents() const {
+  if (!GetAccessibleWindow()) return std::nullopt;
+  POINT p = FParent ? FParent->ClientToScreen(POINT{FLeft, FTop}) : POINT{FLeft, FTop};
+  return RECT{p.x, p.y, p.x + FWidth, p.y + FHeight};
+}
+
+HWND TControl::GetAccessibleWindow() const {
+  return FParent ? FParent->GetAccessibleWindow() : nullptr;
 }
 
 // ---- references ----
@@ -288,6 +328,7 @@ void TControl::SetVisible(bool Value) {
   FVisible = Value;
   if (!Value && Application) Application->HintControlGone(this);
   VisibleChanged();
+  NotifyAccessible(win::AccessibleEvent::StateChanged);
   if (FAlign != alNone) RequestAlign();
 }
 
@@ -296,6 +337,7 @@ void TControl::SetEnabled(bool Value) {
   FEnabled = Value;
   if (!Value && Application) Application->HintControlGone(this);
   EnabledChanged();
+  NotifyAccessible(win::AccessibleEvent::StateChanged);
 }
 
 void TControl::SetCursor(TCursor Value) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <brix/classes/BasicAction.h>
 #include <brix/classes/Colors.h>
@@ -13,9 +14,11 @@
 #include <brix/vcl/Font.h>
 #include <brix/vcl/PopupMenu.h>
 #include <brix/vcl/SizeConstraints.h>
+#include <brix/windows/Accessible.h>
 #include <brix/windows/WinUser.h>
 
 class TWinControl;
+class TControlAccessible;
 
 /// The window-system cursor for a cursor identifier (crDefault: the arrow).
 HCURSOR CursorToHandle(TCursor Cursor);
@@ -234,6 +237,30 @@ class TControl : public TComponent {
   /// Whether a drag is under way.
   bool Dragging() const { return FDragging; }
 
+  // ---- accessibility (brix/windows/Accessible.h) ----
+  /// The object assistive technology reads for this control, made on first
+  /// call (a bridge asks for it; nothing makes it while none listens) and
+  /// freed with the control.
+  win::Accessible* Accessible();
+  /// The object if it was made, else null.
+  win::Accessible* AccessibleIfMade() const;
+  /// What the object says of the control; each control class gives what it
+  /// knows. The base: a panel without name, text, value or children,
+  /// Visible, Enabled and Showing as the control is.
+  ///@{
+  virtual win::AccessibleRole GetAccessibleRole() const;
+  virtual AnsiString GetAccessibleName() const;
+  virtual std::optional<AnsiString> GetAccessibleText() const;
+  virtual win::AccessibleStates GetAccessibleStates() const;
+  virtual std::optional<win::AccessibleValue> GetAccessibleValue() const;
+  virtual int GetAccessibleChildCount() const;
+  virtual win::Accessible* GetAccessibleChild(int Index);
+  /// Where the control is, in screen coordinates; none while it has no window.
+  virtual std::optional<RECT> GetAccessibleExtents() const;
+  /// The window the control draws in (its own, or its parent's).
+  virtual HWND GetAccessibleWindow() const;
+  ///@}
+
   // ---- events ----
   /// A left press and release inside the control (with csClickEvents).
   ///@{
@@ -325,6 +352,9 @@ class TControl : public TComponent {
   void Loaded() override;
   /// Clears Action or PopupMenu when the component it points at is freed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  /// Tells the bridges that the control's object changed; nothing while none
+  /// listens or the object was never made.
+  void NotifyAccessible(win::AccessibleEvent Event);
   /// Asks the parent to lay out its aligned children again.
   void RequestAlign();
   /// Stores new bounds without touching any window (for re-layout and for
@@ -398,6 +428,7 @@ class TControl : public TComponent {
   TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState FControlState;
+  std::unique_ptr<TControlAccessible> FAccessible;
 
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDblClick;

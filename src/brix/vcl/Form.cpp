@@ -5,10 +5,12 @@
 #include <brix/classes/FormReader.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/vcl/Application.h>
+#include <brix/vcl/ControlAccessible.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Icon.h>
 #include <brix/vcl/IconSurface.h>
 #include <brix/vcl/SizeConstraints.h>
+#include <brix/windows/System.h>
 #include <brix/windows/WindowSystem.h>
 
 const TEnumInfo& PositionInfo() {
@@ -107,6 +109,7 @@ void TCustomForm::ReadDefinition(const TMetaClass* Class) {
 void TCustomForm::SetCaption(const AnsiString& Value) {
   FCaption = Value;
   if (HandleAllocated()) SetWindowTextA(Handle(), Value.c_str());
+  NotifyAccessible(win::AccessibleEvent::NameChanged);
 }
 
 TWindowState TCustomForm::WindowState() const {
@@ -315,4 +318,60 @@ void TCustomForm::ConstraintsChanged() {
   if (HandleAllocated())
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// ---- accessibility ----
+
+namespace {
+
+// The active window: the focus's, else the topmost shown toplevel window
+// (not a hint or a menu).
+HWND ActiveTopLevel() {
+  if (HWND active = GetActiveWindow()) return active;
+  const auto& tops = win::System::Get().TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if ((*it)->IsVisible() && (*it)->Kind() == win::SurfaceKind::Toplevel) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+win::AccessibleRole TCustomForm::GetAccessibleRole() const {
+  return FBorderStyle == bsDialog ? win::AccessibleRole::Dialog : win::AccessibleRole::Frame;
+}
+
+win::AccessibleStates TCustomForm::GetAccessibleStates() const {
+  using namespace win::AccessibleState;
+  win::AccessibleStates states = TWinControl::GetAccessibleStates() | Focusable;
+  if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) states |= Resizable;
+  if (HandleAllocated() && (states & win::AccessibleState::Showing) &&
+      ActiveTopLevel() == const_cast<TCustomForm*>(this)->Handle()) {
+    states |= Active;
+    HWND focus = GetFocus();
+    if (!focus || focus == const_cast<TCustomForm*>(this)->Handle()) states |= Focused;
+  }
+  return states;
+}
+
+void TCustomForm::ShowingChanged() {
+  TWinControl::ShowingChanged();
+  UpdateAccessibleActivation();
+}
+
+void UpdateAccessibleActivation() {
+  if (!win::AccessibilityActive()) return;
+  // Deactivations first, as a screen reader expects them.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<win::Accessible*> tops = win::TopLevelAccessibles();
+    for (win::Accessible* top : tops) {
+      auto* object = dynamic_cast<TControlAccessible*>(top);
+      auto* form = object ? dynamic_cast<TCustomForm*>(&object->Control()) : nullptr;
+      if (!form) continue;
+      bool active = (form->GetAccessibleStates() & win::AccessibleState::Active) != 0;
+      if (active == form->FAccessibleActive || active != (pass == 1)) continue;
+      form->FAccessibleActive = active;
+      win::NotifyAccessible(
+          *object, active ? win::AccessibleEvent::Activated : win::AccessibleEvent::Deactivated);
+    }
+  }
 }

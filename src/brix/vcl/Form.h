@@ -120,6 +120,18 @@ class TCustomForm : public TWinControl {
   void SetClientHeight(int Value) override;
   ///@}
 
+  /// The accessible object: a frame (a dialog for bsDialog) named by the
+  /// caption, Active while it is the active window (the window of the
+  /// focus; with no focus anywhere, the topmost shown window), Focused
+  /// while active with no child holding the focus.
+  ///@{
+  win::AccessibleRole GetAccessibleRole() const override;
+  AnsiString GetAccessibleName() const override { return FCaption; }
+  win::AccessibleStates GetAccessibleStates() const override;
+  ///@}
+  /// Whether the bridges were last told the form is active.
+  bool AccessibleActiveTold() const { return FAccessibleActive; }
+
   /// Closes the form: the main form ends the application's message loop,
   /// any other form is hidden.
   void Close();
@@ -144,6 +156,8 @@ class TCustomForm : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   /// Creates the window and gives it the form's icon.
   void CreateWnd() override;
+  /// The bridges hear of the form's activation.
+  void ShowingChanged() override;
   /// A form without a parent shows whenever it is Visible.
   bool ShouldShow() const override;
   /// Places the form on its first show (Position), then shows it in its
@@ -182,6 +196,8 @@ class TCustomForm : public TWinControl {
   bool FKeyPreview = false;
   bool FPlaced = false;
   bool FDestroyingHandle = false;
+  bool FAccessibleActive = false;
+  friend void UpdateAccessibleActivation();
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;
 };

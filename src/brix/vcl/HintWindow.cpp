@@ -74,10 +74,14 @@ void THintWindow::ActivateHint(const RECT& Rect, const AnsiString& AHint) {
   SetWindowTextA(Handle(), AHint.c_str());  // its name for those who list windows
   InvalidateRect(Handle(), nullptr, FALSE);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  NotifyAccessible(win::AccessibleEvent::NameChanged);
+  NotifyAccessible(win::AccessibleEvent::StateChanged);
 }
 
 void THintWindow::HideHint() {
-  if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+  if (!HandleAllocated()) return;
+  ShowWindow(Handle(), SW_HIDE);
+  NotifyAccessible(win::AccessibleEvent::StateChanged);
 }
 
 bool THintWindow::Shown() const {

@@ -30,6 +30,11 @@ class THintWindow : public TCustomControl {
   bool Shown() const;
   /// The text shown last.
   const AnsiString& Caption() const { return FCaption; }
+  /// The accessible object: a tool tip named by the text shown last.
+  ///@{
+  win::AccessibleRole GetAccessibleRole() const override { return win::AccessibleRole::ToolTip; }
+  AnsiString GetAccessibleName() const override { return FCaption; }
+  ///@}
 
  protected:
   void CreateParams(TCreateParams& Params) override;

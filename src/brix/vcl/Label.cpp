@@ -63,6 +63,8 @@ void TLabel::SetCaption(const AnsiString& Value) {
   FCaption = Value;
   AdjustBounds();
   Invalidate();
+  NotifyAccessible(win::AccessibleEvent::NameChanged);
+  NotifyAccessible(win::AccessibleEvent::TextChanged);
 }
 
 void TLabel::SetAlignment(TAlignment Value) {

@@ -70,6 +70,13 @@ class TLabel : public TGraphicControl {
   /// for WordWrap); an empty caption measures as one space.
   SIZE TextExtent() const;
 
+  /// The accessible object: a label named by the caption, with it as text.
+  ///@{
+  win::AccessibleRole GetAccessibleRole() const override { return win::AccessibleRole::Label; }
+  AnsiString GetAccessibleName() const override { return FCaption; }
+  std::optional<AnsiString> GetAccessibleText() const override { return FCaption; }
+  ///@}
+
  protected:
   /// Fills (unless Transparent) and draws the caption.
   void Paint() override;

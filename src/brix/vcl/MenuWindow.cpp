@@ -1,5 +1,7 @@
 #include <brix/vcl/MenuWindow.h>
 
+#include <brix/vcl/ControlAccessible.h>
+
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Bitmap.h>
@@ -54,6 +56,55 @@ void DrawArrow(TCanvas* Canvas, const RECT& Row) {
 
 }  // namespace
 
+// A row of an open menu in the accessible tree.
+class TMenuRowAccessible : public win::Accessible {
+ public:
+  TMenuRowAccessible(TMenuWindow& Window, int Row) : FWindow(Window), FRow(Row) {}
+
+  win::AccessibleRole Role() const override {
+    const TMenuItem* item = Item();
+    if (item->IsLine()) return win::AccessibleRole::Separator;
+    if (item->RadioItem()) return win::AccessibleRole::RadioMenuItem;
+    if (item->Checked()) return win::AccessibleRole::CheckMenuItem;
+    return win::AccessibleRole::MenuItem;
+  }
+  std::string Name() const override {
+    if (Item()->IsLine()) return std::string();
+    std::string name;
+    const std::string& caption = Item()->Caption();
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+      // "&&" is an ampersand; a single one marks the access key.
+      if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+      name += caption[i];
+    }
+    return name;
+  }
+  win::Accessible* Parent() const override { return FWindow.Accessible(); }
+  int IndexInParent() const override { return FRow; }
+  win::AccessibleStates States() const override {
+    using namespace win::AccessibleState;
+    const TMenuItem* item = Item();
+    win::AccessibleStates states = ControlStates(FWindow) & (Visible | Showing);
+    if (item->IsLine()) return states;
+    if (item->Enabled()) states |= Enabled | Focusable;
+    if (item->RadioItem() || item->Checked()) states |= Checkable;
+    if (item->Checked()) states |= Checked;
+    if (FWindow.Selected() == FRow) states |= Focused;
+    return states;
+  }
+  std::optional<RECT> Extents() const override {
+    if (!FWindow.HandleAllocated()) return std::nullopt;
+    return FWindow.RowOnScreen(FRow);
+  }
+  HWND Window() const override { return FWindow.GetAccessibleWindow(); }
+
+ private:
+  const TMenuItem* Item() const { return FWindow.Rows()[std::size_t(FRow)]; }
+
+  TMenuWindow& FWindow;
+  int FRow;
+};
+
 const TMetaClass* TMenuWindow::StaticClass() {
   static const TMetaClass Meta = TMetaClassBuilder<TMenuWindow, TCustomControl>("TMenuWindow");
   return &Meta;
@@ -67,6 +118,15 @@ TMenuWindow::TMenuWindow(TMenuItem* Parent, HWND Owner)
   for (int i = 0; i < Parent->Count(); ++i)
     if (Parent->Items(i)->Visible()) FRows.push_back(Parent->Items(i));
   Measure();
+}
+
+TMenuWindow::~TMenuWindow() = default;
+
+win::Accessible* TMenuWindow::GetAccessibleChild(int Index) {
+  if (Index < 0 || Index >= int(FRows.size())) return nullptr;
+  while (FRowObjects.size() < FRows.size())
+    FRowObjects.push_back(std::make_unique<TMenuRowAccessible>(*this, int(FRowObjects.size())));
+  return FRowObjects[std::size_t(Index)].get();
 }
 
 void TMenuWindow::Measure() {
@@ -96,8 +156,13 @@ std::vector<bool> TMenuWindow::Selectable() const {
 
 void TMenuWindow::Select(int Row) {
   if (Row == FSelected) return;
+  int old = FSelected;
   FSelected = Row;
   if (HandleAllocated()) Repaint();
+  if (!win::AccessibilityActive() || FRowObjects.empty()) return;
+  for (int row : {old, Row})
+    if (row >= 0 && row < int(FRowObjects.size()))
+      win::NotifyAccessible(*FRowObjects[std::size_t(row)], win::AccessibleEvent::FocusChanged);
 }
 
 bool TMenuWindow::Contains(POINT Screen) const {

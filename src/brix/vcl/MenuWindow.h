@@ -5,11 +5,14 @@
 /// submenu arrows in the system's menu colours.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <brix/vcl/CustomControl.h>
 #include <brix/vcl/MenuItem.h>
 #include <brix/vcl/MenuLayout.h>
+
+class TMenuRowAccessible;
 
 /// One open level of a popup menu: the visible items of Parent's submenu.
 /// Made and freed by TPopupMenu::Popup while it runs; a program meets it
@@ -22,6 +25,7 @@ class TMenuWindow : public TCustomControl {
   /// The rows of Parent's visible items, measured, not yet shown. Owner is
   /// the window the menu belongs to (the previous level for a submenu).
   TMenuWindow(TMenuItem* Parent, HWND Owner);
+  ~TMenuWindow() override;
 
   /// The item whose submenu this level shows.
   TMenuItem* Parent() const { return FParent; }
@@ -49,6 +53,15 @@ class TMenuWindow : public TCustomControl {
   /// Shows the window at Rect (screen coordinates) without activating it.
   void ShowAt(const RECT& Rect);
 
+  /// The accessible object: a popup menu whose children are its rows (menu
+  /// items, check or radio items, separators) with their Checked, Enabled
+  /// and Focused (highlighted) states.
+  ///@{
+  win::AccessibleRole GetAccessibleRole() const override { return win::AccessibleRole::PopupMenu; }
+  int GetAccessibleChildCount() const override { return int(FRows.size()); }
+  win::Accessible* GetAccessibleChild(int Index) override;
+  ///@}
+
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
@@ -62,4 +75,5 @@ class TMenuWindow : public TCustomControl {
   std::vector<TMenuItem*> FRows;
   TMenuGeometry FGeometry;
   int FSelected = -1;
+  std::vector<std::unique_ptr<TMenuRowAccessible>> FRowObjects;
 };

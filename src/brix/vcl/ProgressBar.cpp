@@ -44,6 +44,7 @@ void TProgressBar::SetParams(int AMin, int AMax) {
   FMin = AMin;
   FMax = AMax;
   if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, WPARAM(AMin), LPARAM(AMax));
+  NotifyAccessible(win::AccessibleEvent::ValueChanged);
 }
 
 void TProgressBar::SetMin(int Value) { SetParams(Value, FMax); }
@@ -60,6 +61,7 @@ void TProgressBar::SetPosition(int Value) {
   } else {
     FPosition = Value;
   }
+  NotifyAccessible(win::AccessibleEvent::ValueChanged);
 }
 
 void TProgressBar::SetStep(int Value) {
@@ -79,9 +81,20 @@ void TProgressBar::SetSmooth(bool Value) {
   RecreateWnd();
 }
 
-void TProgressBar::StepIt() { SendMessageA(Handle(), PBM_STEPIT, 0, 0); }
+void TProgressBar::StepIt() {
+  SendMessageA(Handle(), PBM_STEPIT, 0, 0);
+  NotifyAccessible(win::AccessibleEvent::ValueChanged);
+}
 
-void TProgressBar::StepBy(int Delta) { SendMessageA(Handle(), PBM_DELTAPOS, WPARAM(Delta), 0); }
+void TProgressBar::StepBy(int Delta) {
+  SendMessageA(Handle(), PBM_DELTAPOS, WPARAM(Delta), 0);
+  NotifyAccessible(win::AccessibleEvent::ValueChanged);
+}
+
+std::optional<win::AccessibleValue> TProgressBar::GetAccessibleValue() const {
+  int position = const_cast<TProgressBar*>(this)->Position();
+  return win::AccessibleValue{double(FMin), double(FMax), double(position)};
+}
 
 // ---- the native window ----
 

@@ -59,6 +59,16 @@ class TProgressBar : public TWinControl {
   ///@}
 
  protected:
+  /// The accessible object: a progress bar whose value is Position between
+  /// Min and Max.
+  ///@{
+  win::AccessibleRole GetAccessibleRole() const override {
+    return win::AccessibleRole::ProgressBar;
+  }
+  std::optional<win::AccessibleValue> GetAccessibleValue() const override;
+  ///@}
+
+ protected:
   /// A child window of the native progress class.
   void CreateParams(TCreateParams& Params) override;
   /// Passes range, step and then the stored position, in that order.

@@ -6,6 +6,7 @@
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/graphics/WinGdi.h>
 #include <brix/vcl/Application.h>
+#include <brix/vcl/ControlAccessible.h>
 #include <brix/vcl/GraphicControl.h>
 #include <brix/vcl/SizeConstraints.h>
 #include <brix/vcl/VclColors.h>
@@ -53,6 +54,8 @@ const TMetaClass* TWinControl::StaticClass() {
                                      .Message(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
                                      .Message(WM_SIZE, &TWinControl::WMSize)
                                      .Message(WM_MOVE, &TWinControl::WMMove)
+                                     .Message(WM_SETFOCUS, &TWinControl::WMFocusChange)
+                                     .Message(WM_KILLFOCUS, &TWinControl::WMFocusChange)
                                      .Message(WM_SETCURSOR, &TWinControl::WMSetCursor)
                                      .Message(WM_GETMINMAXINFO, &TWinControl::WMGetMinMaxInfo)
                                      .Event("OnKeyDown", &W::OnKeyDown, &W::SetOnKeyDown)
@@ -179,6 +182,9 @@ void TWinControl::CreateWnd() {
   CreateWindowHandle(params);
   if (!FHandle) throw EOSError(Format("Cannot create the window of %s", Name().c_str()));
   ReadClientSize(false);
+  // A top-level window is a top level of the accessible tree (the window
+  // system forgets it when the window goes).
+  if (!Parent()) win::SetWindowAccessible(FHandle, Accessible());
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -231,6 +237,7 @@ void TWinControl::UpdateShowing() {
     }
     if (changed) {
       ShowHandle(true);
+      NotifyAccessible(win::AccessibleEvent::StateChanged);
       ShowingChanged();
     }
     return;
@@ -238,6 +245,7 @@ void TWinControl::UpdateShowing() {
   if (FShowing && FHandle) {
     FShowing = false;
     ShowHandle(false);
+    NotifyAccessible(win::AccessibleEvent::StateChanged);
     ShowingChanged();
   }
   for (TControl* child : std::vector<TControl*>(FControls)) {
@@ -246,6 +254,38 @@ void TWinControl::UpdateShowing() {
 }
 
 void TWinControl::VisibleChanged() { UpdateShowing(); }
+
+// ---- accessibility ----
+
+int TWinControl::GetAccessibleChildCount() const { return ControlCount(); }
+
+win::Accessible* TWinControl::GetAccessibleChild(int Index) {
+  return Index >= 0 && Index < ControlCount() ? Controls(Index)->Accessible() : nullptr;
+}
+
+HWND TWinControl::GetAccessibleWindow() const {
+  return FHandle ? FHandle : TControl::GetAccessibleWindow();
+}
+
+std::optional<RECT> TWinControl::GetAccessibleExtents() const {
+  if (!FHandle || Parent()) return TControl::GetAccessibleExtents();
+  RECT r;
+  if (!GetWindowRect(FHandle, &r)) return std::nullopt;
+  return r;
+}
+
+win::AccessibleStates TWinControl::GetAccessibleStates() const {
+  win::AccessibleStates states = TControl::GetAccessibleStates();
+  if (FHandle && GetFocus() == FHandle) states |= win::AccessibleState::Focused;
+  return states;
+}
+
+void TWinControl::WMFocusChange(TMessage& Message) {
+  DefaultHandler(&Message);
+  if (!win::AccessibilityActive()) return;
+  NotifyAccessible(win::AccessibleEvent::FocusChanged);
+  UpdateAccessibleActivation();
+}
 
 void TWinControl::EnabledChanged() {
   if (FHandle) EnableWindow(FHandle, Enabled());
@@ -330,6 +370,8 @@ void TWinControl::InsertControl(TControl* AControl) {
   assert(AControl && !AControl->FParent);
   FControls.push_back(AControl);
   AControl->FParent = this;
+  if (win::AccessibilityActive() && FAccessible)
+    win::NotifyAccessible(*AControl->Accessible(), win::AccessibleEvent::ChildAdded);
   AControl->ParentFontChanged();
   AControl->ParentColorChanged();
   if (AControl->ParentShowHint()) AControl->FShowHint = ShowHint();
@@ -339,6 +381,10 @@ void TWinControl::InsertControl(TControl* AControl) {
 
 void TWinControl::RemoveControl(TControl* AControl) {
   auto it = std::find(FControls.begin(), FControls.end(), AControl);
+  if (it == FControls.end()) return;
+  if (win::AccessibilityActive() && FAccessible && AControl->FAccessible)
+    win::NotifyAccessible(*AControl->FAccessible, win::AccessibleEvent::ChildRemoved);
+  it = std::find(FControls.begin(), FControls.end(), AControl);
   if (it == FControls.end()) return;
   FControls.erase(it);
   AControl->FParent = nullptr;

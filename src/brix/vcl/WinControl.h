@@ -129,6 +129,17 @@ class TWinControl : public TControl {
   /// the native class's procedure for a wrapped native control) and stores its
   /// answer in Result.
   void DefaultHandler(void* Message) override;
+  /// The object's children are the child controls; its window is the
+  /// control's own (or its parent's before it has one); a top-level
+  /// window's extents are its outer rectangle; Focused while the window has
+  /// the keyboard focus.
+  ///@{
+  int GetAccessibleChildCount() const override;
+  win::Accessible* GetAccessibleChild(int Index) override;
+  HWND GetAccessibleWindow() const override;
+  std::optional<RECT> GetAccessibleExtents() const override;
+  win::AccessibleStates GetAccessibleStates() const override;
+  ///@}
 
  protected:
   /// Fills in what the window is created with: a child window (WS_CHILD,
@@ -192,6 +203,9 @@ class TWinControl : public TControl {
   void WMEraseBkgnd(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
+  /// WM_SETFOCUS, WM_KILLFOCUS: the accessible object's focus, and the
+  /// forms' activation, are told to the bridges.
+  void WMFocusChange(TMessage& Message);
   void WMSetCursor(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
   ///@}

@@ -198,6 +198,9 @@ class Display {
   /// above the primary monitor's when a monitor lies there). A display of
   /// one screen reports that screen (the default: its origin and ScreenSize).
   virtual RECT VirtualScreen();
+  /// Whether window positions are real places on the screen (true by
+  /// default); false where the system keeps them from clients (Wayland).
+  virtual bool KnowsScreenPositions() { return true; }
   /// Milliseconds of a clock that never goes back: timers run on it. The
   /// system's steady clock unless a display keeps time of its own.
   virtual std::uint64_t MonotonicMs();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <brix/base/SysUtils.h>
+#include <brix/windows/Accessible.h>
 #include <brix/windows/PaintCycle.h>
 #include <brix/windows/System.h>
 #include <brix/windows/WindowTree.h>
@@ -23,6 +24,7 @@ bool MatchesWindow(HWND msgHwnd, HWND filter) {
 
 bool MessageQueue::Fetch(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
   for (;;) {
+    ServiceAccessibility();
     PumpDisplay(0);
     if (TakePosted(msg, filter, first, last, remove) ||
         TakeInput(msg, filter, first, last, remove) || TakeQuit(msg, remove) ||

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include <brix/windows/Accessible.h>
 #include <brix/windows/BackBuffer.h>
 #include <brix/windows/PaintCycle.h>
 #include <brix/windows/System.h>
@@ -199,6 +200,7 @@ void WindowTree::Free(Window* w) {
   sys.queue.Forget(w);
   sys.input.Forget(w);
   Unlink(w);
+  if (w->IsTopLevel()) SetWindowAccessible(w, nullptr);
   for (Window* t : sys.TopLevels())
     if (t->owner == w) t->owner = nullptr;
   if (w->surface && sys.HasDisplay()) sys.display().DestroySurface(w->surface);
@@ -336,6 +338,7 @@ bool WindowTree::Show(Window* w, int cmd) {
     SetState(w, cmd);
     if (!System::Get().IsLive(w)) return was;
     Reveal(w);
+    if (w->IsTopLevel() && w->IsVisible()) StartAccessibilityWatcher();
   }
   SyncDisplayState(w);
   return was;

@@ -4,6 +4,7 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/Scale.h>
+#include <brix/windows/Accessible.h>
 #include <brix/windows/WindowSystem.h>
 
 namespace win {
@@ -325,6 +326,9 @@ WallClock HeadlessDisplay::LocalTime() {
 }
 
 HeadlessDisplay& UseHeadlessDisplay() {
+  // The in-memory display is for tests: no assistive technology reads it,
+  // and no watcher's timer runs on its clock.
+  SetAccessibilityWatcher(nullptr);
   auto display = std::make_unique<HeadlessDisplay>();
   HeadlessDisplay& ref = *display;
   UseDisplay(std::move(display));

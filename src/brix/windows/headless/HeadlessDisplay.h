@@ -182,7 +182,8 @@ class HeadlessDisplay : public Display {
 /// Switches this process to a fresh in-memory display and returns it for
 /// injecting input and advancing its clock. Destroys every window left from
 /// before and empties the message queue, timers, capture and focus, so each
-/// test starts clean. Window classes stay registered.
+/// test starts clean. Window classes stay registered; the accessibility
+/// watcher is removed (win::SetAccessibilityWatcher).
 HeadlessDisplay& UseHeadlessDisplay();
 
 }  // namespace win

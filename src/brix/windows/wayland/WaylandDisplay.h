@@ -58,6 +58,7 @@ class WaylandDisplay : public Display {
   bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) override;
   bool PointerButtonDown() override;
   SIZE ScreenSize() override { return FGlobals->ScreenSize(); }
+  bool KnowsScreenPositions() override { return false; }
   int StartupShowCommand() override { return 1; }  // SW_SHOWNORMAL
 
  private:

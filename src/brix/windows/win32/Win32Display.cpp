@@ -11,6 +11,7 @@
 #include <brix/graphics/Scale.h>
 #include <brix/windows/SizeLoop.h>
 #include <brix/windows/win32/OpenWin32Display.h>
+#include <brix/windows/win32/Win32Accessibility.h>
 #include <brix/windows/win32/Win32Host.h>
 
 namespace win {
@@ -203,6 +204,7 @@ class Win32Display : public Display {
   int ScaleNear(SurfaceId owner) const { return owner ? FHost.Scale(owner) : FHost.SystemScale(); }
 
   host::Host FHost;
+  Win32Accessibility FAccessibility{FHost};  // gone before the host's windows
   SurfaceId FNextId = 1;
 };
 

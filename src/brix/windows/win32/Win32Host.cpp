@@ -282,6 +282,7 @@ struct Host::Impl {
   const std::function<void()>* serve = nullptr;
   ScaleRule rule;
   DpiCalls dpi;
+  ObjectRequest objectRequest;
 
   Window* Find(std::uint32_t id) {
     auto it = windows.find(id);
@@ -517,6 +518,10 @@ struct Host::Impl {
       case WM_CLOSE:
         Push(Make(w, Event::CloseRequested));
         return 0;
+      case WM_GETOBJECT:
+        if (objectRequest)
+          if (auto answer = objectRequest(w.id, w.hwnd, wParam, lParam)) return *answer;
+        break;
       case WM_DESTROY:
         if (!w.destroying) Push(Make(w, Event::Destroyed));
         return 0;
@@ -662,6 +667,15 @@ Host::Host(const ScaleRule& rule) : FImpl(std::make_unique<Impl>()) {
 }
 
 void Host::FailDibSectionsForTest(bool fail) { gFailDibSections = fail; }
+
+void Host::SetObjectRequestHandler(ObjectRequest handler) {
+  FImpl->objectRequest = std::move(handler);
+}
+
+void* Host::SystemWindow(std::uint32_t id) const {
+  auto it = FImpl->windows.find(id);
+  return it == FImpl->windows.end() ? nullptr : it->second.hwnd;
+}
 
 Host::~Host() {
   for (auto& [id, w] : FImpl->windows) {

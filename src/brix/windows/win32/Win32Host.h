@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -171,6 +172,15 @@ class Host {
   /// of the entry chosen, 0 when none was (at once when there is no entry).
   int TrackMenu(std::uint32_t owner, const std::vector<MenuEntry>& entries, int x, int y,
                 unsigned alignment, const std::function<void()>& serve);
+
+  /// Asked when the system wants an object of a window (WM_GETOBJECT, with
+  /// the window's surface and the system's window): the answer, or nothing
+  /// to leave the request to the system.
+  using ObjectRequest = std::function<std::optional<std::intptr_t>(
+      std::uint32_t id, void* window, std::uintptr_t wParam, std::intptr_t lParam)>;
+  void SetObjectRequestHandler(ObjectRequest handler);
+  /// The system's window (an HWND) of a surface; null when there is none.
+  void* SystemWindow(std::uint32_t id) const;
 
   /// For the Win32 display's test: while set, every DIB section comes back
   /// as the system's does when the address space is used up near its end

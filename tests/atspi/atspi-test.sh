@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The accessibility tests of a real program on a private Xvfb and session
+# bus, read through AT-SPI (tests/atspi/atspi_check.py):
+#
+#   atspi-test.sh demo PROGRAM    accessibility on: the demo's tree and events
+#   atspi-test.sh probe PROGRAM   accessibility on: label, hint, popup menu
+#   atspi-test.sh off PROGRAM     accessibility off: nothing registered and no
+#                                 connection to the accessibility bus; turned
+#                                 on while the program runs, it registers;
+#                                 off again, it goes
+#   atspi-test.sh nobus PROGRAM   no session bus: the program maps no GLib
+#                                 library and starts no thread
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+mode=$1
+program=$2
+name=$(basename "$program")
+check="$here/atspi_check.py"
+for tool in /usr/bin/python3 xdotool; do
+  command -v "$tool" >/dev/null || { echo "atspi-test.sh: $tool is missing" >&2; exit 1; }
+done
+/usr/bin/python3 -c "import pyatspi" || { echo "atspi-test.sh: python3-pyatspi is missing" >&2; exit 1; }
+
+# Runs the program in the background for the rest of the script.
+start() {
+  "$program" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+}
+
+set_enabled() {
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null
+}
+
+# Whether the program holds a connection to the accessibility bus.
+on_accessibility_bus() {
+  local address names
+  address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress | sed -E "s/^\('(.*)',\)$/\1/")
+  names=$(gdbus call --address "$address" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.ListNames | grep -oE "':[0-9.]+'" | tr -d "'")
+  for n in $names; do
+    owner=$(gdbus call --address "$address" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.GetConnectionUnixProcessID "$n" | grep -oE "[0-9]+" | tail -1)
+    [ "$owner" = "$pid" ] && return 0
+  done
+  return 1
+}
+
+inner() {
+  start
+  case "$mode" in
+    demo) /usr/bin/python3 "$check" demo "$name" ;;
+    probe) /usr/bin/python3 "$check" probe "$name" ;;
+    off)
+      /usr/bin/python3 "$check" absent "$name"
+      if on_accessibility_bus; then echo "FAIL the program is on the accessibility bus" >&2; exit 1; fi
+      echo "ok   the program is not on the accessibility bus"
+      set_enabled true
+      /usr/bin/python3 "$check" present "$name"
+      set_enabled false
+      /usr/bin/python3 "$check" absent "$name"
+      ;;
+    nobus)
+      sleep 2
+      kill -0 "$pid" || { echo "FAIL the program ended" >&2; exit 1; }
+      if grep -E "lib(gio|glib|gobject)-2\.0" "/proc/$pid/maps" >/dev/null; then
+        echo "FAIL the program mapped GLib without a session bus" >&2; exit 1
+      fi
+      threads=$(ls "/proc/$pid/task" | wc -l)
+      [ "$threads" -eq 1 ] || { echo "FAIL the program runs $threads threads" >&2; exit 1; }
+      echo "ok   no GLib library mapped and one thread, without a session bus"
+      ;;
+    *) echo "atspi-test.sh: unknown mode $mode" >&2; exit 1 ;;
+  esac
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  mode=$1 program=$2 name=$(basename "$program")
+  inner
+  exit 0
+fi
+
+case "$mode" in
+  demo | probe) exec "$root/scripts/with-atspi.sh" on -- "$root/scripts/with-xvfb.sh" -- "$0" --inner "$mode" "$program" ;;
+  off) exec "$root/scripts/with-atspi.sh" off -- "$root/scripts/with-xvfb.sh" -- "$0" --inner "$mode" "$program" ;;
+  nobus)
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+      "$root/scripts/with-xvfb.sh" -- "$0" --inner "$mode" "$program"
+    ;;
+  *) echo "atspi-test.sh: unknown mode $mode" >&2; exit 1 ;;
+esac
