@@ -148,9 +148,10 @@ bool Win32Accessibility::Describe(host::NodeId node, host::NodeFacts& facts) {
   if (const std::optional<RECT> extents = object->Extents()) {
     const POINT origin = window->ClientOriginOnScreen();
     facts.placed = true;
-    facts.bounds = gfx::ToDevice(RECT{extents->left - origin.x, extents->top - origin.y,
-                                      extents->right - origin.x, extents->bottom - origin.y},
-                                 scale);
+    const RECT device = gfx::ToDevice(RECT{extents->left - origin.x, extents->top - origin.y,
+                                           extents->right - origin.x, extents->bottom - origin.y},
+                                      scale);
+    facts.bounds = {device.left, device.top, device.right, device.bottom};
   }
   return true;
 }
