@@ -181,6 +181,18 @@ def demo(name):
     check(clock.match(panel.name) is not None and panel.name == names[-1] if names else False,
           "the panel's name is the last one told (%s)" % panel.name)
 
+    # Requests out of range are answered, and the program goes on. (Setting
+    # the read-only value is refused too, but libatspi 2.46 aborts on the
+    # refusal itself.)
+    try:
+        panel.queryText().getText(-7, 1000)
+        panel.queryComponent().getAccessibleAtPoint(-1, -1, pyatspi.DESKTOP_COORDS)
+    except Exception:
+        pass
+    app.clear_cache()
+    check(app.childCount == 1 and app.getChildAtIndex(0).name == "TBrixStatusBar Example",
+          "after out-of-range requests the program still answers")
+
 
 def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)

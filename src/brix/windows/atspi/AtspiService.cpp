@@ -142,17 +142,21 @@ struct ServiceCallbacks {
                                gpointer data) {
     AtspiService& s = Of(data);
     GVariant* value = s.Property(path, interface, name);
-    if (!value) *error = nullptr;  // GDBus reports the property as unknown
+    if (!value)  // GDBus needs the reason
+      *error = s.FGio->error_new_literal(s.FGio->dbus_error_quark(), G_DBUS_ERROR_UNKNOWN_OBJECT,
+                                         "No such object or property");
     return value;
   }
   static gboolean SetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                              const gchar* name, GVariant* value, GError**, gpointer data) {
+                              const gchar* name, GVariant* value, GError** error, gpointer data) {
     AtspiService& s = Of(data);
     // The registry gives the application its id; nothing else is writable.
     if (std::string(interface) == "org.a11y.atspi.Application" && std::string(name) == "Id") {
       s.FApplicationId = s.FGio->variant_get_int32(value);
       return TRUE;
     }
+    *error = s.FGio->error_new_literal(s.FGio->dbus_error_quark(), G_DBUS_ERROR_PROPERTY_READ_ONLY,
+                                       "The property cannot be set");
     return FALSE;
   }
 };

@@ -22,6 +22,7 @@ struct GioLibrary {
   decltype(&::g_free) free;
   decltype(&::g_malloc0_n) malloc0_n;
   decltype(&::g_error_free) error_free;
+  decltype(&::g_error_new_literal) error_new_literal;
   decltype(&::g_object_unref) object_unref;
   decltype(&::g_variant_new) variant_new;
   decltype(&::g_variant_get) variant_get;
