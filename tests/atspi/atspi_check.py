@@ -267,6 +267,25 @@ def probe(name):
         check(bool(heard("object:children-changed:remove", app, lambda e: e[3] == menu)),
               "the menu's going was heard (children-changed:remove)")
 
+    # The window moved by another program: its extents follow.
+    frame = app.getChildAtIndex(0)
+    before = extents(frame)
+    window = subprocess.run(["xdotool", "search", "--name", "^Accessibility probe$"], check=True,
+                            capture_output=True, text=True).stdout.split()[0]
+    client = extents(panels[0][0])
+    xdotool("windowmove", window, 300, 250)
+    end = time.time() + 5
+    while time.time() < end and extents(frame) == before:
+        pump(0.1)
+    after = extents(frame)
+    control = extents(panels[0][0])
+    # The client area is the X window, now at (300, 250); the control lies
+    # at (40, 40) in it; the frame around it moved as much.
+    check(control == (340, 290, 200, 120), "the control's extents follow the move: %s" % (control,))
+    check(after[2:] == before[2:] and after[0] - before[0] == control[0] - client[0]
+          and after[1] - before[1] == control[1] - client[1],
+          "the frame's extents moved with it: %s -> %s" % (before, after))
+
 
 def main():
     mode, name = sys.argv[1], sys.argv[2]
