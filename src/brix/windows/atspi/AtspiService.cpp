@@ -73,12 +73,17 @@ struct ServiceCallbacks {
     s.FGio->variant_unref(reply);
     if (s.FEnabled && !s.FBus) s.ConnectAccessibilityBus(text);
   }
-  static void EmbedReply(GObject*, GAsyncResult* result, gpointer data) {
+  static void EmbedReply(GObject* source, GAsyncResult* result, gpointer data) {
     AtspiService& s = Of(data);
-    s.FEmbedding = false;
-    if (!s.FBus) return;
+    auto* connection = reinterpret_cast<GDBusConnection*>(source);
     GError* error = nullptr;
-    GVariant* reply = s.FGio->dbus_connection_call_finish(s.FBus, result, &error);
+    GVariant* reply = s.FGio->dbus_connection_call_finish(connection, result, &error);
+    if (connection != s.FBus) {  // the answer on a connection closed since
+      if (reply) s.FGio->variant_unref(reply);
+      if (error) s.FGio->error_free(error);
+      return;
+    }
+    s.FEmbedding = false;
     if (!reply) {
       std::fprintf(stderr, "Accessibility: the registry refused us: %s\n", error->message);
       s.FGio->error_free(error);
