@@ -7,6 +7,7 @@ path, role, name, states, value, text, extents.
                                the progress value changing, as events
   atspi_check.py probe NAME    tests/atspi/AtspiProbe.cpp: label, hint and
                                popup menu, driven with xdotool
+  atspi_check.py wayland NAME  the demo on Wayland: extents relative to the window
   atspi_check.py absent NAME   no application NAME is registered (3 s)
   atspi_check.py present NAME  application NAME is registered
 
@@ -287,12 +288,32 @@ def probe(name):
           "the frame's extents moved with it: %s -> %s" % (before, after))
 
 
+def wayland(name):
+    """On Wayland: the same tree, with extents relative to the window."""
+    app = find_app(name)
+    if not check(app is not None, "application %s is registered" % name):
+        return
+    rows = table(app)
+    frame = rows.get("/0")
+    if not check(frame is not None and frame[1] == "frame", "/0 is the frame"):
+        return
+    fx, fy, fw, fh = frame[6]
+    check((fx, fy) == (0, 0) and fw > 0 and fh > 0,
+          "the frame's extents start at the window's corner: %s" % (frame[6],))
+    for path in ("/0/0", "/0/0/0", "/0/0/3", "/0/0/4"):
+        check(path in rows and inside(rows[path][6], frame[6]),
+              "%s lies within the window, relative to it: %s" % (path, rows.get(path, [None] * 7)[6]))
+    check(rows["/0/0"][6][1] > 0, "the bar lies below the window's top")
+
+
 def main():
     mode, name = sys.argv[1], sys.argv[2]
     if mode == "demo":
         demo(name)
     elif mode == "probe":
         probe(name)
+    elif mode == "wayland":
+        wayland(name)
     elif mode == "absent":
         pump(3)
         check(find_app(name, seconds=0.5) is None, "no application %s is registered" % name)
