@@ -182,6 +182,18 @@ def demo(name):
     check(clock.match(panel.name) is not None and panel.name == names[-1] if names else False,
           "the panel's name is the last one told (%s)" % panel.name)
 
+    # The objects in bulk (org.a11y.atspi.Cache), as screen readers read a
+    # new program: every object of the table, with its parent, role and name.
+    items = cache_items()
+    by_path = {item[0][1]: item for item in items}
+    check(len(items) == len(rows) - 1, "the cache lists every object (%d)" % len(items))
+    frame_items = [i for i in items if i[6] == "TBrixStatusBar Example"]
+    check(len(frame_items) == 1 and frame_items[0][7] == 23 and frame_items[0][2][1].endswith("/root")
+          and frame_items[0][4] == 1, "the cache's frame: role, parent, one child")
+    panel_items = [i for i in items if i[7] == 29]
+    check(len(panel_items) == 4 and all(by_path.get(i[2][1], [None] * 8)[7] == 54 for i in panel_items),
+          "the cache's four panels are labels whose parent is the status bar")
+
     # Requests out of range are answered, and the program goes on. (Setting
     # the read-only value is refused too, but libatspi 2.46 aborts on the
     # refusal itself.)
@@ -193,6 +205,23 @@ def demo(name):
     app.clear_cache()
     check(app.childCount == 1 and app.getChildAtIndex(0).name == "TBrixStatusBar Example",
           "after out-of-range requests the program still answers")
+
+
+def cache_items():
+    """GetItems of the one application on the accessibility bus."""
+    from gi.repository import Gio
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, None, 0, -1, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    apps = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                         "org.a11y.atspi.Accessible", "GetChildren", None, None, 0, -1,
+                         None).unpack()[0]
+    name = apps[0][0]
+    return bus.call_sync(name, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None,
+                         None, 0, -1, None).unpack()[0]
 
 
 def xdotool(*args):

@@ -283,6 +283,11 @@ void AtspiService::ConnectAccessibilityBus(const std::string& address) {
   FSubtree = FGio->dbus_connection_register_subtree(
       FBus, kSubtree, &kSubtreeVTable, G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this,
       nullptr, nullptr);
+  // Every object at once, for screen readers that read a new program in bulk.
+  FCacheObject = FGio->dbus_connection_register_object(
+      FBus, "/org/a11y/atspi/cache",
+      FGio->dbus_node_info_lookup_interface(FInterfaces, "org.a11y.atspi.Cache"), &kObjectVTable,
+      this, nullptr, nullptr);
   // The GUI thread hands the tree over once it sees this; the first tree
   // registers the application with the registry.
   FWanted.store(true);
@@ -293,6 +298,8 @@ void AtspiService::Disconnect() {
   if (!FBus) return;
   if (FSubtree) FGio->dbus_connection_unregister_subtree(FBus, FSubtree);
   FSubtree = 0;
+  if (FCacheObject) FGio->dbus_connection_unregister_object(FBus, FCacheObject);
+  FCacheObject = 0;
   FGio->dbus_connection_close_sync(FBus, nullptr, nullptr);
   FGio->object_unref(FBus);
   FBus = nullptr;

@@ -62,6 +62,8 @@ bool GioLibrary::Load(std::string& error) {
   ok &= Find(lib, dbus_connection_register_subtree, "g_dbus_connection_register_subtree", error);
   ok &=
       Find(lib, dbus_connection_unregister_subtree, "g_dbus_connection_unregister_subtree", error);
+  ok &= Find(lib, dbus_connection_register_object, "g_dbus_connection_register_object", error);
+  ok &= Find(lib, dbus_connection_unregister_object, "g_dbus_connection_unregister_object", error);
   ok &= Find(lib, dbus_connection_close_sync, "g_dbus_connection_close_sync", error);
   ok &= Find(lib, dbus_method_invocation_return_value, "g_dbus_method_invocation_return_value",
              error);

@@ -49,6 +49,8 @@ struct GioLibrary {
   decltype(&::g_dbus_connection_signal_subscribe) dbus_connection_signal_subscribe;
   decltype(&::g_dbus_connection_register_subtree) dbus_connection_register_subtree;
   decltype(&::g_dbus_connection_unregister_subtree) dbus_connection_unregister_subtree;
+  decltype(&::g_dbus_connection_register_object) dbus_connection_register_object;
+  decltype(&::g_dbus_connection_unregister_object) dbus_connection_unregister_object;
   decltype(&::g_dbus_connection_close_sync) dbus_connection_close_sync;
   decltype(&::g_dbus_method_invocation_return_value) dbus_method_invocation_return_value;
   decltype(&::g_dbus_method_invocation_return_error_literal)
