@@ -8,8 +8,9 @@
 # Usage: scripts/with-atspi.sh on|off -- command [args...]
 #
 # The runtime folder (XDG_RUNTIME_DIR, where the accessibility bus's socket
-# goes) and HOME are a temporary folder of the run's own, so runs at the same
-# moment never share a bus. The script ends with the command's status; with 1
+# goes) and HOME are a temporary folder of the run's own, and the launcher
+# sees no display, so runs at the same moment never share a bus or a
+# registry. The script ends with the command's status; with 1
 # when a tool is missing or the bus does not come up.
 set -euo pipefail
 
@@ -40,7 +41,10 @@ if [ -z "${WITH_ATSPI_BUS:-}" ]; then
 fi
 
 shift 2
-"$launcher" --launch-immediately &
+# Without a display: the launcher would write its bus's address on that
+# display's root window (AT_SPI_BUS), where the registry it starts, and any
+# other run's, would look first: runs on one display would share a registry.
+env -u DISPLAY -u WAYLAND_DISPLAY "$launcher" --launch-immediately &
 launcher_pid=$!
 trap 'kill "$launcher_pid" 2>/dev/null || true; wait "$launcher_pid" 2>/dev/null || true' EXIT
 gdbus wait --session --timeout 10 org.a11y.Bus || die "the accessibility bus launcher did not start"

@@ -4,6 +4,8 @@
 #
 #   atspi-test.sh demo PROGRAM    accessibility on: the demo's tree and events
 #   atspi-test.sh probe PROGRAM   accessibility on: label, hint, popup menu
+#   atspi-test.sh wayland PROGRAM accessibility on, the demo on a headless
+#                                 weston: extents relative to the window
 #   atspi-test.sh off PROGRAM     accessibility off: nothing registered and no
 #                                 connection to the accessibility bus; turned
 #                                 on while the program runs, it registers;
@@ -54,6 +56,7 @@ inner() {
   case "$mode" in
     demo) /usr/bin/python3 "$check" demo "$name" ;;
     probe) /usr/bin/python3 "$check" probe "$name" ;;
+    wayland) /usr/bin/python3 "$check" wayland "$name" ;;
     off)
       /usr/bin/python3 "$check" absent "$name"
       if on_accessibility_bus; then echo "FAIL the program is on the accessibility bus" >&2; exit 1; fi
@@ -86,6 +89,7 @@ fi
 
 case "$mode" in
   demo | probe) exec "$root/scripts/with-atspi.sh" on -- "$root/scripts/with-xvfb.sh" -- "$0" --inner "$mode" "$program" ;;
+  wayland) exec "$root/scripts/with-atspi.sh" on -- "$root/scripts/with-wayland.sh" weston -- "$0" --inner "$mode" "$program" ;;
   off) exec "$root/scripts/with-atspi.sh" off -- "$root/scripts/with-xvfb.sh" -- "$0" --inner "$mode" "$program" ;;
   nobus)
     runtime=$(mktemp -d)

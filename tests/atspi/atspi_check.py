@@ -7,6 +7,7 @@ path, role, name, states, value, text, extents.
                                the progress value changing, as events
   atspi_check.py probe NAME    tests/atspi/AtspiProbe.cpp: label, hint and
                                popup menu, driven with xdotool
+  atspi_check.py wayland NAME  the demo on Wayland: extents relative to the window
   atspi_check.py absent NAME   no application NAME is registered (3 s)
   atspi_check.py present NAME  application NAME is registered
 
@@ -181,6 +182,47 @@ def demo(name):
     check(clock.match(panel.name) is not None and panel.name == names[-1] if names else False,
           "the panel's name is the last one told (%s)" % panel.name)
 
+    # The objects in bulk (org.a11y.atspi.Cache), as screen readers read a
+    # new program: every object of the table, with its parent, role and name.
+    items = cache_items()
+    by_path = {item[0][1]: item for item in items}
+    check(len(items) == len(rows) - 1, "the cache lists every object (%d)" % len(items))
+    frame_items = [i for i in items if i[6] == "TBrixStatusBar Example"]
+    check(len(frame_items) == 1 and frame_items[0][7] == 23 and frame_items[0][2][1].endswith("/root")
+          and frame_items[0][4] == 1, "the cache's frame: role, parent, one child")
+    panel_items = [i for i in items if i[7] == 29]
+    check(len(panel_items) == 4 and all(by_path.get(i[2][1], [None] * 8)[7] == 54 for i in panel_items),
+          "the cache's four panels are labels whose parent is the status bar")
+
+    # Requests out of range are answered, and the program goes on. (Setting
+    # the read-only value is refused too, but libatspi 2.46 aborts on the
+    # refusal itself.)
+    try:
+        panel.queryText().getText(-7, 1000)
+        panel.queryComponent().getAccessibleAtPoint(-1, -1, pyatspi.DESKTOP_COORDS)
+    except Exception:
+        pass
+    app.clear_cache()
+    check(app.childCount == 1 and app.getChildAtIndex(0).name == "TBrixStatusBar Example",
+          "after out-of-range requests the program still answers")
+
+
+def cache_items():
+    """GetItems of the one application on the accessibility bus."""
+    from gi.repository import Gio
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, None, 0, -1, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    apps = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                         "org.a11y.atspi.Accessible", "GetChildren", None, None, 0, -1,
+                         None).unpack()[0]
+    name = apps[0][0]
+    return bus.call_sync(name, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None,
+                         None, 0, -1, None).unpack()[0]
+
 
 def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
@@ -255,6 +297,43 @@ def probe(name):
         check(bool(heard("object:children-changed:remove", app, lambda e: e[3] == menu)),
               "the menu's going was heard (children-changed:remove)")
 
+    # The window moved by another program: its extents follow.
+    frame = app.getChildAtIndex(0)
+    before = extents(frame)
+    window = subprocess.run(["xdotool", "search", "--name", "^Accessibility probe$"], check=True,
+                            capture_output=True, text=True).stdout.split()[0]
+    client = extents(panels[0][0])
+    xdotool("windowmove", window, 300, 250)
+    end = time.time() + 5
+    while time.time() < end and extents(frame) == before:
+        pump(0.1)
+    after = extents(frame)
+    control = extents(panels[0][0])
+    # The client area is the X window, now at (300, 250); the control lies
+    # at (40, 40) in it; the frame around it moved as much.
+    check(control == (340, 290, 200, 120), "the control's extents follow the move: %s" % (control,))
+    check(after[2:] == before[2:] and after[0] - before[0] == control[0] - client[0]
+          and after[1] - before[1] == control[1] - client[1],
+          "the frame's extents moved with it: %s -> %s" % (before, after))
+
+
+def wayland(name):
+    """On Wayland: the same tree, with extents relative to the window."""
+    app = find_app(name)
+    if not check(app is not None, "application %s is registered" % name):
+        return
+    rows = table(app)
+    frame = rows.get("/0")
+    if not check(frame is not None and frame[1] == "frame", "/0 is the frame"):
+        return
+    fx, fy, fw, fh = frame[6]
+    check((fx, fy) == (0, 0) and fw > 0 and fh > 0,
+          "the frame's extents start at the window's corner: %s" % (frame[6],))
+    for path in ("/0/0", "/0/0/0", "/0/0/3", "/0/0/4"):
+        check(path in rows and inside(rows[path][6], frame[6]),
+              "%s lies within the window, relative to it: %s" % (path, rows.get(path, [None] * 7)[6]))
+    check(rows["/0/0"][6][1] > 0, "the bar lies below the window's top")
+
 
 def main():
     mode, name = sys.argv[1], sys.argv[2]
@@ -262,6 +341,8 @@ def main():
         demo(name)
     elif mode == "probe":
         probe(name)
+    elif mode == "wayland":
+        wayland(name)
     elif mode == "absent":
         pump(3)
         check(find_app(name, seconds=0.5) is None, "no application %s is registered" % name)

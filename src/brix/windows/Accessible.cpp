@@ -22,7 +22,14 @@ AccessibilityState& State() {
 
 }  // namespace
 
-Accessible::~Accessible() { NotifyAccessible(*this, AccessibleEvent::Destroyed); }
+Accessible::~Accessible() {
+  NotifyAccessible(*this, AccessibleEvent::Destroyed);
+  // A top level whose producer did not take it back first is taken back
+  // here, so the list never holds a dangling pointer.
+  AccessibilityState& s = State();
+  std::erase_if(s.windows, [this](const auto& entry) { return entry.second == this; });
+  std::erase(s.topLevels, this);
+}
 
 Accessible* Accessible::Child(int) const { return nullptr; }
 

@@ -80,7 +80,8 @@ enum class AccessibleEvent {
 /// control, a status bar's panel), never by the bridge.
 ///
 /// Lifetime: ~Accessible sends `Destroyed` to every bridge, so a bridge never
-/// keeps a dangling pointer; a derived class that must still be whole when
+/// keeps a dangling pointer (and leaves the top levels, should it still be
+/// one); a derived class that must still be whole when
 /// a bridge hears of its end (to send `ChildRemoved` first) does so in its
 /// own destructor.
 class Accessible {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr UINT kWakeMs = 500;
 constexpr UINT kStartDelayMs = 200;
+constexpr DWORD kRecopyMs = 1000;
 
 // Does nothing: its message makes the queue serve the bridge.
 void Wake(HWND, UINT, UINT_PTR, DWORD) {}
@@ -84,8 +85,12 @@ void AtspiBridge::Service() {
       FDirty = false;
     }
   }
-  if (!FRegistered || !FDirty) return;
+  if (!FRegistered) return;
+  // Moves and sizes are told of no object: a copy a second catches them.
+  DWORD now = GetTickCount();
+  if (!FDirty && now - FLastCopy < kRecopyMs) return;
   FDirty = false;
+  FLastCopy = now;
   Snapshot next = TakeSnapshot(TopLevelAccessibles(), FIds, AccessibleExtentsAreWindowRelative());
   std::vector<Event> events = Changes(FLast, next);
   FLast = next;

@@ -27,7 +27,8 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
   /// without one, nothing at all.
   void Start() override;
   /// Follows the thread's answer to whether the tree is wanted, and hands
-  /// it a new copy of the tree when something changed. While the session
+  /// it a new copy of the tree when something changed (and once a second,
+  /// for the moves and sizes no object tells of). While the session
   /// has the accessibility bus launcher, a timer wakes the message loop
   /// twice a second, so an idle program still hears that assistive
   /// technology asks for it (the displays wait on their connections alone).
@@ -42,6 +43,7 @@ class AtspiBridge : public AccessibilityWatcher, public AccessibilityBridge {
   AtspiService* FService = nullptr;
   bool FRegistered = false;
   UINT_PTR FTimer = 0;
+  DWORD FLastCopy = 0;
   bool FDirty = false;
   IdTable FIds;
   Snapshot FLast;

@@ -19,6 +19,8 @@ constexpr const char* kApplication = "org.a11y.atspi.Application";
 constexpr const char* kComponent = "org.a11y.atspi.Component";
 constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kValue = "org.a11y.atspi.Value";
+constexpr const char* kCache = "org.a11y.atspi.Cache";
+constexpr const char* kCachePath = "/org/a11y/atspi/cache";
 
 // Coordinate types of Component and Text.
 constexpr std::uint32_t kScreen = 0;
@@ -94,6 +96,11 @@ const char* AtspiService::InterfaceXml() {
     <method name="GetRangeExtents"><arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/></method>
     <method name="GetOffsetAtPoint"><arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/><arg direction="out" type="i"/></method>
   </interface>
+  <interface name="org.a11y.atspi.Cache">
+    <method name="GetItems"><arg direction="out" type="a((so)(so)(so)iiassusau)"/></method>
+    <signal name="AddAccessible"><arg type="((so)(so)(so)iiassusau)"/></signal>
+    <signal name="RemoveAccessible"><arg type="(so)"/></signal>
+  </interface>
   <interface name="org.a11y.atspi.Value">
     <property name="MinimumValue" type="d" access="read"/>
     <property name="MaximumValue" type="d" access="read"/>
@@ -168,6 +175,7 @@ GVariant* AtspiService::Property(const char* path, const char* interface, const 
 
 GVariant* AtspiService::Call(const char* path, const char* interface, const char* method,
                              GVariant* args) {
+  if (Is(path, kCachePath) && Is(interface, kCache) && Is(method, "GetItems")) return CacheItems();
   bool app = false;
   const Node* node = NodeAt(path, app);
   if (!app && !node) return nullptr;
@@ -176,6 +184,31 @@ GVariant* AtspiService::Call(const char* path, const char* interface, const char
   if (node && Is(interface, kComponent)) return ComponentCall(node, method, args);
   if (node && node->text && Is(interface, kText)) return TextCall(node, method, args);
   return nullptr;
+}
+
+// Each object: itself, the application, its parent, its index and number of
+// children, its interfaces, name, role, description and states.
+GVariant* AtspiService::CacheItems() {
+  GioLibrary& g = *FGio;
+  const char* bus = FUniqueName.c_str();
+  GVariantBuilder* items = g.variant_builder_new(Type("a((so)(so)(so)iiassusau)"));
+  for (const auto& [id, node] : FSnapshot.nodes) {
+    std::string path = PathOf(id), parent = PathOf(node.parent);
+    GVariantBuilder* interfaces = g.variant_builder_new(Type("as"));
+    for (const char* name : Interfaces(path.c_str())) g.variant_builder_add(interfaces, "s", name);
+    GVariantBuilder* states = g.variant_builder_new(Type("au"));
+    g.variant_builder_add(states, "u", std::uint32_t(node.states & 0xFFFFFFFFu));
+    g.variant_builder_add(states, "u", std::uint32_t(node.states >> 32));
+    g.variant_builder_add(items, "((so)(so)(so)iiassusau)", bus, path.c_str(), bus, kRootPath, bus,
+                          parent.c_str(), node.indexInParent, int(node.children.size()), interfaces,
+                          node.name.c_str(), RoleNumber(node.role), node.description.c_str(),
+                          states);
+    g.variant_builder_unref(interfaces);
+    g.variant_builder_unref(states);
+  }
+  GVariant* reply = g.variant_new("(a((so)(so)(so)iiassusau))", items);
+  g.variant_builder_unref(items);
+  return reply;
 }
 
 GVariant* AtspiService::ApplicationCall(const char* method, GVariant*) {

@@ -73,12 +73,17 @@ struct ServiceCallbacks {
     s.FGio->variant_unref(reply);
     if (s.FEnabled && !s.FBus) s.ConnectAccessibilityBus(text);
   }
-  static void EmbedReply(GObject*, GAsyncResult* result, gpointer data) {
+  static void EmbedReply(GObject* source, GAsyncResult* result, gpointer data) {
     AtspiService& s = Of(data);
-    s.FEmbedding = false;
-    if (!s.FBus) return;
+    auto* connection = reinterpret_cast<GDBusConnection*>(source);
     GError* error = nullptr;
-    GVariant* reply = s.FGio->dbus_connection_call_finish(s.FBus, result, &error);
+    GVariant* reply = s.FGio->dbus_connection_call_finish(connection, result, &error);
+    if (connection != s.FBus) {  // the answer on a connection closed since
+      if (reply) s.FGio->variant_unref(reply);
+      if (error) s.FGio->error_free(error);
+      return;
+    }
+    s.FEmbedding = false;
     if (!reply) {
       std::fprintf(stderr, "Accessibility: the registry refused us: %s\n", error->message);
       s.FGio->error_free(error);
@@ -142,17 +147,21 @@ struct ServiceCallbacks {
                                gpointer data) {
     AtspiService& s = Of(data);
     GVariant* value = s.Property(path, interface, name);
-    if (!value) *error = nullptr;  // GDBus reports the property as unknown
+    if (!value)  // GDBus needs the reason
+      *error = s.FGio->error_new_literal(s.FGio->dbus_error_quark(), G_DBUS_ERROR_UNKNOWN_OBJECT,
+                                         "No such object or property");
     return value;
   }
   static gboolean SetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                              const gchar* name, GVariant* value, GError**, gpointer data) {
+                              const gchar* name, GVariant* value, GError** error, gpointer data) {
     AtspiService& s = Of(data);
     // The registry gives the application its id; nothing else is writable.
     if (std::string(interface) == "org.a11y.atspi.Application" && std::string(name) == "Id") {
       s.FApplicationId = s.FGio->variant_get_int32(value);
       return TRUE;
     }
+    *error = s.FGio->error_new_literal(s.FGio->dbus_error_quark(), G_DBUS_ERROR_PROPERTY_READ_ONLY,
+                                       "The property cannot be set");
     return FALSE;
   }
 };
@@ -274,6 +283,11 @@ void AtspiService::ConnectAccessibilityBus(const std::string& address) {
   FSubtree = FGio->dbus_connection_register_subtree(
       FBus, kSubtree, &kSubtreeVTable, G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this,
       nullptr, nullptr);
+  // Every object at once, for screen readers that read a new program in bulk.
+  FCacheObject = FGio->dbus_connection_register_object(
+      FBus, "/org/a11y/atspi/cache",
+      FGio->dbus_node_info_lookup_interface(FInterfaces, "org.a11y.atspi.Cache"), &kObjectVTable,
+      this, nullptr, nullptr);
   // The GUI thread hands the tree over once it sees this; the first tree
   // registers the application with the registry.
   FWanted.store(true);
@@ -284,6 +298,8 @@ void AtspiService::Disconnect() {
   if (!FBus) return;
   if (FSubtree) FGio->dbus_connection_unregister_subtree(FBus, FSubtree);
   FSubtree = 0;
+  if (FCacheObject) FGio->dbus_connection_unregister_object(FBus, FCacheObject);
+  FCacheObject = 0;
   FGio->dbus_connection_close_sync(FBus, nullptr, nullptr);
   FGio->object_unref(FBus);
   FBus = nullptr;

@@ -81,6 +81,7 @@ class AtspiService {
   GVariant* AccessibleCall(const Node* node, const char* method, GVariant* args);
   GVariant* ComponentCall(const Node* node, const char* method, GVariant* args);
   GVariant* TextCall(const Node* node, const char* method, GVariant* args);
+  GVariant* CacheItems();
   std::string PathOf(std::uint32_t id) const;
 
   std::string FSessionAddress;
@@ -96,6 +97,7 @@ class AtspiService {
   GDBusConnection* FBus = nullptr;
   GDBusNodeInfo* FInterfaces = nullptr;
   unsigned FSubtree = 0;
+  unsigned FCacheObject = 0;
   bool FEnabled = false;
   bool FEmbedding = false;
   bool FEmbedded = false;

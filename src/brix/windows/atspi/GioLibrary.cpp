@@ -33,6 +33,7 @@ bool GioLibrary::Load(std::string& error) {
   ok &= Find(lib, free, "g_free", error);
   ok &= Find(lib, malloc0_n, "g_malloc0_n", error);
   ok &= Find(lib, error_free, "g_error_free", error);
+  ok &= Find(lib, error_new_literal, "g_error_new_literal", error);
   ok &= Find(lib, object_unref, "g_object_unref", error);
   ok &= Find(lib, variant_new, "g_variant_new", error);
   ok &= Find(lib, variant_get, "g_variant_get", error);
@@ -61,6 +62,8 @@ bool GioLibrary::Load(std::string& error) {
   ok &= Find(lib, dbus_connection_register_subtree, "g_dbus_connection_register_subtree", error);
   ok &=
       Find(lib, dbus_connection_unregister_subtree, "g_dbus_connection_unregister_subtree", error);
+  ok &= Find(lib, dbus_connection_register_object, "g_dbus_connection_register_object", error);
+  ok &= Find(lib, dbus_connection_unregister_object, "g_dbus_connection_unregister_object", error);
   ok &= Find(lib, dbus_connection_close_sync, "g_dbus_connection_close_sync", error);
   ok &= Find(lib, dbus_method_invocation_return_value, "g_dbus_method_invocation_return_value",
              error);

@@ -22,6 +22,7 @@ struct GioLibrary {
   decltype(&::g_free) free;
   decltype(&::g_malloc0_n) malloc0_n;
   decltype(&::g_error_free) error_free;
+  decltype(&::g_error_new_literal) error_new_literal;
   decltype(&::g_object_unref) object_unref;
   decltype(&::g_variant_new) variant_new;
   decltype(&::g_variant_get) variant_get;
@@ -48,6 +49,8 @@ struct GioLibrary {
   decltype(&::g_dbus_connection_signal_subscribe) dbus_connection_signal_subscribe;
   decltype(&::g_dbus_connection_register_subtree) dbus_connection_register_subtree;
   decltype(&::g_dbus_connection_unregister_subtree) dbus_connection_unregister_subtree;
+  decltype(&::g_dbus_connection_register_object) dbus_connection_register_object;
+  decltype(&::g_dbus_connection_unregister_object) dbus_connection_unregister_object;
   decltype(&::g_dbus_connection_close_sync) dbus_connection_close_sync;
   decltype(&::g_dbus_method_invocation_return_value) dbus_method_invocation_return_value;
   decltype(&::g_dbus_method_invocation_return_error_literal)
