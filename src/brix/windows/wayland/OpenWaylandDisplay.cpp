@@ -6,6 +6,7 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/windows/wayland/WaylandDisplay.h>
+#include <brix/windows/wayland/WaylandLibraries.h>
 
 namespace win {
 
@@ -18,6 +19,7 @@ std::unique_ptr<Display> OpenWaylandDisplay() {
   if (name[0] != '/' && (!runtime || !*runtime))
     throw EOSError(Format(
         "Cannot connect to the Wayland compositor \"%s\": XDG_RUNTIME_DIR is not set", name));
+  LoadWaylandLibraries();
   wl_display* display = wl_display_connect(name);
   if (!display)
     throw EOSError(

@@ -24,7 +24,13 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
     Refuse("The Wayland compositor stopped answering while the program started");
   if (std::string missing = FGlobals->Missing(); !missing.empty())
     Refuse("The Wayland compositor lacks" + missing);
-  if (!FGlobals->Decorations()) FDecor = WaylandLibdecorToplevel::NewContext(display);
+  if (!FGlobals->Decorations()) {
+    try {
+      FDecor = WaylandLibdecorToplevel::NewContext(display);
+    } catch (const EOSError& e) {
+      Refuse(e.Message());
+    }
+  }
   FCursors = std::make_unique<WaylandCursors>(FGlobals->Compositor(), FGlobals->Shm());
 }
 
