@@ -12,8 +12,8 @@ SystemLibrary::SystemLibrary(const std::string& fileName) : FFileName(fileName) 
   FHandle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!FHandle) {
     const char* why = dlerror();
-    throw EOSError(Format("Cannot load the system library %s: %s", fileName.c_str(),
-                          why ? why : "not found"));
+    throw EOSError(
+        Format("Cannot load the system library %s: %s", fileName.c_str(), why ? why : "not found"));
   }
 }
 

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +90,26 @@ bool HasOwnConfiguration() {
          std::getenv("FONTCONFIG_SYSROOT");
 }
 
+// Fontconfig does not check every allocation while it builds a font list
+// (short of memory, it crashes there): the list is built only when the
+// address space it needs, with room to spare, can be had right now.
+void EnsureRoomForFontList(std::size_t bytes) {
+  void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED)
+    throw EOutOfMemory("Not enough memory to read the list of installed fonts");
+  munmap(room, bytes);
+}
+
+// The room asked for: twice the folders' list (it took about 0.5 MB of
+// address space, caches mapped included, with the fonts of a Debian
+// desktop); the system configuration, with its dozens of files, gets four
+// times as much.
+constexpr std::size_t kFolderListRoom = std::size_t(1) << 20;
+constexpr std::size_t kSystemListRoom = std::size_t(4) << 20;
+
 FcConfig* ReadFolderConfig() {
   if (HasOwnConfiguration()) return nullptr;
+  EnsureRoomForFontList(kFolderListRoom);
   FcConfig* config = FcConfigCreate();
   if (config && (!FcConfigParseAndLoadFromMemory(
                      config, reinterpret_cast<const FcChar8*>(kFolderConfig), FcFalse) ||
@@ -212,6 +231,7 @@ FcConfig* FontSystem::FolderConfig() {
 
 FcConfig* FontSystem::SystemConfig() {
   if (!FSystemConfig) {
+    EnsureRoomForFontList(kSystemListRoom);
     FSystemConfig = FcInitLoadConfigAndFonts();
     if (!FSystemConfig) throw EOutOfResources("Font: cannot start fontconfig");
   }

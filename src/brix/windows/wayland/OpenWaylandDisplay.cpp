@@ -28,7 +28,8 @@ std::unique_ptr<Display> OpenWaylandDisplay() {
     return std::make_unique<WaylandDisplay>(display);
   } catch (const EOSError& e) {
     // Which socket did not answer, as libwayland found it.
-    const std::string socket = name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
+    const std::string socket =
+        name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
     throw EOSError(Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), socket.c_str()));
   }
 }

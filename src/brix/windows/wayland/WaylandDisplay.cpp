@@ -68,11 +68,13 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
   // The globals, then what binding them sent (seat capabilities, modes),
   // within one deadline: a socket that accepts the connection and never
   // answers (or answers nonsense) must not hold the program up.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
   Answer answer = RoundtripBefore(display, deadline);
   if (answer == Answer::Done) answer = RoundtripBefore(display, deadline);
   if (answer == Answer::Late)
-    Refuse(Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
+    Refuse(
+        Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
   if (answer == Answer::Failed)
     Refuse("The Wayland compositor stopped answering while the program started");
   if (std::string missing = FGlobals->Missing(); !missing.empty())

@@ -62,8 +62,8 @@ class WaylandDisplay : public Display {
     std::unique_ptr<WaylandPresenter> presenter;
     std::unique_ptr<WaylandToplevel> role;  // while a toplevel shows
     std::unique_ptr<WaylandPopup> popup;    // while a hint or menu shows
-    SurfaceId parent = 0;     // the surface the popup is a popup of
-    bool frameGrab = false;   // the popup holds its parent's libdecor frame's grab
+    SurfaceId parent = 0;                   // the surface the popup is a popup of
+    bool frameGrab = false;                 // the popup holds its parent's libdecor frame's grab
     std::string title;
     bool resizable = true, decorated = true;
     RECT clientRect;
