@@ -111,7 +111,7 @@ class WaylandSeat {
   bool FModifierDown[3] = {};
   // The key being repeated (0: none), what it types, and when it repeats next.
   std::int32_t FRepeatRate = 25, FRepeatDelay = 600;  // per second; ms
-  std::uint32_t FRepeatKey = 0;                       // an xkb key code
+  std::uint32_t FRepeatKey = 0;  // an xkb key code
   UINT FRepeatVk = 0;
   char32_t FRepeatCh = 0;
   std::uint64_t FRepeatNext = 0;
