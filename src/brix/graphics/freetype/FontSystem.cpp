@@ -215,13 +215,47 @@ FontSystem::FontSystem() {
 }
 
 FontSystem::~FontSystem() {
+  if (FFolderReader) {
+    pthread_join(*FFolderReader, nullptr);
+    if (FReadInBackground) FcConfigDestroy(FReadInBackground);
+  }
   FFaces.clear();
   FT_Done_FreeType(FLibrary);
   if (FFolderConfig) FcConfigDestroy(FFolderConfig);
   if (FSystemConfig) FcConfigDestroy(FSystemConfig);
 }
 
+void FontSystem::PrefetchFolderConfig() {
+  if (FFolderRead || FFolderReader || HasOwnConfiguration()) return;
+  // A small stack: reading the caches needs little, and a program short of
+  // address space should not lose its thread to the default 8 MB.
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return;
+  pthread_attr_setstacksize(&attributes, std::size_t(256) << 10);
+  pthread_t reader;
+  const auto read = [](void* system) -> void* {
+    auto* s = static_cast<FontSystem*>(system);
+    try {
+      s->FReadInBackground = ReadFolderConfig();
+    } catch (...) {
+      s->FBackgroundFailed = true;  // read again, and the failure raised, on first use
+    }
+    return nullptr;
+  };
+  if (pthread_create(&reader, &attributes, read, this) == 0) FFolderReader = reader;
+  pthread_attr_destroy(&attributes);
+}
+
 FcConfig* FontSystem::FolderConfig() {
+  if (FFolderReader) {
+    pthread_join(*FFolderReader, nullptr);
+    FFolderReader.reset();
+    if (!FBackgroundFailed) {
+      FFolderConfig = FReadInBackground;
+      FFolderRead = true;
+    }
+    FReadInBackground = nullptr;
+  }
   if (!FFolderRead) {
     FFolderConfig = ReadFolderConfig();
     FFolderRead = true;
@@ -266,6 +300,14 @@ const Face& FontSystem::Get(const FontRequest& request) {
 }
 
 const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
+
+void PrefetchFonts() {
+  try {
+    FontSystem::Instance().PrefetchFolderConfig();
+  } catch (const Exception&) {
+    // FreeType could not start: the first GetFace says so.
+  }
+}
 
 }  // namespace gfx
 
