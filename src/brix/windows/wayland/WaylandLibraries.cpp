@@ -150,7 +150,8 @@ const Calls* Open(const char* fileName, BindAll bindAll) {
 }
 
 // Our descriptions of the interfaces the display's proxies can have, by
-// the name the library reports for a proxy.
+// the name the library reports for a proxy. A protocol the display comes to
+// use adds its interfaces here (and its generated code in src/CMakeLists.txt).
 const wl_interface* const kInterfaces[] = {
     &wl_display_interface,
     &wl_registry_interface,
