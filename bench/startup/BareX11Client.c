@@ -19,16 +19,17 @@ int main(int argc, char** argv) {
   XSetWindowAttributes attributes;
   attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask;
-  const Window window = XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, kWidth, kHeight, 0,
-                                      CopyFromParent, InputOutput, CopyFromParent,
-                                      CWBackPixmap | CWEventMask, &attributes);
+  const Window window =
+      XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, kWidth, kHeight, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   XStoreName(dpy, window, argc > 1 ? argv[1] : "BrixBare");
   XMapWindow(dpy, window);
 
   uint32_t* pixels = malloc(sizeof(uint32_t) * kWidth * kHeight);
   if (!pixels) return 1;
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = y < kHeight - 22 ? 0xF0F0F0u : 0x3080C0u;
+    for (int x = 0; x < kWidth; ++x)
+      pixels[y * kWidth + x] = y < kHeight - 22 ? 0xF0F0F0u : 0x3080C0u;
   XImage* image = XCreateImage(dpy, DefaultVisual(dpy, screen), 24, ZPixmap, 0, (char*)pixels,
                                kWidth, kHeight, 32, 0);
   int shown = 0;
