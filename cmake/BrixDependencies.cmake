@@ -6,4 +6,5 @@ pkg_check_modules(BRIX_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(BRIX_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(BRIX_PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(BRIX_X11 REQUIRED IMPORTED_TARGET x11 xext xcursor)
-pkg_check_modules(BRIX_WAYLAND REQUIRED IMPORTED_TARGET wayland-client wayland-cursor xkbcommon libdecor-0)
+# The Wayland display's cursor shapes, read from the theme one by one.
+pkg_check_modules(BRIX_XCURSOR REQUIRED IMPORTED_TARGET xcursor)

@@ -35,6 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # the archives and headers need the development packages of the system
 # libraries they link, pkg-config to find them, and a font for text.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Wayland display opens its libraries when it is chosen (dpkg-shlibdeps
+# does not see them): without them the demo runs on X11.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwayland-client0, libxkbcommon0, libdecor-0-0")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libpixman-1-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libx11-dev, libxext-dev, libxcursor-dev, pkgconf | pkg-config, fonts-noto-core | fonts-dejavu-core")
 

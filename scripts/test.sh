@@ -47,6 +47,16 @@ for layer in components platform x11; do
   grep -q "libbrix-$layer.so.0.4 => " build-shared/ldd.txt ||
     { echo "The demo does not load libbrix-$layer.so.0.4" >&2; exit 1; }
 done
+# The Wayland display opens its system libraries when it is chosen: no demo,
+# shared or linked with the archives, loads them at start.
+ldd build/app/BrixDemo >build/ldd.txt
+for list in build-shared/ldd.txt build/ldd.txt; do
+  [ -s "$list" ] || { echo "$list is empty" >&2; exit 1; }
+  if grep -E "lib(wayland-client|wayland-cursor|xkbcommon|decor-0)[.]so" "$list"; then
+    echo "A demo ($list) loads the Wayland libraries at start" >&2
+    exit 1
+  fi
+done
 
 scripts/check-package.sh build-package
 

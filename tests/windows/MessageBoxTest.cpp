@@ -1,7 +1,12 @@
 // The modal message box: its own loop, its look and the ways to close it.
 #include <brix/windows/MessageBoxDialog.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+
+#include <brix/base/SysUtils.h>
 
 #include "WindowFixture.h"
 
@@ -131,4 +136,63 @@ TEST(StopIcon, IsARedDiscWithAWhiteCrossAndClearCorners) {
   EXPECT_EQ(icon.Pixel(16, 16), 0xFFFFFFFFu);
   EXPECT_EQ(icon.Pixel(16, 2), gfx::ARGB(255, 200, 30, 30));
   EXPECT_EQ(icon.Pixel(9, 9), 0xFFFFFFFFu);  // on a diagonal of the cross
+}
+
+namespace {
+
+// The in-memory display, refusing to make any owned surface (the box's).
+class TRefusingOwnedDisplay : public win::HeadlessDisplay {
+ public:
+  win::SurfaceId CreateSurface(const win::SurfaceParams& Params) override {
+    if (Params.owner) throw EOSError("The host could not make the window");
+    return HeadlessDisplay::CreateSurface(Params);
+  }
+};
+
+}  // namespace
+
+// A box that cannot be made, or fails while it shows (memory running out
+// under a report of that very lack, say), must not take the place of its
+// message: the message goes to standard error, the box is gone, its owner
+// is enabled again and nothing is left pointing at the box.
+TEST_F(MessageBoxTest, ABoxThatFailsPutsItsMessageOnStandardErrorAndLeavesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND& main)> Break;
+  };
+  const Case cases[] = {
+      {"the box cannot be made",
+       [this](HWND& main) {
+         auto refusing = std::make_unique<TRefusingOwnedDisplay>();
+         display = refusing.get();
+         win::UseDisplay(std::move(refusing));
+         main = TopLevel(kFilled, {660, 440, 1260, 640});
+       }},
+      {"a failure while it shows",
+       [this](HWND& main) {
+         SetTimer(main, 1, 100, nullptr);
+         display->InjectDelay(250);
+         CurrentHook() = [main](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+           if (h == main && msg == WM_TIMER) throw EOutOfMemory("Not enough memory to go on");
+           return std::nullopt;
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    display = &win::UseHeadlessDisplay();
+    CurrentHook() = nullptr;
+    HWND main = TopLevel(kFilled, {660, 440, 1260, 640});
+    c.Break(main);
+    ShowWindow(main, SW_SHOW);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(main, "The first failure.", "Project1", MB_OK | MB_ICONERROR), IDOK);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Project1: The first failure."), std::string::npos) << errors;
+    CurrentHook() = nullptr;
+    EXPECT_EQ(FindBox(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    KillTimer(main, 1);
+    Pump();  // no window of the box left to reach
+  }
 }

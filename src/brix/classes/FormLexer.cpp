@@ -1,6 +1,9 @@
 #include <brix/classes/FormLexer.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <limits>
 
 #include <brix/classes/MetaClass.h>
@@ -9,6 +12,21 @@ namespace {
 
 bool IsIdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
 bool IsIdentChar(char C) { return IsIdentStart(C) || std::isdigit(static_cast<unsigned char>(C)); }
+
+// What each character is inside binary data: a hex digit's value (below
+// 16), space, a new line, the closing brace, or none of these.
+constexpr std::uint8_t kBinarySpace = 16, kBinaryNewline = 17, kBinaryEnd = 18, kBinaryBad = 255;
+constexpr std::array<std::uint8_t, 256> kBinaryChars = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  kinds.fill(kBinaryBad);
+  for (int c = '0'; c <= '9'; ++c) kinds[c] = std::uint8_t(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) kinds[c] = std::uint8_t(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) kinds[c] = std::uint8_t(c - 'A' + 10);
+  kinds[' '] = kinds['\t'] = kinds['\r'] = kBinarySpace;
+  kinds['\n'] = kBinaryNewline;
+  kinds['}'] = kBinaryEnd;
+  return kinds;
+}();
 
 int HexValue(char C) {
   if (C >= '0' && C <= '9') return C - '0';
@@ -194,23 +212,31 @@ void TFormLexer::ReadBinary() {
   const int startLine = FLine;
   ++FPos;
   FToken.Kind = TTokenKind::Binary;
+  // Two digits a byte at most: room for all of them at once (images make
+  // the bulk of a definition's text).
+  if (const std::size_t end = FText.find('}', FPos); end != std::string_view::npos)
+    FToken.Bytes.reserve(std::min((end - FPos) / 2, MaxBinaryLength));
   int high = -1;
   for (;;) {
-    SkipSpace();
     if (FPos >= FText.size()) ErrorAt(startLine, "unterminated binary data");
-    const char c = FText[FPos++];
-    if (c == '}') break;
-    const int digit = HexValue(c);
-    if (digit < 0) ErrorAt(FLine, "bad hex digit in binary data");
-    if (high < 0) {
-      high = digit;
-      continue;
+    const std::uint8_t kind = kBinaryChars[static_cast<unsigned char>(FText[FPos++])];
+    if (kind < 16) {
+      if (high < 0) {
+        high = kind;
+        continue;
+      }
+      if (FToken.Bytes.size() >= MaxBinaryLength) {
+        ErrorAt(startLine, Format("binary data larger than %zu bytes", MaxBinaryLength));
+      }
+      FToken.Bytes.push_back(std::uint8_t(high * 16 + kind));
+      high = -1;
+    } else if (kind == kBinaryNewline) {
+      ++FLine;
+    } else if (kind == kBinaryEnd) {
+      break;
+    } else if (kind != kBinarySpace) {
+      ErrorAt(FLine, "bad hex digit in binary data");
     }
-    if (FToken.Bytes.size() >= MaxBinaryLength) {
-      ErrorAt(startLine, Format("binary data larger than %zu bytes", MaxBinaryLength));
-    }
-    FToken.Bytes.push_back(std::uint8_t(high * 16 + digit));
-    high = -1;
   }
   if (high >= 0) ErrorAt(startLine, "odd number of hex digits in binary data");
 }

@@ -91,4 +91,12 @@ class Face {
 /// all can be found.
 const Face& GetFace(const FontRequest& request);
 
+/// Starts reading the list of installed fonts on a thread of its own, for a
+/// program about to do other start-up work (read its forms, open its
+/// display): the first GetFace then finds the list ready instead of reading
+/// it. Does nothing where the system keeps no such list (Windows), when the
+/// list is read already, or when no thread can be had (GetFace then reads
+/// it). Call it from the thread that calls GetFace.
+void PrefetchFonts();
+
 }  // namespace gfx

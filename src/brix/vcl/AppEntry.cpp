@@ -1,6 +1,7 @@
 #include <brix/vcl/AppEntry.h>
 
 #include <cstdio>
+#include <new>
 
 #include <brix/vcl/Application.h>
 #include <brix/windows/WindowSystem.h>
@@ -50,6 +51,10 @@ int RunGuarded(const std::function<void()>& Body) {
     Body();
   } catch (const Exception& e) {
     Report(e);
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    // Thrown by an allocation below, too far down to say what for.
+    Report(EOutOfMemory("Not enough memory to go on (a request for memory failed)"));
     status = 1;
   } catch (const std::exception& e) {
     Report(Exception(e.what()));

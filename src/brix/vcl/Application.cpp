@@ -8,6 +8,7 @@
 #include <brix/base/Os.h>
 #include <brix/classes/MetaClassBuilder.h>
 #include <brix/classes/Resources.h>
+#include <brix/graphics/Face.h>
 #include <brix/vcl/ControlCanvas.h>
 #include <brix/vcl/Font.h>
 #include <brix/vcl/Form.h>
@@ -43,7 +44,10 @@ TApplication::TApplication(TComponent* AOwner)
 
 TApplication::~TApplication() { Destroying(); }
 
+// The font list is read meanwhile: forms are read and the display opened
+// before anything is drawn.
 void TApplication::Initialize() {
+  gfx::PrefetchFonts();
   if (InitProc) InitProc();
 }
 

@@ -46,7 +46,8 @@ class TApplication : public TComponent {
   /// Frees the forms it still owns.
   ~TApplication() override;
 
-  /// Runs InitProc when one is registered.
+  /// Starts reading the installed fonts' list in the background
+  /// (gfx::PrefetchFonts), then runs InitProc when one is registered.
   void Initialize();
 
   /// Allocates a T, stores it in Reference, then runs T(this) in place, so the

@@ -150,12 +150,26 @@ int MessageBoxDialog::Run() {
   HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kBoxClass, FCaption.c_str(), kStyle, at.x, at.y,
                              outer.Width(), outer.Height(), FOwner, nullptr, nullptr, nullptr);
   if (!box) return 0;
+  // However the loop ends (a press, or a failure of the box itself, such as
+  // memory for its drawing), the box goes and the owner is given back: no
+  // window is left pointing at this object.
+  struct Close {
+    HWND box, owner = nullptr, focus = nullptr;
+    ~Close() {
+      try {
+        if (owner) EnableWindow(owner, TRUE);
+        DestroyWindow(box);
+        if (IsWindow(focus)) SetFocus(focus);
+      } catch (...) {
+      }
+    }
+  } close{box};
   SetWindowLongPtrA(box, GWLP_USERDATA, LONG_PTR(this));
   const RECT& b = FLayout.button;
   CreateWindowExA(0, kButtonClass, "OK", WS_CHILD | WS_VISIBLE, b.left, b.top, b.Width(),
                   b.Height(), box, reinterpret_cast<HMENU>(std::intptr_t(IDOK)), nullptr, nullptr);
-  bool disabledOwner = FOwner && !EnableWindow(FOwner, FALSE);
-  HWND previousFocus = GetFocus();
+  if (FOwner && !EnableWindow(FOwner, FALSE)) close.owner = FOwner;
+  close.focus = GetFocus();
   ShowWindow(box, SW_SHOWNORMAL);
   SetFocus(box);
   MSG m;
@@ -167,9 +181,6 @@ int MessageBoxDialog::Run() {
     TranslateMessage(&m);
     DispatchMessageA(&m);
   }
-  if (disabledOwner) EnableWindow(FOwner, TRUE);
-  DestroyWindow(box);
-  if (IsWindow(previousFocus)) SetFocus(previousFocus);
   return IDOK;
 }
 
@@ -274,6 +285,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     WriteErrorLine(caption ? caption : "Error", text);
     return IDOK;
   }
-  win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
-  return box.Run();
+  // A box that cannot be made or drawn (memory runs out, say) must not
+  // take the place of its message, often the report of that same lack: the
+  // message goes to standard error, as without a display.
+  try {
+    win::MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
+    if (const int pressed = box.Run()) return pressed;
+  } catch (...) {
+  }
+  WriteErrorLine(caption ? caption : "Error", text);
+  return IDOK;
 }

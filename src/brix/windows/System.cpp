@@ -31,7 +31,14 @@ Display& System::display() {
       throw EOSError(
           "This program links no display backend (Brix::Platform, or one of "
           "Brix::X11 and Brix::Headless)");
-    FDisplay = opener();
+    if (FOpenFailure && FFailedOpener == opener) std::rethrow_exception(FOpenFailure);
+    try {
+      FDisplay = opener();
+    } catch (...) {
+      FFailedOpener = opener;
+      FOpenFailure = std::current_exception();
+      throw;
+    }
   }
   return *FDisplay;
 }
@@ -41,6 +48,7 @@ void System::Reset(std::unique_ptr<Display> d) {
   queue.Reset();
   timers.Clear();
   input.Reset();
+  FOpenFailure = nullptr;
   FDisplay = std::move(d);
 }
 

@@ -3,6 +3,7 @@
 /// classes, the live windows and the parts that run the message loop.
 #pragma once
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,7 +26,9 @@ class System {
   static System& Get();
 
   /// The display, opened by `opener` on first use when none was set
-  /// (raises EOSError when it cannot, or when there is no opener).
+  /// (raises EOSError when it cannot, or when there is no opener). An
+  /// opener that failed is not tried again: later calls raise its first
+  /// error at once (a new opener, or Reset, clears that).
   Display& display();
   /// Whether a display is open.
   bool HasDisplay() const { return FDisplay != nullptr; }
@@ -67,6 +70,8 @@ class System {
   void DestroyAllWindows();
 
   std::unique_ptr<Display> FDisplay;
+  DisplayOpener FFailedOpener = nullptr;  ///< the opener that raised FOpenFailure
+  std::exception_ptr FOpenFailure;
   std::map<std::string, WindowClass> FClasses;  ///< keyed by lower-case name
   std::set<const Window*> FLive;
   std::vector<Window*> FTopLevels;  ///< bottom first

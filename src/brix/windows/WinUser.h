@@ -680,6 +680,7 @@ DWORD GetTickCount();
 
 /// Shows a modal message box with text, caption, an OK button and, for
 /// MB_ICONERROR, a stop icon; the owner is disabled meanwhile and timers and
-/// paints go on. Returns IDOK. Without any display the message goes to
+/// paints go on. Returns IDOK. Without any display, or when the box itself
+/// cannot be made or drawn (memory runs out, say), the message goes to
 /// standard error instead.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +90,26 @@ bool HasOwnConfiguration() {
          std::getenv("FONTCONFIG_SYSROOT");
 }
 
+// Fontconfig does not check every allocation while it builds a font list
+// (short of memory, it crashes there): the list is built only when the
+// address space it needs, with room to spare, can be had right now.
+void EnsureRoomForFontList(std::size_t bytes) {
+  void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED)
+    throw EOutOfMemory("Not enough memory to read the list of installed fonts");
+  munmap(room, bytes);
+}
+
+// The room asked for: twice the folders' list (it took about 0.5 MB of
+// address space, caches mapped included, with the fonts of a Debian
+// desktop); the system configuration, with its dozens of files, gets four
+// times as much.
+constexpr std::size_t kFolderListRoom = std::size_t(1) << 20;
+constexpr std::size_t kSystemListRoom = std::size_t(4) << 20;
+
 FcConfig* ReadFolderConfig() {
   if (HasOwnConfiguration()) return nullptr;
+  EnsureRoomForFontList(kFolderListRoom);
   FcConfig* config = FcConfigCreate();
   if (config && (!FcConfigParseAndLoadFromMemory(
                      config, reinterpret_cast<const FcChar8*>(kFolderConfig), FcFalse) ||
@@ -196,13 +215,47 @@ FontSystem::FontSystem() {
 }
 
 FontSystem::~FontSystem() {
+  if (FFolderReader) {
+    pthread_join(*FFolderReader, nullptr);
+    if (FReadInBackground) FcConfigDestroy(FReadInBackground);
+  }
   FFaces.clear();
   FT_Done_FreeType(FLibrary);
   if (FFolderConfig) FcConfigDestroy(FFolderConfig);
   if (FSystemConfig) FcConfigDestroy(FSystemConfig);
 }
 
+void FontSystem::PrefetchFolderConfig() {
+  if (FFolderRead || FFolderReader || HasOwnConfiguration()) return;
+  // A small stack: reading the caches needs little, and a program short of
+  // address space should not lose its thread to the default 8 MB.
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return;
+  pthread_attr_setstacksize(&attributes, std::size_t(256) << 10);
+  pthread_t reader;
+  const auto read = [](void* system) -> void* {
+    auto* s = static_cast<FontSystem*>(system);
+    try {
+      s->FReadInBackground = ReadFolderConfig();
+    } catch (...) {
+      s->FBackgroundFailed = true;  // read again, and the failure raised, on first use
+    }
+    return nullptr;
+  };
+  if (pthread_create(&reader, &attributes, read, this) == 0) FFolderReader = reader;
+  pthread_attr_destroy(&attributes);
+}
+
 FcConfig* FontSystem::FolderConfig() {
+  if (FFolderReader) {
+    pthread_join(*FFolderReader, nullptr);
+    FFolderReader.reset();
+    if (!FBackgroundFailed) {
+      FFolderConfig = FReadInBackground;
+      FFolderRead = true;
+    }
+    FReadInBackground = nullptr;
+  }
   if (!FFolderRead) {
     FFolderConfig = ReadFolderConfig();
     FFolderRead = true;
@@ -212,6 +265,7 @@ FcConfig* FontSystem::FolderConfig() {
 
 FcConfig* FontSystem::SystemConfig() {
   if (!FSystemConfig) {
+    EnsureRoomForFontList(kSystemListRoom);
     FSystemConfig = FcInitLoadConfigAndFonts();
     if (!FSystemConfig) throw EOutOfResources("Font: cannot start fontconfig");
   }
@@ -246,6 +300,14 @@ const Face& FontSystem::Get(const FontRequest& request) {
 }
 
 const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
+
+void PrefetchFonts() {
+  try {
+    FontSystem::Instance().PrefetchFolderConfig();
+  } catch (const Exception&) {
+    // FreeType could not start: the first GetFace says so.
+  }
+}
 
 }  // namespace gfx
 

@@ -3,6 +3,10 @@
 /// and the cache of opened faces. Used on the GUI thread only.
 #pragma once
 
+#include <pthread.h>
+
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +41,10 @@ class FontSystem {
   /// fontconfig's nearest match. Raises EInvalidGraphic when there is none.
   std::pair<std::string, int> Match(const FontRequest& request);
 
+  /// Starts reading the font folders' list on a thread (see PrefetchFonts in
+  /// Face.h); the first match waits for it.
+  void PrefetchFolderConfig();
+
  private:
   FontSystem();
   /// The font folders alone (null when the user chose a configuration of
@@ -48,6 +56,11 @@ class FontSystem {
   FT_Library FLibrary = nullptr;
   bool FFolderRead = false;
   FcConfig* FFolderConfig = nullptr;
+  /// The thread reading the folders' list, while one runs (joined by
+  /// FolderConfig or the destructor), and what it read.
+  std::optional<pthread_t> FFolderReader;
+  FcConfig* FReadInBackground = nullptr;
+  bool FBackgroundFailed = false;
   FcConfig* FSystemConfig = nullptr;
   std::vector<std::unique_ptr<Face>> FFaces;
 };

@@ -71,6 +71,9 @@ Glyph Face::Render(char32_t codePoint) const {
 
 // The system matches the font for each request; the faces are kept for the
 // life of the program, one per distinct request, and used on the GUI thread.
+// GDI keeps the system's fonts listed already.
+void PrefetchFonts() {}
+
 const Face& GetFace(const FontRequest& request) {
   static std::vector<std::unique_ptr<Face>> faces;
   for (const auto& face : faces)

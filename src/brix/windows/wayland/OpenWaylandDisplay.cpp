@@ -6,6 +6,7 @@
 
 #include <brix/base/SysUtils.h>
 #include <brix/windows/wayland/WaylandDisplay.h>
+#include <brix/windows/wayland/WaylandLibraries.h>
 
 namespace win {
 
@@ -18,11 +19,19 @@ std::unique_ptr<Display> OpenWaylandDisplay() {
   if (name[0] != '/' && (!runtime || !*runtime))
     throw EOSError(Format(
         "Cannot connect to the Wayland compositor \"%s\": XDG_RUNTIME_DIR is not set", name));
+  LoadWaylandLibraries();
   wl_display* display = wl_display_connect(name);
   if (!display)
     throw EOSError(
         Format("Cannot connect to the Wayland compositor \"%s\" (WAYLAND_DISPLAY)", name));
-  return std::make_unique<WaylandDisplay>(display);
+  try {
+    return std::make_unique<WaylandDisplay>(display);
+  } catch (const EOSError& e) {
+    // Which socket did not answer, as libwayland found it.
+    const std::string socket =
+        name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
+    throw EOSError(Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), socket.c_str()));
+  }
 }
 
 }  // namespace win

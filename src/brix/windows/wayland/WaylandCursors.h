@@ -1,15 +1,17 @@
-// The pointer's shapes: the user's cursor theme (XCURSOR_THEME,
-// XCURSOR_SIZE), or libwayland-cursor's built-in shapes without one, shown
-// on a surface of their own.
+// The pointer's shapes from the user's cursor theme (XCURSOR_THEME,
+// XCURSOR_SIZE; the "default" theme without one), shown on a surface of
+// their own. Nothing is read before the pointer first needs a shape: each
+// shape is loaded from the theme by name (libXcursor's
+// XcursorLibraryLoadImages) the first time it is shown, and kept.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include <brix/windows/Display.h>
 
+struct wl_buffer;
 struct wl_compositor;
-struct wl_cursor;
-struct wl_cursor_theme;
 struct wl_pointer;
 struct wl_shm;
 struct wl_surface;
@@ -24,14 +26,22 @@ class WaylandCursors {
   WaylandCursors& operator=(const WaylandCursors&) = delete;
 
   // Shows shape as the pointer's image; enterSerial is that of the pointer's
-  // entry into the surface under it.
+  // entry into the surface under it. A shape the theme lacks (under all of
+  // its names and the older X cursor font's) leaves the image as it was.
   void Show(wl_pointer* pointer, std::uint32_t enterSerial, CursorKind shape);
 
  private:
-  wl_cursor* Find(CursorKind shape) const;
+  // A loaded shape: its first image in a buffer of the compositor's.
+  struct Image {
+    wl_buffer* buffer = nullptr;  // null: the theme has no such shape
+    std::int32_t width = 0, height = 0, hotX = 0, hotY = 0;
+  };
+  const Image& Load(CursorKind shape);
 
-  wl_cursor_theme* FTheme = nullptr;
+  wl_compositor* FCompositor;
+  wl_shm* FShm;
   wl_surface* FSurface = nullptr;
+  std::map<CursorKind, Image> FImages;
 };
 
 }  // namespace win

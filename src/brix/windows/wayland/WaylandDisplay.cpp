@@ -5,8 +5,10 @@
 #include <brix/windows/wayland/WaylandDisplay.h>
 
 #include <errno.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <libdecor.h>
 #include <wayland-client.h>
@@ -27,6 +29,46 @@ namespace {
 // more gets buffers of 4x, which it enlarges.
 constexpr int kMaxScale = 480;
 
+// How long the compositor has to answer the first exchange: past it, the
+// program takes it for one that will never answer.
+constexpr int kFirstAnswerMs = 2000;
+
+enum class Answer { Done, Failed, Late };
+
+// A roundtrip that gives up at deadline: a sync request, then what the
+// compositor sends handled until the sync's answer.
+Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+  bool done = false;
+  static constexpr wl_callback_listener kDone{
+      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback* sync = wl_display_sync(display);
+  wl_callback_add_listener(sync, &kDone, &done);
+  Answer answer = Answer::Done;
+  while (!done && answer == Answer::Done) {
+    if (wl_display_prepare_read(display) != 0) {
+      if (wl_display_dispatch_pending(display) < 0) answer = Answer::Failed;
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd pfd{wl_display_get_fd(display), POLLIN, 0};
+    int n = 0;
+    if (wl_display_flush(display) < 0 && errno != EAGAIN)
+      n = -1;
+    else if (left.count() > 0)
+      n = poll(&pfd, 1, int(left.count()));
+    if (n <= 0) {
+      wl_display_cancel_read(display);
+      if (n < 0 && errno == EINTR) continue;
+      answer = n == 0 ? Answer::Late : Answer::Failed;
+    } else if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+      answer = Answer::Failed;
+    }
+  }
+  wl_callback_destroy(sync);
+  return answer;
+}
+
 }  // namespace
 
 WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
@@ -35,12 +77,27 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
   globals.seat = [this](wl_seat* seat) { OpenSeat(seat); };
   globals.output = [this](wl_output* output, bool gone) { OutputChanged(output, gone); };
   FGlobals = std::make_unique<WaylandGlobals>(display, std::move(globals));
-  // The globals, then what binding them sent (seat capabilities, modes).
-  if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
+  // The globals, then what binding them sent (seat capabilities, modes),
+  // within one deadline: a socket that accepts the connection and never
+  // answers (or answers nonsense) must not hold the program up.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
+  Answer answer = RoundtripBefore(display, deadline);
+  if (answer == Answer::Done) answer = RoundtripBefore(display, deadline);
+  if (answer == Answer::Late)
+    Refuse(
+        Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
+  if (answer == Answer::Failed)
     Refuse("The Wayland compositor stopped answering while the program started");
   if (std::string missing = FGlobals->Missing(); !missing.empty())
     Refuse("The Wayland compositor lacks" + missing);
-  if (!FGlobals->Decorations()) FDecor = WaylandLibdecorToplevel::NewContext(display);
+  if (!FGlobals->Decorations()) {
+    try {
+      FDecor = WaylandLibdecorToplevel::NewContext(display);
+    } catch (const EOSError& e) {
+      Refuse(e.Message());
+    }
+  }
   FCursors = std::make_unique<WaylandCursors>(FGlobals->Compositor(), FGlobals->Shm());
 }
 

@@ -36,6 +36,9 @@ namespace win {
 
 class WaylandDisplay : public Display {
  public:
+  // Takes the connection over: binds the globals in the first exchange,
+  // which has two seconds. Throws EOSError (having closed the connection)
+  // when the compositor does not answer in time, fails, or lacks a global.
   explicit WaylandDisplay(wl_display* display);
   ~WaylandDisplay() override;
 

@@ -30,9 +30,15 @@ constexpr std::uint64_t kResizeGraceMs = 500;
 // The compositor is gone: nothing can be shown any more, so the program ends
 // here, as it does when the X server goes (standard error may be a pipe
 // nobody reads any more, hence SIGPIPE ignored for this last write).
+// When the library failed for want of memory to take in the compositor's
+// messages, that is what is said: the compositor may be fine.
 void WaylandDisplay::Lost() {
   std::signal(SIGPIPE, SIG_IGN);
-  std::fputs("Lost the connection to the Wayland compositor; the program ends.\n", stderr);
+  std::fputs(wl_display_get_error(FDisplay) == ENOMEM
+                 ? "Not enough memory to take in the Wayland compositor's messages; the program "
+                   "ends.\n"
+                 : "Lost the connection to the Wayland compositor; the program ends.\n",
+             stderr);
   std::fflush(stderr);
   _exit(1);
 }
@@ -146,7 +152,7 @@ bool WaylandDisplay::NextEvent(DisplayEvent& event, int timeoutMs) {
     // A held key wakes the wait when its next repeat is due.
     if (const auto repeat = FSeat ? FSeat->NextRepeatMs() : std::nullopt) {
       const auto due = int(std::min<std::uint64_t>(*repeat - std::min(*repeat, MonotonicMs()),
-                                                    std::uint64_t(INT32_MAX)));
+                                                   std::uint64_t(INT32_MAX)));
       wait = wait < 0 ? due : std::min(wait, due);
     }
     Dispatch(wait);

@@ -1,4 +1,5 @@
 #include <brix/windows/wayland/WaylandLibdecorToplevel.h>
+#include <brix/windows/wayland/WaylandLibraries.h>
 
 #include <cstdio>
 
@@ -33,6 +34,7 @@ void Commit(libdecor_frame* frame, SIZE content, libdecor_configuration* conf) {
 }  // namespace
 
 libdecor* WaylandLibdecorToplevel::NewContext(wl_display* display) {
+  LoadLibdecor();
   return libdecor_new(display, &kContext);
 }
 

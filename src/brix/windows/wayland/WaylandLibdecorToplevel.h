@@ -13,7 +13,8 @@ namespace win {
 
 class WaylandLibdecorToplevel : public WaylandToplevel {
  public:
-  // libdecor's context for the connection; its errors go to standard error.
+  // libdecor's context for the connection (libdecor is opened first; EOSError
+  // when it cannot be); its errors go to standard error.
   static libdecor* NewContext(wl_display* display);
 
   WaylandLibdecorToplevel(libdecor* context, wl_surface* surface, const Params& params,

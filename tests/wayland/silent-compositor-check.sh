@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The demo's start when WAYLAND_DISPLAY names a socket that takes the
+# connection and then says nothing ("sleep") or nothing a compositor would
+# ("garbage"; silent-compositor.py serves both). The first exchange has two
+# seconds: past them the demo uses X11 when DISPLAY names a server (a private
+# Xvfb here), and otherwise ends with status 1 and a message naming the socket.
+# Usage: silent-compositor-check.sh DEMO
+set -euo pipefail
+demo=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+for tool in python3 xwininfo timeout; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/deps.sh)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL ($1): $2" >&2
+  failures=$((failures + 1))
+}
+
+for mode in sleep garbage; do
+  socket="$work/$mode-0"
+  python3 "$here/silent-compositor.py" "$mode" "$socket" 60 >"$work/ready" &
+  server_pid=$!
+  for _ in $(seq 1 50); do grep -q ready "$work/ready" && break; sleep 0.1; done
+  grep -q ready "$work/ready" || { echo "silent-compositor.py did not start" >&2; exit 1; }
+
+  # Without DISPLAY: status 1 within the deadline and a little, naming the socket.
+  start=$SECONDS
+  status=0
+  env -u DISPLAY WAYLAND_DISPLAY="$socket" timeout 10 "$demo" >"$work/out" 2>&1 || status=$?
+  took=$((SECONDS - start))
+  [ "$status" -eq 1 ] || fail "$mode, no DISPLAY" "status $status, not 1: $(cat "$work/out")"
+  [ "$took" -le 4 ] || fail "$mode, no DISPLAY" "took $took s"
+  grep -qF "$socket" "$work/out" || fail "$mode, no DISPLAY" "no socket named: $(cat "$work/out")"
+  grep -q "did not answer within 2 seconds" "$work/out" ||
+    fail "$mode, no DISPLAY" "no reason given: $(cat "$work/out")"
+
+  # With DISPLAY: the window shows on the X server once the deadline passed.
+  status=0
+  WAYLAND_DISPLAY="$socket" "$root/scripts/with-xvfb.sh" -- bash -c '
+    WAYLAND_DISPLAY=$2 "$1" >"$3/x11-out" 2>&1 &
+    demo_pid=$!
+    for _ in $(seq 1 80); do
+      xwininfo -root -tree | grep -q "\"TBrixStatusBar Example\"" && { kill $demo_pid; exit 0; }
+      sleep 0.1
+    done
+    kill $demo_pid 2>/dev/null
+    exit 3
+  ' _ "$demo" "$socket" "$work" || status=$?
+  [ "$status" -eq 0 ] ||
+    fail "$mode, DISPLAY set" "no window on X11 within 8 s (status $status): $(cat "$work/x11-out")"
+
+  kill "$server_pid"
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "silent-compositor: 4 passed, 0 failed"
