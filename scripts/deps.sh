@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick openbox
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
   libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim jq wtype python3
-  fonts-noto-core fonts-dejavu-core
+  fontconfig fonts-noto-core fonts-dejavu-core
   doxygen graphviz
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
   "$@"

@@ -17,6 +17,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# Font caches brought up to date first: a test that runs a program short of
+# memory must find them valid, or fontconfig rescans a changed font folder
+# there and may store what little it read as that folder's cache.
+fc-cache
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_WERROR=ON >/dev/null
