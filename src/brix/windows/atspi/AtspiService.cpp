@@ -22,7 +22,7 @@ const GVariantType* Type(const char* signature) {
   return reinterpret_cast<const GVariantType*>(signature);
 }
 
-// What Publish hands the thread.
+// What Publish hands the GIO thread.
 struct Handover {
   AtspiService* service;
   Snapshot snapshot;
@@ -31,7 +31,8 @@ struct Handover {
 
 }  // namespace
 
-// The C callbacks GLib calls on the thread, each handing on to the service.
+// The C callbacks libdbus and GLib call on the bridge's threads, each handing
+// on to the service.
 struct ServiceCallbacks {
   static AtspiService& Of(void* data) { return *static_cast<AtspiService*>(data); }
 
@@ -291,38 +292,41 @@ void AtspiService::ReadStatus() {
   SetEnabled(enabled);
 }
 
+std::string AtspiService::AccessibilityBusAddress() {
+  const DbusLibrary& d = *FDbus;
+  DBusMessage* call = d.message_new_method_call(kBusName, kBusPath, kBusName, "GetAddress");
+  if (!call) return {};
+  d.message_set_auto_start(call, FALSE);
+  DBusError error;
+  d.error_init(&error);
+  DBusMessage* reply =
+      d.connection_send_with_reply_and_block(FSession, call, DBUS_TIMEOUT_USE_DEFAULT, &error);
+  d.message_unref(call);
+  const char* text = nullptr;
+  if (reply) d.message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+  if (d.error_is_set(&error)) {
+    std::fprintf(stderr, "Accessibility: no accessibility bus: %s\n", error.message);
+    d.error_free(&error);
+  }
+  std::string address = text ? text : "";
+  if (reply) d.message_unref(reply);
+  return address;
+}
+
 void AtspiService::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
-  FEnabled = enabled;
   std::string address;
   if (enabled) {
-    const DbusLibrary& d = *FDbus;
-    DBusMessage* call = d.message_new_method_call(kBusName, kBusPath, kBusName, "GetAddress");
-    if (!call) return;
-    d.message_set_auto_start(call, FALSE);
-    DBusError error;
-    d.error_init(&error);
-    DBusMessage* reply =
-        d.connection_send_with_reply_and_block(FSession, call, DBUS_TIMEOUT_USE_DEFAULT, &error);
-    d.message_unref(call);
-    const char* text = nullptr;
-    if (reply) d.message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
-    if (d.error_is_set(&error)) {
-      std::fprintf(stderr, "Accessibility: no accessibility bus: %s\n", error.message);
-      d.error_free(&error);
-    }
-    if (text) address = text;
-    if (reply) d.message_unref(reply);
-    if (address.empty() || !StartGio()) {
-      FEnabled = false;  // tried again at the next change
-      return;
-    }
+    address = AccessibilityBusAddress();
+    if (address.empty() || !StartGio()) return;  // tried again at the next change
   }
+  FEnabled = enabled;
   {
     std::lock_guard<std::mutex> lock(FAskedLock);
     FAskedOn = enabled;
     FAskedAddress = address;
   }
+  // Only the last request counts, whatever the order the GIO thread sees them.
   if (GMainContext* context = FContext.load())
     FGio->main_context_invoke_full(context, G_PRIORITY_DEFAULT, &ServiceCallbacks::Follow, this,
                                    nullptr);

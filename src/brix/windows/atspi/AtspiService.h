@@ -72,6 +72,7 @@ class AtspiService {
   bool ConnectSession();
   void StatusOwnerChanged(bool present);
   void ReadStatus();
+  std::string AccessibilityBusAddress();
   void SetEnabled(bool enabled);
   bool StartGio();
   // The GIO thread.
