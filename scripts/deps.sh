@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build make pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libx11-dev libxext-dev libxcursor-dev libxdamage-dev libglib2.0-dev
+  libx11-dev libxext-dev libxcursor-dev libxdamage-dev libglib2.0-dev libdbus-1-dev
   xvfb xdotool x11-utils imagemagick openbox
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
   libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim jq wtype python3

@@ -6,12 +6,14 @@
 #   atspi-test.sh probe PROGRAM   accessibility on: label, hint, popup menu
 #   atspi-test.sh wayland PROGRAM accessibility on, the demo on a headless
 #                                 weston: extents relative to the window
-#   atspi-test.sh off PROGRAM     accessibility off: nothing registered and no
-#                                 connection to the accessibility bus; turned
-#                                 on while the program runs, it registers;
-#                                 off again, it goes
-#   atspi-test.sh nobus PROGRAM   no session bus: the program maps no GLib
-#                                 library and starts no thread
+#   atspi-test.sh off PROGRAM     accessibility off: nothing registered, no
+#                                 connection to the accessibility bus, and
+#                                 the status watched with libdbus alone (no
+#                                 GIO or GLib mapped); turned on while the
+#                                 program runs, it registers; off again, it
+#                                 goes; on once more, it comes back
+#   atspi-test.sh nobus PROGRAM   no session bus: the program maps neither
+#                                 GLib nor libdbus and starts no thread
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -34,6 +36,11 @@ start() {
 set_enabled() {
   gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null
+}
+
+# Whether the program has mapped a library whose file name matches $1.
+mapped() {
+  grep -E "$1" "/proc/$pid/maps" >/dev/null
 }
 
 # Whether the program holds a connection to the accessibility bus.
@@ -61,20 +68,27 @@ inner() {
       /usr/bin/python3 "$check" absent "$name"
       if on_accessibility_bus; then echo "FAIL the program is on the accessibility bus" >&2; exit 1; fi
       echo "ok   the program is not on the accessibility bus"
+      mapped "/libdbus-1\.so" || { echo "FAIL the program does not watch the status with libdbus" >&2; exit 1; }
+      if mapped "/lib(gio|glib|gobject)-2\.0"; then
+        echo "FAIL the program mapped GLib while accessibility is off" >&2; exit 1
+      fi
+      echo "ok   the status watched with libdbus, no GLib library mapped"
       set_enabled true
       /usr/bin/python3 "$check" present "$name"
       set_enabled false
       /usr/bin/python3 "$check" absent "$name"
+      set_enabled true
+      /usr/bin/python3 "$check" present "$name"
       ;;
     nobus)
       sleep 2
       kill -0 "$pid" || { echo "FAIL the program ended" >&2; exit 1; }
-      if grep -E "lib(gio|glib|gobject)-2\.0" "/proc/$pid/maps" >/dev/null; then
-        echo "FAIL the program mapped GLib without a session bus" >&2; exit 1
+      if mapped "/(lib(gio|glib|gobject)-2\.0|libdbus-1)\.so"; then
+        echo "FAIL the program mapped GLib or libdbus without a session bus" >&2; exit 1
       fi
       threads=$(ls "/proc/$pid/task" | wc -l)
       [ "$threads" -eq 1 ] || { echo "FAIL the program runs $threads threads" >&2; exit 1; }
-      echo "ok   no GLib library mapped and one thread, without a session bus"
+      echo "ok   no GLib or libdbus library mapped and one thread, without a session bus"
       ;;
     *) echo "atspi-test.sh: unknown mode $mode" >&2; exit 1 ;;
   esac

@@ -46,7 +46,7 @@ void AtspiBridge::Start() {
   if (FService || FTimer) return;
   if (SessionBusAddress().empty()) return;
   // A moment after the window shows: its first frames do not share the
-  // processor with loading GIO.
+  // processor with loading libdbus and connecting to the session bus.
   FTimer = SetTimer(nullptr, 0, kStartDelayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     Instance().FTimer = 0;

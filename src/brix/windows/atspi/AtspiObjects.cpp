@@ -1,5 +1,5 @@
 // The answers of the objects the AT-SPI bridge exports, read from the last
-// snapshot on the bridge's thread.
+// snapshot on the bridge's GIO thread.
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,11 @@
 #include <brix/windows/atspi/AtspiService.h>
 
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <utility>
 
+#include <brix/windows/atspi/DbusLibrary.h>
 #include <brix/windows/atspi/GioLibrary.h>
 
 namespace win::atspi {
@@ -20,7 +22,7 @@ const GVariantType* Type(const char* signature) {
   return reinterpret_cast<const GVariantType*>(signature);
 }
 
-// What Publish hands the thread.
+// What Publish hands the GIO thread.
 struct Handover {
   AtspiService* service;
   Snapshot snapshot;
@@ -29,49 +31,36 @@ struct Handover {
 
 }  // namespace
 
-// The C callbacks GLib calls on the thread, each handing on to the service.
+// The C callbacks libdbus and GLib call on the bridge's threads, each handing
+// on to the service.
 struct ServiceCallbacks {
-  static AtspiService& Of(gpointer data) { return *static_cast<AtspiService*>(data); }
+  static AtspiService& Of(void* data) { return *static_cast<AtspiService*>(data); }
 
-  static void StatusAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    Of(data).StatusOwnerChanged(true);
-  }
-  static void StatusVanished(GDBusConnection*, const gchar*, gpointer data) {
-    Of(data).StatusOwnerChanged(false);
-  }
-  // A change says only what changed: both properties are read again.
-  static void StatusChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                            const gchar*, GVariant*, gpointer data) {
-    Of(data).ReadStatus();
-  }
-  static void StatusReply(GObject*, GAsyncResult* result, gpointer data) {
+  // The session bus's signals the watching thread matched, noted for its
+  // loop (which may wait on the bus itself, as a filter may not).
+  static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* data) {
     AtspiService& s = Of(data);
-    GError* error = nullptr;
-    GVariant* reply = s.FGio->dbus_connection_call_finish(s.FSession, result, &error);
-    if (!reply) {
-      s.FGio->error_free(error);
-      return;
+    const DbusLibrary& d = *s.FDbus;
+    if (d.message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {
+      const char* name = nullptr;
+      const char* before = nullptr;
+      const char* after = nullptr;
+      if (d.message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
+                             DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID) &&
+          std::strcmp(name, kBusName) == 0) {
+        s.FOwnerChanged = true;
+        s.FOwnerPresent = *after != '\0';
+      }
+    } else if (d.message_is_signal(message, DBUS_INTERFACE_PROPERTIES, "PropertiesChanged") &&
+               d.message_has_path(message, kBusPath)) {
+      // A change says only what changed: both properties are read again.
+      s.FStatusChanged = true;
     }
-    GVariant* properties = nullptr;
-    s.FGio->variant_get(reply, "(@a{sv})", &properties);
-    s.FGio->variant_unref(reply);
-    s.StatusRead(properties);
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
   }
-  static void AddressReply(GObject*, GAsyncResult* result, gpointer data) {
-    AtspiService& s = Of(data);
-    GError* error = nullptr;
-    GVariant* reply = s.FGio->dbus_connection_call_finish(s.FSession, result, &error);
-    if (!reply) {
-      std::fprintf(stderr, "Accessibility: no accessibility bus: %s\n", error->message);
-      s.FGio->error_free(error);
-      return;
-    }
-    gchar* address = nullptr;
-    s.FGio->variant_get(reply, "(s)", &address);
-    std::string text = address ? address : "";
-    s.FGio->free(address);
-    s.FGio->variant_unref(reply);
-    if (s.FEnabled && !s.FBus) s.ConnectAccessibilityBus(text);
+  static gboolean Follow(gpointer data) {
+    Of(data).Follow();
+    return G_SOURCE_REMOVE;
   }
   static void EmbedReply(GObject* source, GAsyncResult* result, gpointer data) {
     AtspiService& s = Of(data);
@@ -191,38 +180,63 @@ AtspiService::AtspiService(std::string sessionBus, Identity identity)
 }
 
 void AtspiService::Run() {
-  static GioLibrary gio;
+  static DbusLibrary dbus;
   std::string error;
-  if (!gio.Load(error)) {
+  if (!dbus.Load(error)) {
     std::fprintf(stderr, "Accessibility is off: %s\n", error.c_str());
     FAnswered.store(true);
     return;
   }
-  FGio = &gio;
-  GMainContext* context = FGio->main_context_new();
-  FGio->main_context_push_thread_default(context);
-  FContext.store(context);
-  ConnectSession();
-  FGio->main_loop_run(FGio->main_loop_new(context, FALSE));
-}
-
-void AtspiService::ConnectSession() {
-  GError* error = nullptr;
-  auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-  FSession = FGio->dbus_connection_new_for_address_sync(FSessionAddress.c_str(), flags, nullptr,
-                                                        nullptr, &error);
-  if (!FSession) {
-    FGio->error_free(error);  // no session bus: nobody can ask for us
+  FDbus = &dbus;
+  if (!ConnectSession()) {  // no session bus: nobody can ask for us
     FAnswered.store(true);
     return;
   }
-  FGio->dbus_connection_signal_subscribe(
-      FSession, nullptr, "org.freedesktop.DBus.Properties", "PropertiesChanged", kBusPath,
-      "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &ServiceCallbacks::StatusChanged, this, nullptr);
-  FGio->bus_watch_name_on_connection(FSession, kBusName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                     &ServiceCallbacks::StatusAppeared,
-                                     &ServiceCallbacks::StatusVanished, this, nullptr);
+  // One message at a time: the filter notes what it saw, and the loop acts.
+  while (FDbus->connection_read_write_dispatch(FSession, -1)) {
+    if (FOwnerChanged) {
+      FOwnerChanged = false;
+      StatusOwnerChanged(FOwnerPresent);
+    }
+    if (FStatusChanged) {
+      FStatusChanged = false;
+      if (FWatching.load()) ReadStatus();
+    }
+  }
+  // The session bus went away.
+  StatusOwnerChanged(false);
+}
+
+bool AtspiService::ConnectSession() {
+  const DbusLibrary& d = *FDbus;
+  DBusError error;
+  d.error_init(&error);
+  FSession = d.connection_open_private(FSessionAddress.c_str(), &error);
+  if (FSession) {
+    d.connection_set_exit_on_disconnect(FSession, FALSE);
+    d.bus_register(FSession, &error);
+  }
+  // The rules first: an owner that comes before the question is still heard.
+  if (!d.error_is_set(&error))
+    d.bus_add_match(FSession,
+                    "type='signal',sender='" DBUS_SERVICE_DBUS "',interface='" DBUS_INTERFACE_DBUS
+                    "',member='NameOwnerChanged',arg0='org.a11y.Bus'",
+                    &error);
+  if (!d.error_is_set(&error))
+    d.bus_add_match(FSession,
+                    "type='signal',interface='" DBUS_INTERFACE_PROPERTIES
+                    "',member='PropertiesChanged',path='/org/a11y/bus',arg0='org.a11y.Status'",
+                    &error);
+  if (!d.error_is_set(&error) &&
+      !d.connection_add_filter(FSession, &ServiceCallbacks::Filter, this, nullptr))
+    return false;  // out of memory
+  bool present = !d.error_is_set(&error) && d.bus_name_has_owner(FSession, kBusName, &error);
+  if (d.error_is_set(&error)) {
+    d.error_free(&error);
+    return false;
+  }
+  StatusOwnerChanged(present);
+  return true;
 }
 
 void AtspiService::StatusOwnerChanged(bool present) {
@@ -235,35 +249,119 @@ void AtspiService::StatusOwnerChanged(bool present) {
 }
 
 void AtspiService::ReadStatus() {
+  const DbusLibrary& d = *FDbus;
+  DBusMessage* call =
+      d.message_new_method_call(kBusName, kBusPath, DBUS_INTERFACE_PROPERTIES, "GetAll");
+  if (!call) return;
+  const char* interface = "org.a11y.Status";
+  d.message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID);
   // Never starts the bus launcher: a desktop without it has no one to ask.
-  FGio->dbus_connection_call(FSession, kBusName, kBusPath, "org.freedesktop.DBus.Properties",
-                             "GetAll", FGio->variant_new("(s)", "org.a11y.Status"), Type("(a{sv})"),
-                             G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
-                             &ServiceCallbacks::StatusReply, this);
-}
-
-void AtspiService::StatusRead(GVariant* properties) {
+  d.message_set_auto_start(call, FALSE);
+  DBusError error;
+  d.error_init(&error);
+  DBusMessage* reply =
+      d.connection_send_with_reply_and_block(FSession, call, DBUS_TIMEOUT_USE_DEFAULT, &error);
+  d.message_unref(call);
+  if (!reply) {  // the launcher went away meanwhile: its owner change follows
+    d.error_free(&error);
+    return;
+  }
+  // a{sv}: either boolean on turns us on.
   bool enabled = false;
-  for (const char* name : {"IsEnabled", "ScreenReaderEnabled"}) {
-    if (GVariant* v = FGio->variant_lookup_value(properties, name, Type("b"))) {
-      enabled = enabled || FGio->variant_get_boolean(v);
-      FGio->variant_unref(v);
+  DBusMessageIter top, properties;
+  if (d.message_iter_init(reply, &top) && d.message_iter_get_arg_type(&top) == DBUS_TYPE_ARRAY) {
+    d.message_iter_recurse(&top, &properties);
+    for (; d.message_iter_get_arg_type(&properties) == DBUS_TYPE_DICT_ENTRY;
+         d.message_iter_next(&properties)) {
+      DBusMessageIter entry, value;
+      d.message_iter_recurse(&properties, &entry);
+      if (d.message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) continue;
+      const char* name = nullptr;
+      d.message_iter_get_basic(&entry, &name);
+      if (!d.message_iter_next(&entry) || d.message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT)
+        continue;
+      d.message_iter_recurse(&entry, &value);
+      if (d.message_iter_get_arg_type(&value) != DBUS_TYPE_BOOLEAN) continue;
+      dbus_bool_t on = FALSE;
+      d.message_iter_get_basic(&value, &on);
+      if (std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0)
+        enabled = enabled || on;
     }
   }
-  FGio->variant_unref(properties);
+  d.message_unref(reply);
   SetEnabled(enabled);
+}
+
+std::string AtspiService::AccessibilityBusAddress() {
+  const DbusLibrary& d = *FDbus;
+  DBusMessage* call = d.message_new_method_call(kBusName, kBusPath, kBusName, "GetAddress");
+  if (!call) return {};
+  d.message_set_auto_start(call, FALSE);
+  DBusError error;
+  d.error_init(&error);
+  DBusMessage* reply =
+      d.connection_send_with_reply_and_block(FSession, call, DBUS_TIMEOUT_USE_DEFAULT, &error);
+  d.message_unref(call);
+  const char* text = nullptr;
+  if (reply) d.message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+  if (d.error_is_set(&error)) {
+    std::fprintf(stderr, "Accessibility: no accessibility bus: %s\n", error.message);
+    d.error_free(&error);
+  }
+  std::string address = text ? text : "";
+  if (reply) d.message_unref(reply);
+  return address;
 }
 
 void AtspiService::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
-  FEnabled = enabled;
-  if (!enabled) {
-    Disconnect();
-    return;
+  std::string address;
+  if (enabled) {
+    address = AccessibilityBusAddress();
+    if (address.empty() || !StartGio()) return;  // tried again at the next change
   }
-  FGio->dbus_connection_call(FSession, kBusName, kBusPath, kBusName, "GetAddress", nullptr,
-                             Type("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
-                             &ServiceCallbacks::AddressReply, this);
+  FEnabled = enabled;
+  {
+    std::lock_guard<std::mutex> lock(FAskedLock);
+    FAskedOn = enabled;
+    FAskedAddress = address;
+  }
+  // Only the last request counts, whatever the order the GIO thread sees them.
+  if (GMainContext* context = FContext.load())
+    FGio->main_context_invoke_full(context, G_PRIORITY_DEFAULT, &ServiceCallbacks::Follow, this,
+                                   nullptr);
+}
+
+bool AtspiService::StartGio() {
+  if (FContext.load()) return true;
+  if (FGioFailed) return false;
+  static GioLibrary gio;
+  std::string error;
+  if (!gio.Load(error)) {
+    std::fprintf(stderr, "Accessibility is off: %s\n", error.c_str());
+    FGioFailed = true;
+    return false;
+  }
+  FGio = &gio;
+  GMainContext* context = FGio->main_context_new();
+  FContext.store(context);
+  std::thread([this, context] {
+    FGio->main_context_push_thread_default(context);
+    FGio->main_loop_run(FGio->main_loop_new(context, FALSE));
+  }).detach();
+  return true;
+}
+
+void AtspiService::Follow() {
+  bool on;
+  std::string address;
+  {
+    std::lock_guard<std::mutex> lock(FAskedLock);
+    on = FAskedOn;
+    address = FAskedAddress;
+  }
+  if (FBus && (!on || address != FBusAddress)) Disconnect();
+  if (on && !FBus) ConnectAccessibilityBus(address);
 }
 
 void AtspiService::ConnectAccessibilityBus(const std::string& address) {
@@ -278,6 +376,7 @@ void AtspiService::ConnectAccessibilityBus(const std::string& address) {
     FGio->error_free(error);
     return;
   }
+  FBusAddress = address;
   FUniqueName = FGio->dbus_connection_get_unique_name(FBus);
   if (!FInterfaces) FInterfaces = FGio->dbus_node_info_new_for_xml(InterfaceXml(), nullptr);
   FSubtree = FGio->dbus_connection_register_subtree(

@@ -1,14 +1,15 @@
 /// @file
-/// The AT-SPI bridge's own thread: it watches the session bus for
-/// assistive technology asking for the tree (org.a11y.Status), and while it
-/// does, owns the connection to the accessibility bus, registers the
-/// program with the registry, answers every query from the last snapshot
-/// the GUI thread handed over, and sends the events that came with it.
-/// The GUI thread never waits for it.
+/// The AT-SPI bridge's own threads: one watches the session bus with
+/// libdbus for assistive technology asking for the tree (org.a11y.Status);
+/// once it does, another, on GIO, owns the connection to the accessibility
+/// bus, registers the program with the registry, answers every query from
+/// the last snapshot the GUI thread handed over, and sends the events that
+/// came with it. The GUI thread never waits for either.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ typedef struct _GMainContext GMainContext;
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GDBusNodeInfo GDBusNodeInfo;
 typedef struct _GVariant GVariant;
+typedef struct DBusConnection DBusConnection;
 
 namespace win::atspi {
 
 struct GioLibrary;
+struct DbusLibrary;
 
 /// What the application object says of the program.
 struct Identity {
@@ -30,12 +33,13 @@ struct Identity {
   std::string version;  ///< the library's version
 };
 
-/// The thread and everything it owns. Made by the GUI thread (which then
-/// only calls Wanted and Publish); never destroyed, so the thread can run
+/// The threads and everything they own. Made by the GUI thread (which then
+/// only calls Wanted and Publish); never destroyed, so the threads can run
 /// until the program ends.
 class AtspiService {
  public:
-  /// Starts the thread, which connects to the session bus at `sessionBus`.
+  /// Starts the watching thread, which connects to the session bus at
+  /// `sessionBus`; the GIO thread starts when accessibility first turns on.
   AtspiService(std::string sessionBus, Identity identity);
   AtspiService(const AtspiService&) = delete;
   AtspiService& operator=(const AtspiService&) = delete;
@@ -48,11 +52,11 @@ class AtspiService {
   bool Watching() const { return FWatching.load(); }
   /// Whether the thread knows yet if there is such a launcher (any thread).
   bool Answered() const { return FAnswered.load(); }
-  /// Hands the tree and the events since the last one to the thread (GUI
-  /// thread, while Wanted).
+  /// Hands the tree and the events since the last one to the GIO thread
+  /// (GUI thread, while Wanted).
   void Publish(Snapshot snapshot, std::vector<Event> events);
 
-  /// The thread's answers (AtspiObjects.cpp): a method call on the object
+  /// The GIO thread's answers (AtspiObjects.cpp): a method call on the object
   /// of `path`, and a property of it; null for what the object lacks.
   ///@{
   GVariant* Call(const char* path, const char* interface, const char* method, GVariant* args);
@@ -63,13 +67,17 @@ class AtspiService {
   std::vector<const char*> Interfaces(const char* path) const;
 
  private:
+  // The watching thread (libdbus).
   void Run();
-  void ConnectSession();
+  bool ConnectSession();
   void StatusOwnerChanged(bool present);
   void ReadStatus();
-  void StatusRead(GVariant* properties);
-  static const char* InterfaceXml();
+  std::string AccessibilityBusAddress();
   void SetEnabled(bool enabled);
+  bool StartGio();
+  // The GIO thread.
+  static const char* InterfaceXml();
+  void Follow();
   void ConnectAccessibilityBus(const std::string& address);
   void Disconnect();
   void Embed();
@@ -91,14 +99,28 @@ class AtspiService {
   std::atomic<bool> FAnswered{false};
   std::atomic<GMainContext*> FContext{nullptr};
 
-  // The thread's alone.
+  // What the watching thread asks of the GIO thread: the accessibility bus
+  // to be on, at that address, or off.
+  std::mutex FAskedLock;
+  bool FAskedOn = false;
+  std::string FAskedAddress;
+
+  // The watching thread's alone.
+  DbusLibrary* FDbus = nullptr;
+  DBusConnection* FSession = nullptr;
+  bool FOwnerChanged = false;  ///< org.a11y.Bus gained or lost its owner...
+  bool FOwnerPresent = false;  ///< ... and has one now
+  bool FStatusChanged = false;
+  bool FEnabled = false;
+  bool FGioFailed = false;
+
+  // The GIO thread's alone (FGio is set before FContext, and then kept).
   GioLibrary* FGio = nullptr;
-  GDBusConnection* FSession = nullptr;
   GDBusConnection* FBus = nullptr;
+  std::string FBusAddress;
   GDBusNodeInfo* FInterfaces = nullptr;
   unsigned FSubtree = 0;
   unsigned FCacheObject = 0;
-  bool FEnabled = false;
   bool FEmbedding = false;
   bool FEmbedded = false;
   std::string FUniqueName;

@@ -41,9 +41,7 @@ bool GioLibrary::Load(std::string& error) {
   ok &= Find(lib, variant_new_int32, "g_variant_new_int32", error);
   ok &= Find(lib, variant_new_double, "g_variant_new_double", error);
   ok &= Find(lib, variant_new_boolean, "g_variant_new_boolean", error);
-  ok &= Find(lib, variant_get_boolean, "g_variant_get_boolean", error);
   ok &= Find(lib, variant_get_int32, "g_variant_get_int32", error);
-  ok &= Find(lib, variant_lookup_value, "g_variant_lookup_value", error);
   ok &= Find(lib, variant_unref, "g_variant_unref", error);
   ok &= Find(lib, variant_builder_new, "g_variant_builder_new", error);
   ok &= Find(lib, variant_builder_add, "g_variant_builder_add", error);
@@ -58,7 +56,6 @@ bool GioLibrary::Load(std::string& error) {
   ok &= Find(lib, dbus_connection_call, "g_dbus_connection_call", error);
   ok &= Find(lib, dbus_connection_call_finish, "g_dbus_connection_call_finish", error);
   ok &= Find(lib, dbus_connection_emit_signal, "g_dbus_connection_emit_signal", error);
-  ok &= Find(lib, dbus_connection_signal_subscribe, "g_dbus_connection_signal_subscribe", error);
   ok &= Find(lib, dbus_connection_register_subtree, "g_dbus_connection_register_subtree", error);
   ok &=
       Find(lib, dbus_connection_unregister_subtree, "g_dbus_connection_unregister_subtree", error);
@@ -69,7 +66,6 @@ bool GioLibrary::Load(std::string& error) {
              error);
   ok &= Find(lib, dbus_method_invocation_return_error_literal,
              "g_dbus_method_invocation_return_error_literal", error);
-  ok &= Find(lib, bus_watch_name_on_connection, "g_bus_watch_name_on_connection", error);
   return ok;
 }
 

@@ -30,9 +30,7 @@ struct GioLibrary {
   decltype(&::g_variant_new_int32) variant_new_int32;
   decltype(&::g_variant_new_double) variant_new_double;
   decltype(&::g_variant_new_boolean) variant_new_boolean;
-  decltype(&::g_variant_get_boolean) variant_get_boolean;
   decltype(&::g_variant_get_int32) variant_get_int32;
-  decltype(&::g_variant_lookup_value) variant_lookup_value;
   decltype(&::g_variant_unref) variant_unref;
   decltype(&::g_variant_builder_new) variant_builder_new;
   decltype(&::g_variant_builder_add) variant_builder_add;
@@ -46,7 +44,6 @@ struct GioLibrary {
   decltype(&::g_dbus_connection_call) dbus_connection_call;
   decltype(&::g_dbus_connection_call_finish) dbus_connection_call_finish;
   decltype(&::g_dbus_connection_emit_signal) dbus_connection_emit_signal;
-  decltype(&::g_dbus_connection_signal_subscribe) dbus_connection_signal_subscribe;
   decltype(&::g_dbus_connection_register_subtree) dbus_connection_register_subtree;
   decltype(&::g_dbus_connection_unregister_subtree) dbus_connection_unregister_subtree;
   decltype(&::g_dbus_connection_register_object) dbus_connection_register_object;
@@ -55,7 +52,6 @@ struct GioLibrary {
   decltype(&::g_dbus_method_invocation_return_value) dbus_method_invocation_return_value;
   decltype(&::g_dbus_method_invocation_return_error_literal)
       dbus_method_invocation_return_error_literal;
-  decltype(&::g_bus_watch_name_on_connection) bus_watch_name_on_connection;
 
   /// Loads the library and every function; false (with the reason in
   /// `error`) when the library or a function is missing.
