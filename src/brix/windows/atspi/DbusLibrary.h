@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <brix/base/SystemLibrary.h>
+
 namespace win::atspi {
 
 /// The functions, by their libdbus names without the `dbus_` prefix. Types
@@ -41,6 +43,10 @@ struct DbusLibrary {
   /// Loads the library and every function; false (with the reason in
   /// `error`) when the library or a function is missing.
   bool Load(std::string& error);
+
+  /// The library the functions are in: opened by Load and never closed, as
+  /// the bridge's threads call it until the program ends.
+  const os::SystemLibrary* library = nullptr;
 };
 
 }  // namespace win::atspi

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <brix/base/SystemLibrary.h>
+
 namespace win::atspi {
 
 /// The functions, by their GLib names without the `g_` prefix. Types come
@@ -56,6 +58,10 @@ struct GioLibrary {
   /// Loads the library and every function; false (with the reason in
   /// `error`) when the library or a function is missing.
   bool Load(std::string& error);
+
+  /// The library the functions are in: opened by Load and never closed, as
+  /// the bridge's threads call it until the program ends.
+  const os::SystemLibrary* library = nullptr;
 };
 
 }  // namespace win::atspi
