@@ -24,9 +24,9 @@ int gTrappedError = 0;
 constexpr int kPlainBandRows = 256;
 
 // A rectangle of fewer pixel bytes than this (a clock's panel, a caret, a
-// hovered button) goes through the socket: it is copied there as fast as
-// into a segment, needs no round trip to hand the segment back, and a
-// window that only ever updates such bits holds no segment of its size.
+// hovered button) goes through the socket: it is copied into the request
+// about as fast as into a segment, and a window that only ever updates such
+// bits holds no segment of its size.
 constexpr std::size_t kSharedMinBytes = std::size_t(64) << 10;
 
 int TrapError(::Display*, XErrorEvent* e) {
