@@ -1,6 +1,6 @@
 /* The code the demo runs from exec to its first frame, gathered: written by
    scripts/startup-order.sh (do not edit; run it again after changes that
-   move much of the start-up code). 1005 input sections, 1714 kB
+   move much of the start-up code). 1002 input sections, 1713 kB
    of the 2843 kB of code. A section no longer there matches nothing; a
    new one stays in .text. */
 SECTIONS
@@ -981,7 +981,6 @@ SECTIONS
     *libbrix-windows.a:WindowTree.cpp.o(.text._ZN3win10WindowTree4ShowEPNS_6WindowEi)
     *libbrix-windows.a:WindowTree.cpp.o(.text._ZN3win10WindowTree10SendCreateEPNS_6WindowERK13CREATESTRUCTA)
     *libbrix-windows.a:WindowTree.cpp.o(.text._ZN3win10WindowTree6CreateERK13CREATESTRUCTA)
-    *libbrix-x11.a:PixelLayout.cpp.o(.text._ZNK3win11PixelLayout10ConvertRowEPKjiPc)
     *libbrix-x11.a:PixelLayout.cpp.o(.text._ZN3win11PixelLayoutC2Ejjjib)
     *libbrix-x11.a:X11Display.cpp.o(.text._ZN3win10X11Display18StartupShowCommandEv)
     *libbrix-x11.a:X11Display.cpp.o(.text._ZN3win10X11Display12SupportsKindENS_11SurfaceKindE)
@@ -1006,8 +1005,6 @@ SECTIONS
     *libbrix-x11.a:X11Display.cpp.o(.text._ZN3win10X11Display18TranslateConfigureERK15XConfigureEventjRNS_12DisplayEventE)
     *libbrix-x11.a:X11Display.cpp.o(.text._ZN3win10X11Display9TranslateERK7_XEventRNS_12DisplayEventE)
     *libbrix-x11.a:X11Display.cpp.o(.text._ZN3win10X11Display9NextEventERNS_12DisplayEventEi)
-    *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11Presenter13AttachSegmentEm)
-    *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11Presenter14EnsureShmImageEii)
     *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11Presenter8PutPlainEmP4_XGCRKN3gfx7SurfaceERK4RECT)
     *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11Presenter3PutEmP4_XGCRKN3gfx7SurfaceERK4RECT)
     *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11PresenterC2EP9_XDisplayP6Visuali)
