@@ -81,10 +81,12 @@ SECTIONS
 {{
   .text.startup_order :
   {{
+    PROVIDE_HIDDEN(brix_startup_code_begin = .);
 """)
     for s in chosen:
         f.write(f"    {pattern(s[3])}({s[2]})\n")
-    f.write("""  }
+    f.write("""    PROVIDE_HIDDEN(brix_startup_code_end = .);
+  }
 }
 INSERT BEFORE .text;
 """)
