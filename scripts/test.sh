@@ -51,6 +51,14 @@ for layer in components platform x11; do
   grep -q "libbrix-$layer.so.0.4 => " build-shared/ldd.txt ||
     { echo "The demo does not load libbrix-$layer.so.0.4" >&2; exit 1; }
 done
+# The demo linked with the archives has its start-up code gathered
+# (app/startup-order.ld) and keeps its hardening: position-independent,
+# relocations read-only after start.
+readelf -lSW build/app/BrixDemo >build/sections.txt
+for wanted in " .text.startup_order " "GNU_RELRO" "DYN (Position-Independent Executable file)"; do
+  grep -qF -- "$wanted" build/sections.txt ||
+    { echo "build/app/BrixDemo: no \"$wanted\" (readelf -lSW)" >&2; exit 1; }
+done
 # The Wayland display opens its system libraries when it is chosen: no demo,
 # shared or linked with the archives, loads them at start.
 ldd build/app/BrixDemo >build/ldd.txt

@@ -59,6 +59,13 @@ TEST(PresenterMemory, SegmentFollowsADragAndShrinksAfterAHugeSize) {
     };
     const std::size_t before = Attached().bytes;
     present(440, 201);  // the first frame takes the plain path
+    // Small rectangles (a clock's panel) go through the socket too: no
+    // segment of the window's size is made for them.
+    gfx::Surface back(440, 201, 0xFF336699);
+    for (const RECT& small : {RECT{340, 180, 440, 201}, RECT{0, 0, 128, 127}})
+      presenter.Put(window, gc, back, small);
+    EXPECT_EQ(Attached().bytes, before);
+    EXPECT_EQ(presenter.SharedBytes(), 0u);
     present(440, 201);
     ASSERT_TRUE(presenter.UsesSharedMemory());
 

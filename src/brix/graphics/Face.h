@@ -99,4 +99,11 @@ const Face& GetFace(const FontRequest& request);
 /// it). Call it from the thread that calls GetFace.
 void PrefetchFonts();
 
+/// Lets go of the list of installed fonts (on Linux about 0.6 MB of
+/// fontconfig's mapped caches and heap), for a program whose faces for now
+/// are open: they stay open and cached, and a later GetFace for a face not
+/// opened yet reads the list again (about half a millisecond). Does nothing
+/// where the system keeps no such list (Windows).
+void ReleaseFontLists();
+
 }  // namespace gfx

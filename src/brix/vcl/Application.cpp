@@ -118,10 +118,19 @@ bool TApplication::ProcessMessage(MSG& Msg) {
   return true;
 }
 
+// The first time the queue runs dry with the main form shown and painted,
+// the faces its first frame needed are open: the list of installed fonts is
+// let go of (a later new font reads it again).
 void TApplication::HandleMessage() {
   MSG msg;
   if (!ProcessMessage(msg)) {
     FreeDeviceContexts();
+    if (!FFontListsReleased && FMainForm && FMainForm->HandleAllocated() &&
+        IsWindowVisible(FMainForm->Handle()) &&
+        !GetUpdateRect(FMainForm->Handle(), nullptr, FALSE)) {
+      FFontListsReleased = true;
+      gfx::ReleaseFontLists();
+    }
     WaitMessage();
   }
 }

@@ -64,7 +64,9 @@ class TApplication : public TComponent {
   /// form's text (no fonts installed, or no file descriptor left to read
   /// them): every paint would fail.
   void Run();
-  /// One message if there is one, else waits for the next.
+  /// One message if there is one, else waits for the next. The first time
+  /// it finds none once the main form is shown and painted, it lets go of
+  /// the list of installed fonts (gfx::ReleaseFontLists).
   void HandleMessage();
   /// Handles every message that is waiting, then returns.
   void ProcessMessages();
@@ -182,6 +184,7 @@ class TApplication : public TComponent {
   AnsiString FTitle;
   bool FTerminated = false;
   bool FShowMainForm = true;
+  bool FFontListsReleased = false;  ///< after the main form's first frame (see HandleMessage)
   int FExitCode = 0;
   TControl* FHintControl = nullptr;
   TControl* FMouseControl = nullptr;

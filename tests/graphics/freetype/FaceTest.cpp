@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/Face.h>
@@ -72,6 +73,42 @@ TEST(Face, SystemFamiliesResolveToNotoSansAndAreCached) {
   EXPECT_EQ(FileName(GetFace({"No Such Family Anywhere", -11})), "NotoSans-Regular.ttf");
   EXPECT_NE(face.GlyphFor(U'Ж').advance, 0);
   EXPECT_EQ(&face.GlyphFor(U'Ж'), &face.GlyphFor(U'Ж'));
+}
+
+namespace {
+
+// fontconfig's cache files this process has mapped.
+int MappedFontCaches() {
+  std::ifstream maps("/proc/self/maps");
+  int n = 0;
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("fontconfig/") != std::string::npos && line.find(".cache-") != std::string::npos)
+      ++n;
+  return n;
+}
+
+}  // namespace
+
+// Once let go of, the font list's caches are unmapped; the faces opened stay,
+// and a face not opened yet is found as before, the list read again (also
+// when a read started in the background is still running).
+TEST(Face, FontListsLetGoAndReadAgain) {
+  ASSERT_TRUE(NotoInstalled()) << "Noto Sans is not installed (fonts-noto-core)";
+  const Face& face = GetFace({"Segoe UI", -13});
+  ASSERT_GT(MappedFontCaches(), 0);
+  ReleaseFontLists();
+  EXPECT_EQ(MappedFontCaches(), 0);
+  EXPECT_EQ(&GetFace({"Segoe UI", -13}), &face);
+  EXPECT_EQ(GetFace({"DejaVu Sans", -13}).File(),
+            SystemChoice("DejaVu Sans", FC_WEIGHT_REGULAR, nullptr));
+  ReleaseFontLists();
+  PrefetchFonts();
+  ReleaseFontLists();
+  ReleaseFontLists();
+  EXPECT_EQ(MappedFontCaches(), 0);
+  EXPECT_EQ(FileName(GetFace({"Tahoma", -13, true})), "NotoSans-Bold.ttf");
+  EXPECT_EQ(GetFace({"Segoe UI", -13, false, false, false, false, RUSSIAN_CHARSET}).File(),
+            SystemChoice("Noto Sans", FC_WEIGHT_REGULAR, "ru"));
 }
 
 TEST(Face, AbsurdHeightIsRefused) {

@@ -5,6 +5,7 @@
 
 #include FT_FREETYPE_H
 
+#include <malloc.h>
 #include <strings.h>
 #include <sys/mman.h>
 
@@ -299,7 +300,32 @@ const Face& FontSystem::Get(const FontRequest& request) {
   return *FFaces.back();
 }
 
+void FontSystem::ReleaseLists() {
+  if (FFolderReader) {
+    pthread_join(*FFolderReader, nullptr);
+    FFolderReader.reset();
+    if (FReadInBackground) FcConfigDestroy(FReadInBackground);
+    FReadInBackground = nullptr;
+    FBackgroundFailed = false;
+  }
+  if (FFolderConfig) FcConfigDestroy(FFolderConfig);
+  if (FSystemConfig) FcConfigDestroy(FSystemConfig);
+  FFolderConfig = FSystemConfig = nullptr;
+  FFolderRead = false;
+}
+
 const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
+
+void ReleaseFontLists() {
+  try {
+    FontSystem::Instance().ReleaseLists();
+  } catch (const Exception&) {
+    // FreeType could not start: there is no list to let go of.
+  }
+  // What fontconfig freed (its configuration's patterns and strings) goes
+  // back to the system rather than staying in the heap's free lists.
+  malloc_trim(0);
+}
 
 void PrefetchFonts() {
   try {

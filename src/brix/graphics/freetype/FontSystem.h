@@ -45,6 +45,11 @@ class FontSystem {
   /// Face.h); the first match waits for it.
   void PrefetchFolderConfig();
 
+  /// Lets go of both configurations (their lists of installed fonts, and the
+  /// caches mapped for them); the faces opened stay. The next Match reads
+  /// the lists again.
+  void ReleaseLists();
+
  private:
   FontSystem();
   /// The font folders alone (null when the user chose a configuration of

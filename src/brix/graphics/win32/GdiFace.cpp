@@ -74,6 +74,8 @@ Glyph Face::Render(char32_t codePoint) const {
 // GDI keeps the system's fonts listed already.
 void PrefetchFonts() {}
 
+void ReleaseFontLists() {}
+
 const Face& GetFace(const FontRequest& request) {
   static std::vector<std::unique_ptr<Face>> faces;
   for (const auto& face : faces)

@@ -23,6 +23,12 @@ int gTrappedError = 0;
 // Rows converted at a time by the plain path.
 constexpr int kPlainBandRows = 256;
 
+// A rectangle of fewer pixel bytes than this (a clock's panel, a caret, a
+// hovered button) goes through the socket: it is copied into the request
+// about as fast as into a segment, and a window that only ever updates such
+// bits holds no segment of its size.
+constexpr std::size_t kSharedMinBytes = std::size_t(64) << 10;
+
 int TrapError(::Display*, XErrorEvent* e) {
   gTrappedError = e->error_code;
   return 0;
@@ -164,6 +170,10 @@ void X11Presenter::Put(::Window window, GC gc, const gfx::Surface& back, const R
     FPresented = true;
     PutPlain(window, gc, back, r);
     FShmUsable = XShmQueryExtension(FDpy);
+    return;
+  }
+  if (std::size_t(r.Width()) * std::size_t(r.Height()) * 4 < kSharedMinBytes) {
+    PutPlain(window, gc, back, r);
     return;
   }
   // A size whose segment could not be had goes through the socket; the

@@ -1,7 +1,8 @@
 // Copies rectangles of a back buffer into an X window: through a shared
 // memory image when the server accepts one (local displays), with plain
-// XPutImage when it does not (remote displays refuse the shared segment)
-// and for the very first present. The back buffer's 32-bit pixels are
+// XPutImage when it does not (remote displays refuse the shared segment),
+// for the very first present and for small rectangles (under 64 kB of
+// pixels). The back buffer's 32-bit pixels are
 // written in the visual's own layout (15, 16, 24 or 30 bits of colour).
 #pragma once
 

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the demo's start-up ordering (a GNU ld script) from a link map and
+callgrind's records of runs: every input section of the executable's code
+that holds a function the runs executed, in the order of the link, gathered
+into one output section placed before the rest of the code.
+
+Usage: startup-order.py executable link.map out.ld callgrind.out...
+"""
+import bisect
+import re
+import subprocess
+import sys
+
+executable, link_map, out = sys.argv[1:4]
+records = sys.argv[4:]
+
+# Functions the runs executed, by their linker names (callgrind was run
+# with --demangle=no): "fn=(id) name" and "cfn=(id) name" where a name
+# first appears.
+executed = set()
+for record in records:
+    with open(record, errors="replace") as f:
+        for line in f:
+            m = re.match(r"c?fn=\(\d+\) (\S+)", line)
+            if m:
+                executed.add(m.group(1))
+
+listing = subprocess.run(["nm", "--defined-only", executable], capture_output=True, text=True,
+                         check=True).stdout
+addresses = sorted(
+    int(a, 16) for a, kind, name in (l.split() for l in listing.splitlines() if l.count(" ") == 2)
+    if kind in "tTwW" and name in executed)
+
+# The map's input sections of the code's output sections (".text" and this
+# script's own): a name, then its address, size and file, on one line or two.
+sections = []
+in_code = False
+pending = None
+with open(link_map) as f:
+    for line in f:
+        if re.match(r"^\.\S+", line):
+            in_code = line.startswith(".text")
+            continue
+        if not in_code:
+            continue
+        m = re.match(r"^ (\.text\S*)\s*$", line)
+        if m:
+            pending = m.group(1)
+            continue
+        m = re.match(r"^ (\.text\S*)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", line)
+        if m and (m.group(1) or pending):
+            sections.append((int(m.group(2), 16), int(m.group(3), 16), m.group(1) or pending,
+                             m.group(4).strip()))
+        pending = None
+sections.sort()
+starts = [s[0] for s in sections]
+
+hot = {}
+for a in addresses:
+    i = bisect.bisect_right(starts, a) - 1
+    if i >= 0 and a < sections[i][0] + sections[i][1]:
+        hot[i] = sections[i]
+
+
+def pattern(origin):
+    """An archive member as archive:member, an object by its file name."""
+    m = re.match(r".*?([^/]+\.a)\((.*)\)$", origin)
+    return f"*{m.group(1)}:{m.group(2)}" if m else "*" + origin.rsplit("/", 1)[-1]
+
+
+# The C runtime's start files keep their places.
+chosen = [s for s in sorted(hot.values(), key=lambda s: (s[3], s[0])) if "/crt" not in s[3]]
+size = sum(s[1] for s in chosen)
+with open(out, "w") as f:
+    f.write(f"""/* The code the demo runs from exec to its first frame, gathered: written by
+   scripts/startup-order.sh (do not edit; run it again after changes that
+   move much of the start-up code). {len(chosen)} input sections, {size // 1024} kB
+   of the {sum(s[1] for s in sections) // 1024} kB of code. A section no longer there matches nothing; a
+   new one stays in .text. */
+SECTIONS
+{{
+  .text.startup_order :
+  {{
+    PROVIDE_HIDDEN(brix_startup_code_begin = .);
+""")
+    for s in chosen:
+        f.write(f"    {pattern(s[3])}({s[2]})\n")
+    f.write("""    PROVIDE_HIDDEN(brix_startup_code_end = .);
+  }
+}
+INSERT BEFORE .text;
+""")
+print(f"{len(addresses)} executed functions in {len(chosen)} of {len(sections)} input sections, "
+      f"{size // 1024} of {sum(s[1] for s in sections) // 1024} kB")
