@@ -49,7 +49,7 @@ for mode in sleep garbage; do
     WAYLAND_DISPLAY=$2 "$1" >"$3/x11-out" 2>&1 &
     demo_pid=$!
     for _ in $(seq 1 80); do
-      xwininfo -root -tree | grep -q "\"TBrixStatusBar Example\"" && { kill $demo_pid; exit 0; }
+      xwininfo -root -tree | grep "\"TBrixStatusBar Example\"" >/dev/null && { kill $demo_pid; exit 0; }
       sleep 0.1
     done
     kill $demo_pid 2>/dev/null
