@@ -31,6 +31,9 @@ trap 'rm -rf "$out"' EXIT
 # The probe wants a plain root (-br): see bench/startup/StartupProbe.cpp.
 scripts/with-xvfb.sh -br -- bash -c '
   set -euo pipefail
+  # One launch first, left running for a second: it writes the per-user
+  # caches a program has on any desktop once it has run (its faces).
+  "$2" "$3" "$4" 1000 >/dev/null
   for _ in $(seq 1 "$1"); do
     "$2" --floor /bin/true | sed -n "s/^floor_ms=//p" >>"$5/floor"
     figures=$("$2" "$3" "$4")

@@ -34,6 +34,9 @@ trap 'rm -rf "$out"' EXIT
 # Wayland: every run on the same compositor, as on a desktop.
 scripts/with-wayland.sh sway -- bash -c '
   set -euo pipefail
+  # One launch first, left running for a second: it writes the per-user
+  # caches a program has on any desktop once it has run (its faces).
+  "$2" BrixDemo 1000 -- "$4" >/dev/null
   for _ in $(seq 1 "$1"); do
     "$2" BrixFloor 0 -- "$3" BrixFloor | sed -n "s/^first_frame_ms=//p" >>"$5/wl_floor"
     "$2" BrixDemo 0 -- "$4" | sed -n "s/^first_frame_ms=//p" >>"$5/wl_frame"

@@ -75,9 +75,21 @@ class Face {
   struct Font;
   Glyph Render(char32_t codePoint) const;
 
+  // A face whose measures and glyphs the per-user face cache kept
+  // (freetype/FaceCache.cpp): the font file is opened only when a glyph not
+  // kept is asked for.
+  friend class FaceCache;
+  Face(const FontRequest& request, std::string file, int index, std::string family, int pixelSize,
+       const TextMetrics& metrics);
+  Font& Opened() const;
+
   FontRequest FRequest;
   std::string FFile;
-  std::unique_ptr<Font> FFont;
+  int FIndex = 0;
+  std::string FFamily;
+  mutable std::unique_ptr<Font> FFont;
+  /// Glyphs rendered since the face was opened or restored from the cache.
+  mutable int FRendered = 0;
   int FPixelSize = 0;
   TextMetrics FMetrics;
   mutable std::array<std::unique_ptr<Glyph>, 128> FAscii;

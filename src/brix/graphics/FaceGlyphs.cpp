@@ -9,7 +9,10 @@ namespace gfx {
 
 const Glyph& Face::GlyphFor(char32_t codePoint) const {
   std::unique_ptr<Glyph>& slot = codePoint < FAscii.size() ? FAscii[codePoint] : FOthers[codePoint];
-  if (!slot) slot = std::make_unique<Glyph>(Render(codePoint));
+  if (!slot) {
+    slot = std::make_unique<Glyph>(Render(codePoint));
+    ++FRendered;
+  }
   return *slot;
 }
 

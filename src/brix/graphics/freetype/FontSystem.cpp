@@ -211,8 +211,19 @@ FontSystem& FontSystem::Instance() {
   return system;
 }
 
-FontSystem::FontSystem() {
-  if (FT_Init_FreeType(&FLibrary)) throw EOutOfResources("Font: cannot start FreeType");
+FontSystem::FontSystem() = default;
+
+FT_Library FontSystem::Library() {
+  if (!FLibrary && FT_Init_FreeType(&FLibrary)) {
+    FLibrary = nullptr;
+    throw EOutOfResources("Font: cannot start FreeType");
+  }
+  return FLibrary;
+}
+
+FaceCache& FontSystem::Cache() {
+  if (!FCache) FCache = FaceCache::Load();
+  return *FCache;
 }
 
 FontSystem::~FontSystem() {
@@ -221,13 +232,15 @@ FontSystem::~FontSystem() {
     if (FReadInBackground) FcConfigDestroy(FReadInBackground);
   }
   FFaces.clear();
-  FT_Done_FreeType(FLibrary);
+  if (FLibrary) FT_Done_FreeType(FLibrary);
   if (FFolderConfig) FcConfigDestroy(FFolderConfig);
   if (FSystemConfig) FcConfigDestroy(FSystemConfig);
 }
 
 void FontSystem::PrefetchFolderConfig() {
   if (FFolderRead || FFolderReader || HasOwnConfiguration()) return;
+  // Faces kept from an earlier run are likely all this one needs.
+  if (!Cache().Empty()) return;
   // A small stack: reading the caches needs little, and a program short of
   // address space should not lose its thread to the default 8 MB.
   pthread_attr_t attributes;
@@ -295,9 +308,56 @@ std::pair<std::string, int> FontSystem::Match(const FontRequest& request) {
 const Face& FontSystem::Get(const FontRequest& request) {
   for (const auto& face : FFaces)
     if (face->Request() == request) return *face;
+  if (std::unique_ptr<Face> kept = Cache().Restore(request)) {
+    FFaces.push_back(std::move(kept));
+    return *FFaces.back();
+  }
   const auto [file, index] = Match(request);
   FFaces.push_back(std::make_unique<Face>(request, file, index));
   return *FFaces.back();
+}
+
+std::vector<FileStamp> FontSystem::ConfigStamps() const {
+  std::vector<FileStamp> out;
+  if (!FFolderConfig && !FSystemConfig) return out;
+  const auto add = [&out](const std::string& path) { out.push_back(FileStamp::Of(path)); };
+  const char* home = std::getenv("HOME");
+  const std::string homeDir = home ? home : "";
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string dataDir = data && data[0] == '/' ? data : homeDir + "/.local/share";
+  const std::string configDir = config && config[0] == '/' ? config : homeDir + "/.config";
+  // The folders both configurations name, there or not.
+  for (const std::string& dir : {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"),
+                                 dataDir + "/fonts", homeDir + "/.fonts"})
+    add(dir);
+  for (FcConfig* c : {FFolderConfig, FSystemConfig}) {
+    if (!c) continue;
+    if (FcStrList* dirs = FcConfigGetFontDirs(c)) {
+      while (FcChar8* dir = FcStrListNext(dirs)) add(reinterpret_cast<const char*>(dir));
+      FcStrListDone(dirs);
+    }
+  }
+  if (FSystemConfig) {
+    // Its files, and the folders they are in (a file added to conf.d).
+    if (FcStrList* files = FcConfigGetConfigFiles(FSystemConfig)) {
+      while (FcChar8* file = FcStrListNext(files)) {
+        const std::string path = reinterpret_cast<const char*>(file);
+        add(path);
+        add(path.substr(0, path.rfind('/')));
+      }
+      FcStrListDone(files);
+    }
+    for (const std::string& own : {configDir + "/fontconfig", configDir + "/fontconfig/conf.d",
+                                   homeDir + "/.fonts.conf", homeDir + "/.fonts.conf.d"})
+      add(own);
+  }
+  return out;
+}
+
+void FontSystem::SaveCache() {
+  if (FFaces.empty() || !Cache().Lacks(FFaces)) return;
+  Cache().Save(FFaces, ConfigStamps());
 }
 
 void FontSystem::ReleaseLists() {
@@ -317,23 +377,19 @@ void FontSystem::ReleaseLists() {
 const Face& GetFace(const FontRequest& request) { return FontSystem::Instance().Get(request); }
 
 void ReleaseFontLists() {
+  FontSystem& fonts = FontSystem::Instance();
   try {
-    FontSystem::Instance().ReleaseLists();
+    fonts.SaveCache();
   } catch (const Exception&) {
-    // FreeType could not start: there is no list to let go of.
+    // A face could not render what the cache keeps: it is not written.
   }
+  fonts.ReleaseLists();
   // What fontconfig freed (its configuration's patterns and strings) goes
   // back to the system rather than staying in the heap's free lists.
   malloc_trim(0);
 }
 
-void PrefetchFonts() {
-  try {
-    FontSystem::Instance().PrefetchFolderConfig();
-  } catch (const Exception&) {
-    // FreeType could not start: the first GetFace says so.
-  }
-}
+void PrefetchFonts() { FontSystem::Instance().PrefetchFolderConfig(); }
 
 }  // namespace gfx
 

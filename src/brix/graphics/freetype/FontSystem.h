@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <brix/graphics/Face.h>
+#include <brix/graphics/freetype/FaceCache.h>
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct _FcConfig FcConfig;
@@ -23,16 +24,22 @@ namespace gfx {
 /// so far. One per process, made on first use and kept until exit.
 class FontSystem {
  public:
-  /// The process's font system (starting FreeType on first use; raises
-  /// EOutOfResources when it cannot).
+  /// The process's font system.
   static FontSystem& Instance();
   ~FontSystem();
 
-  /// The FreeType library every face is opened with.
-  FT_Library Library() const { return FLibrary; }
-  /// The face for a request: the one opened before for an equal request, or a
-  /// new one from Match (see GetFace).
+  /// The FreeType library every face is opened with, started on first use;
+  /// raises EOutOfResources when it cannot be.
+  FT_Library Library();
+  /// The face for a request: the one opened before for an equal request, the
+  /// one the face cache kept from an earlier run, or a new one from Match
+  /// (see GetFace).
   const Face& Get(const FontRequest& request);
+
+  /// Writes the face cache when the faces opened hold what it lacks (see
+  /// FaceCache::Save): before the lists are let go of, as what they say
+  /// goes into it.
+  void SaveCache();
 
   /// The font file (and face index) fontconfig picks for a request: a font
   /// of the family asked for (names like "MS Sans Serif" skip this step),
@@ -57,6 +64,11 @@ class FontSystem {
   /// each read on first use.
   FcConfig* FolderConfig();
   FcConfig* SystemConfig();
+  /// The face cache, read on first use.
+  FaceCache& Cache();
+  /// What the configurations read so far came from: their font folders and
+  /// configuration files, and the places a user's own would be.
+  std::vector<FileStamp> ConfigStamps() const;
 
   FT_Library FLibrary = nullptr;
   bool FFolderRead = false;
@@ -67,6 +79,7 @@ class FontSystem {
   FcConfig* FReadInBackground = nullptr;
   bool FBackgroundFailed = false;
   FcConfig* FSystemConfig = nullptr;
+  std::optional<FaceCache> FCache;
   std::vector<std::unique_ptr<Face>> FFaces;
 };
 

@@ -41,6 +41,7 @@ struct FontFile : FT_StreamRec {
 };
 
 struct Face::Font {
+  struct Opener;
   FontFile stream;  // outlives face
   FT_Face face = nullptr;
 };
@@ -166,50 +167,80 @@ TextMetrics ReadMetrics(FT_Face face, int pixelSize, XAdvance&& xAdvance) {
 
 }  // namespace
 
+// Opens `file` (face `index`) through a stream of its own and sets the size
+// the request asks for, given back in `pixelSize`.
+struct Face::Font::Opener {
+  static std::unique_ptr<Font> Open(const FontRequest& request, const std::string& file, int index,
+                                    int& pixelSize) {
+    auto font = std::make_unique<Font>();
+    FontFile& stream = font->stream;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+      if (fd >= 0) ::close(fd);
+      throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
+    }
+    stream.size = static_cast<unsigned long>(info.st_size);
+    stream.descriptor.value = fd;
+    stream.read = ReadFontFile;
+    stream.close = CloseFontFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+    if (FT_Open_Face(FontSystem::Instance().Library(), &args, index, &font->face)) {
+      CloseFontFile(&stream);
+      throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
+    }
+    try {
+      pixelSize = SetSize(font->face, request, file);
+    } catch (...) {
+      FT_Done_Face(font->face);
+      CloseFontFile(&stream);
+      throw;
+    }
+    return font;
+  }
+};
+
 Face::Face(const FontRequest& request, const std::string& file, int index)
-    : FRequest(request), FFile(file), FFont(std::make_unique<Font>()) {
-  FontFile& stream = FFont->stream;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (fd < 0 || fstat(fd, &info) != 0) {
-    if (fd >= 0) ::close(fd);
-    throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
-  }
-  stream.size = static_cast<unsigned long>(info.st_size);
-  stream.descriptor.value = fd;
-  stream.read = ReadFontFile;
-  stream.close = CloseFontFile;
-  FT_Open_Args args{};
-  args.flags = FT_OPEN_STREAM;
-  args.stream = &stream;
-  if (FT_Open_Face(FontSystem::Instance().Library(), &args, index, &FFont->face)) {
-    CloseFontFile(&stream);
-    throw EInvalidGraphic(Format("Font: cannot open \"%s\"", file.c_str()));
-  }
-  try {
-    FPixelSize = SetSize(FFont->face, FRequest, FFile);
-    FMetrics = ReadMetrics(FFont->face, FPixelSize, [this] { return GlyphFor('x').advance; });
-  } catch (...) {
-    FT_Done_Face(FFont->face);
-    CloseFontFile(&stream);
-    throw;
-  }
+    : FRequest(request), FFile(file), FIndex(index) {
+  FFont = Font::Opener::Open(FRequest, FFile, FIndex, FPixelSize);
+  FFamily = FFont->face->family_name ? FFont->face->family_name : "";
+  FMetrics = ReadMetrics(FFont->face, FPixelSize, [this] { return GlyphFor('x').advance; });
 }
 
+Face::Face(const FontRequest& request, std::string file, int index, std::string family,
+           int pixelSize, const TextMetrics& metrics)
+    : FRequest(request),
+      FFile(std::move(file)),
+      FIndex(index),
+      FFamily(std::move(family)),
+      FPixelSize(pixelSize),
+      FMetrics(metrics) {}
+
 Face::~Face() {
+  if (!FFont) return;
   FT_Done_Face(FFont->face);
   CloseFontFile(&FFont->stream);
 }
 
-std::string Face::FamilyName() const {
-  return FFont->face->family_name ? FFont->face->family_name : "";
+Face::Font& Face::Opened() const {
+  if (!FFont) {
+    int pixelSize = 0;
+    FFont = Font::Opener::Open(FRequest, FFile, FIndex, pixelSize);
+    if (pixelSize != FPixelSize)
+      throw EInvalidGraphic(Format("Font: \"%s\" changed its sizes", FFile.c_str()));
+  }
+  return *FFont;
 }
+
+std::string Face::FamilyName() const { return FFamily; }
 
 // Bold and italic are drawn from the regular face when the matched file
 // lacks them.
 Glyph Face::Render(char32_t codePoint) const {
   Glyph g;
-  FT_Face face = FFont->face;
+  FT_Face face = Opened().face;
   const FT_UInt index = FT_Get_Char_Index(face, codePoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return g;
   FT_GlyphSlot slot = face->glyph;
