@@ -219,6 +219,25 @@ HOSTILE_FORM = {
 }
 
 
+def face_cache_body():
+    """The body of a face cache file (the fuzz target adds the header): one
+    stamp, one face at 11 pixels with a 2 x 3 glyph and an empty one."""
+    def string(text):
+        data = text.encode()
+        return struct.pack("<H", len(data)) + data
+    body = struct.pack("<Q", 0x1234)
+    body += struct.pack("<I", 1) + string("/usr/share/fonts") + b"\x01"
+    body += struct.pack("<QQqqq", 2049, 131, 4096, 1700000000000000000, 1700000000000000000)
+    body += struct.pack("<I", 1) + string("MS Sans Serif") + struct.pack("<iBB", -11, 1, 1)
+    body += string("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf") + struct.pack("<i", 0)
+    body += string("Noto Sans") + struct.pack("<i", 11)
+    body += struct.pack("<7i", 12, 3, 4, 6, 1, 4, 1)
+    body += struct.pack("<I", 2)
+    body += struct.pack("<I5i", 0x20, 0, 0, 0, 0, 3)
+    body += struct.pack("<I5i", 0x41, 2, 3, 0, 3, 4) + bytes([0, 255, 128, 64, 32, 16])
+    return body
+
+
 def write(target, name, data):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -256,6 +275,7 @@ def main():
     write("form", "menu.dfm", MENU_FORM)
     for name, data in HOSTILE_FORM.items():
         write("form", "hostile-" + name, data)
+    write("facecache", "one-face", face_cache_body())
 
 
 if __name__ == "__main__":

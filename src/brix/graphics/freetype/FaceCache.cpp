@@ -229,9 +229,9 @@ std::string CodeFile(const void* address) {
 // FreeType update renders anew).
 std::uint64_t Key() {
   std::uint64_t hash = Fnv1a(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
-  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "FONTCONFIG_FILE",
-                           "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL",
-                           "LC_CTYPE", "LANG"}) {
+  for (const char* name :
+       {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "FONTCONFIG_FILE", "FONTCONFIG_PATH",
+        "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
     hash = Fnv1a(value ? std::string(name) + "=" + value : std::string(name), hash);
   }
@@ -386,7 +386,8 @@ FaceCache FaceCache::LoadFrom(std::string path, std::uint64_t key) {
 std::unique_ptr<Face> FaceCache::Restore(const FontRequest& request) const {
   for (const CachedFace& f : FContents.faces) {
     if (!SameRequest(f.request, request)) continue;
-    std::unique_ptr<Face> face(new Face(f.request, f.file, f.index, f.family, f.pixelSize, f.metrics));
+    std::unique_ptr<Face> face(
+        new Face(f.request, f.file, f.index, f.family, f.pixelSize, f.metrics));
     for (const auto& [codePoint, g] : f.glyphs) {
       std::unique_ptr<Glyph>& slot =
           codePoint < face->FAscii.size() ? face->FAscii[codePoint] : face->FOthers[codePoint];
@@ -435,9 +436,8 @@ bool FaceCache::Save(const std::vector<std::unique_ptr<Face>>& faces,
   // What an earlier run kept for requests this one did not make.
   for (const CachedFace& f : FContents.faces) {
     if (contents.faces.size() >= kMaxFaces) break;
-    const bool made = std::any_of(contents.faces.begin(), contents.faces.end(), [&](const auto& o) {
-      return SameRequest(o.request, f.request);
-    });
+    const bool made = std::any_of(contents.faces.begin(), contents.faces.end(),
+                                  [&](const auto& o) { return SameRequest(o.request, f.request); });
     if (!made) contents.faces.push_back(f);
   }
   if (contents.faces.size() > kMaxFaces) contents.faces.resize(kMaxFaces);

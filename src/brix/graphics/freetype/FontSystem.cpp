@@ -328,8 +328,9 @@ std::vector<FileStamp> FontSystem::ConfigStamps() const {
   const std::string dataDir = data && data[0] == '/' ? data : homeDir + "/.local/share";
   const std::string configDir = config && config[0] == '/' ? config : homeDir + "/.config";
   // The folders both configurations name, there or not.
-  for (const std::string& dir : {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"),
-                                 dataDir + "/fonts", homeDir + "/.fonts"})
+  for (const std::string& dir :
+       {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"), dataDir + "/fonts",
+        homeDir + "/.fonts"})
     add(dir);
   for (FcConfig* c : {FFolderConfig, FSystemConfig}) {
     if (!c) continue;
