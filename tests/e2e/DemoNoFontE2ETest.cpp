@@ -87,13 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef BRIX_SANITIZED  // the sanitizers' own runtime needs descriptors to work
 // Standard input, output and error and the X connection: nothing is left for
 // the font configuration's files. Descriptors the test runner may pass on are
-// closed first, or the program could not even load.
+// closed first, or the program could not even load. The faces an earlier run
+// kept (read before the display is opened) would spare it the font files:
+// this is the program that has to match its fonts.
 INSTANTIATE_TEST_SUITE_P(
     Starved, DemoWithoutFonts,
     ::testing::Values(NoFontCase{
         "FourFileDescriptors",
         {"/bin/sh", "-c",
-         "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && exec \"$0\""}}),
+         "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && BRIX_FACE_CACHE=0 exec "
+         "\"$0\""}}),
     [](const ::testing::TestParamInfo<NoFontCase>& Info) { return Info.param.Name; });
 #endif
 

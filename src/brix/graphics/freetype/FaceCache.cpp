@@ -363,7 +363,11 @@ FaceCacheContents DecodeFaceCache(const std::uint8_t* data, std::size_t size) {
   return contents;
 }
 
-FaceCache FaceCache::Load() { return LoadFrom(PathForThisProgram(), Key()); }
+FaceCache FaceCache::Load() {
+  const char* use = std::getenv("BRIX_FACE_CACHE");
+  if (use && std::strcmp(use, "0") == 0) return FaceCache();
+  return LoadFrom(PathForThisProgram(), Key());
+}
 
 FaceCache FaceCache::LoadFrom(std::string path, std::uint64_t key) {
   FaceCache cache;

@@ -68,7 +68,9 @@ class FaceCache {
  public:
   /// The cache of this program under this environment
   /// ($XDG_CACHE_HOME/brix, else ~/.cache/brix; one file per program),
-  /// read when it is there and still true; empty otherwise.
+  /// read when it is there and still true; empty otherwise. With
+  /// BRIX_FACE_CACHE=0 in the environment there is no cache: every face is
+  /// matched and rendered afresh, and nothing is written.
   static FaceCache Load();
   /// A cache read from or written to `path`, under the given key (for tests).
   static FaceCache LoadFrom(std::string path, std::uint64_t key);
