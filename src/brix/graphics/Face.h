@@ -97,7 +97,11 @@ class Face {
 };
 
 /// The face for a request, opened once and kept for the life of the program.
-/// Matches through fontconfig: "Segoe UI", "MS Sans Serif" and "Tahoma" map to
+/// On Linux a face an earlier run of the same program kept in its face cache
+/// (~/.cache/brix, see ReleaseFontLists) comes from there, measures and
+/// glyphs as FreeType rendered them, while the font files, folders and
+/// configuration it came from are unchanged; else it is matched through
+/// fontconfig: "Segoe UI", "MS Sans Serif" and "Tahoma" map to
 /// Noto Sans, then DejaVu Sans; a charset becomes a language the font must
 /// cover (RUSSIAN_CHARSET: Cyrillic). Throws EInvalidGraphic when no font at
 /// all can be found.
@@ -108,14 +112,19 @@ const Face& GetFace(const FontRequest& request);
 /// display): the first GetFace then finds the list ready instead of reading
 /// it. Does nothing where the system keeps no such list (Windows), when the
 /// list is read already, or when no thread can be had (GetFace then reads
-/// it). Call it from the thread that calls GetFace.
+/// it), and when the face cache holds faces (the first frame is then likely
+/// to need no list at all). Call it from the thread that calls GetFace.
 void PrefetchFonts();
 
 /// Lets go of the list of installed fonts (on Linux about 0.6 MB of
 /// fontconfig's mapped caches and heap), for a program whose faces for now
 /// are open: they stay open and cached, and a later GetFace for a face not
-/// opened yet reads the list again (about half a millisecond). Does nothing
-/// where the system keeps no such list (Windows).
+/// opened yet reads the list again (about half a millisecond). First, when
+/// the faces opened hold what the face cache lacks, it writes the cache: the
+/// faces with every glyph rendered so far and those of printable ASCII, for
+/// the program's next start ($XDG_CACHE_HOME/brix, else ~/.cache/brix; one
+/// small file per program; BRIX_FACE_CACHE=0 turns the cache off). Does
+/// nothing where the system keeps no such list (Windows).
 void ReleaseFontLists();
 
 }  // namespace gfx
