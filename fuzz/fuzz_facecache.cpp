@@ -11,8 +11,7 @@
 #include <brix/graphics/freetype/FaceCache.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  std::uint64_t sum = 0xcbf29ce484222325ull;
-  for (std::size_t i = 0; i < Size; ++i) sum = (sum ^ Data[i]) * 0x100000001b3ull;
+  const std::uint64_t sum = gfx::FaceCacheChecksum(Data, Size);
   std::vector<std::uint8_t> file = {'B', 'R', 'I', 'X', 'F', 'A', 'C', 'E', 1, 0, 0, 0};
   for (int i = 0; i < 4; ++i) file.push_back(std::uint8_t(std::uint64_t(Size) >> (8 * i)));
   for (int i = 0; i < 8; ++i) file.push_back(std::uint8_t(sum >> (8 * i)));

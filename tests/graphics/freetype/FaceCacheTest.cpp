@@ -85,8 +85,7 @@ TEST(FaceCache, EncodesAndDecodesEveryField) {
 TEST(FaceCache, DamagedFilesAreRefusedWithTheReason) {
   const std::vector<std::uint8_t> good = EncodeFaceCache(Sample());
   const auto reseal = [](std::vector<std::uint8_t> b) {
-    std::uint64_t sum = 0xcbf29ce484222325ull;
-    for (std::size_t i = 24; i < b.size(); ++i) sum = (sum ^ b[i]) * 0x100000001b3ull;
+    const std::uint64_t sum = FaceCacheChecksum(b.data() + 24, b.size() - 24);
     const std::uint32_t length = std::uint32_t(b.size() - 24);
     for (int i = 0; i < 4; ++i) b[12 + i] = std::uint8_t(length >> (8 * i));
     for (int i = 0; i < 8; ++i) b[16 + i] = std::uint8_t(sum >> (8 * i));
@@ -204,7 +203,7 @@ TEST(FaceCache, RestoredFacesRenderAsFreeTypeDoes) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
-  const FaceCache reader = FaceCache::LoadFrom(path, 42);
+  FaceCache reader = FaceCache::LoadFrom(path, 42);
   ASSERT_FALSE(reader.Empty());
   EXPECT_EQ(reader.Restore(FontRequest{"Segoe UI", -12, true}), nullptr);
   const std::unique_ptr<Face> restored = reader.Restore(request);
@@ -219,9 +218,9 @@ TEST(FaceCache, RestoredFacesRenderAsFreeTypeDoes) {
   for (char32_t c : {U'A', U'g', U'~', U'é', U'Ж'})
     ExpectSameGlyph(restored->GlyphFor(c), fresh.GlyphFor(c), c);
   // A glyph rendered since is what a new save would add.
-  std::vector<std::unique_ptr<Face>> again;
-  again.push_back(reader.Restore(request));
   FaceCache second = FaceCache::LoadFrom(path, 42);
+  std::vector<std::unique_ptr<Face>> again;
+  again.push_back(second.Restore(request));
   EXPECT_FALSE(second.Lacks(again));
   again[0]->GlyphFor(U'Ж');
   EXPECT_TRUE(second.Lacks(again));

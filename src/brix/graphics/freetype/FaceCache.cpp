@@ -20,7 +20,8 @@
 
 // The file, all integers little-endian:
 //
-//   "BRIXFACE"  u32 version  u32 body length  u64 FNV-1a of the body
+//   "BRIXFACE"  u32 version  u32 body length  u64 checksum of the body
+//   (FNV-1a's step over each little-endian 8-byte word, then each byte left)
 //   body:
 //     u64 key
 //     u32 stamps, each:  string path, u8 present, and when present
@@ -309,6 +310,18 @@ bool SameRequest(const FontRequest& a, const FontRequest& b) { return a == b; }
 
 }  // namespace
 
+std::uint64_t FaceCacheChecksum(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    for (int b = 0; b < 8; ++b) word |= std::uint64_t(data[i + b]) << (8 * b);
+    hash = (hash ^ word) * 0x100000001b3ull;
+  }
+  for (; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001b3ull;
+  return hash;
+}
+
 FileStamp FileStamp::Of(const std::string& path) {
   FileStamp s;
   s.path = path;
@@ -334,7 +347,7 @@ std::vector<std::uint8_t> EncodeFaceCache(const FaceCacheContents& contents) {
   file.bytes.assign(kMagic, kMagic + sizeof kMagic);
   file.U32(kVersion);
   file.U32(std::uint32_t(body.bytes.size()));
-  file.U64(Fnv1a(body.bytes.data(), body.bytes.size()));
+  file.U64(FaceCacheChecksum(body.bytes.data(), body.bytes.size()));
   file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
   return std::move(file.bytes);
 }
@@ -348,7 +361,8 @@ FaceCacheContents DecodeFaceCache(const std::uint8_t* data, std::size_t size) {
   if (length != size - kHeaderSize) header.Fail("the file is cut short or too long");
   const std::uint64_t sum =
       std::uint64_t(header.U32(16, "the checksum")) | std::uint64_t(header.U32(20, "")) << 32;
-  if (Fnv1a(data + kHeaderSize, length) != sum) header.Fail("the checksum does not match");
+  if (FaceCacheChecksum(data + kHeaderSize, length) != sum)
+    header.Fail("the checksum does not match");
 
   Cursor in({data + kHeaderSize, length});
   FaceCacheContents contents;
@@ -387,16 +401,19 @@ FaceCache FaceCache::LoadFrom(std::string path, std::uint64_t key) {
   return cache;
 }
 
-std::unique_ptr<Face> FaceCache::Restore(const FontRequest& request) const {
-  for (const CachedFace& f : FContents.faces) {
+std::unique_ptr<Face> FaceCache::Restore(const FontRequest& request) {
+  for (CachedFace& f : FContents.faces) {
     if (!SameRequest(f.request, request)) continue;
     std::unique_ptr<Face> face(
         new Face(f.request, f.file, f.index, f.family, f.pixelSize, f.metrics));
-    for (const auto& [codePoint, g] : f.glyphs) {
+    // The face holds them from now on; the record keeps its request, and a
+    // save takes the glyphs from the face.
+    for (auto& [codePoint, g] : f.glyphs) {
       std::unique_ptr<Glyph>& slot =
           codePoint < face->FAscii.size() ? face->FAscii[codePoint] : face->FOthers[codePoint];
-      slot = std::make_unique<Glyph>(g);
+      slot = std::make_unique<Glyph>(std::move(g));
     }
+    f.glyphs.clear();
     return face;
   }
   return nullptr;

@@ -56,6 +56,9 @@ struct FaceCacheContents {
   std::vector<CachedFace> faces;
 };
 
+/// The checksum a cache file's header holds for its body: FNV-1a's step
+/// over each little-endian 8-byte word, then over each byte left.
+std::uint64_t FaceCacheChecksum(const std::uint8_t* data, std::size_t size);
 /// The file's bytes for `contents`.
 std::vector<std::uint8_t> EncodeFaceCache(const FaceCacheContents& contents);
 /// The contents of a cache file's bytes; raises EReadError naming what is
@@ -78,8 +81,10 @@ class FaceCache {
   /// Whether it has any face to give.
   bool Empty() const { return FContents.faces.empty(); }
   /// The face kept for `request`, restored with its glyphs (its file opened
-  /// only when a glyph not kept is asked for); null when none is kept.
-  std::unique_ptr<Face> Restore(const FontRequest& request) const;
+  /// only when a glyph not kept is asked for); null when none is kept. The
+  /// glyphs move to the face: a second Restore of the same request gives a
+  /// face with none (FontSystem restores each request once).
+  std::unique_ptr<Face> Restore(const FontRequest& request);
   /// Whether `faces` hold anything the file lacks: a face it does not keep,
   /// or glyphs rendered since.
   bool Lacks(const std::vector<std::unique_ptr<Face>>& faces) const;
