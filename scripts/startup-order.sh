@@ -7,7 +7,8 @@
 # It builds the Release demo (build-bench, as scripts/bench-startup.sh),
 # links it once more with a map, runs it under callgrind on a private Xvfb
 # and on a private headless sway until it has drawn its first frame and
-# settled, and keeps every input section in which a run executed a function.
+# settled (each after a first run that wrote its face cache), and keeps
+# every input section in which a run executed a function.
 # Run it again after changes that move much of the start-up code: a section
 # no longer there matches nothing, and new code only loses the gathering.
 # Usage: scripts/startup-order.sh
@@ -32,6 +33,11 @@ link=$(ninja -C build-bench -t commands app/BrixDemo | tail -n 1)
 cat >"$work/run.sh" <<'RUN'
 #!/usr/bin/env bash
 set -euo pipefail
+# A first run, left to its first idle moment, writes the face cache: the run
+# recorded is a start as every one after the first is.
+"$1" &
+sleep 2
+kill $! && wait $! || true
 valgrind --tool=callgrind --demangle=no --callgrind-out-file="$2.%p" "$1" 2>"$2.log" &
 pid=$!
 sleep 8
