@@ -1,8 +1,7 @@
 // brix_resgen: turns the pixel art, the window-definition template and the
 // manifest into the definition text and a C++ source that embeds the
-// resources, and writes the same images as files: the skin, the desktop's
-// application icons and enlarged previews. `brix_resgen --help` lists the
-// options.
+// resources (the definition compiled, FormBinary.h), and writes the same images as files: the skin,
+// the desktop's application icons and enlarged previews. `brix_resgen --help` lists the options.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <brix/classes/FormBinary.h>
 
 #include "FormTemplate.h"
 #include "IconPng.h"
@@ -32,8 +33,8 @@ constexpr const char* kUsage = R"(Usage: brix_resgen --art-dir DIR --icon NAME [
   --template FILE    window-definition template with @Name@ placeholders (for --dfm, --cpp)
   --manifest FILE    application manifest (for --dfm, --cpp)
   --form NAME        resource name of the window definition (for --dfm, --cpp)
-  --dfm FILE         writes the filled window definition
-  --cpp FILE         writes the C++ source embedding the definition, icon and manifest
+  --dfm FILE         writes the filled window definition (text)
+  --cpp FILE         writes the C++ source embedding the definition (compiled), icon and manifest
   --skin-dir DIR     writes every image as a file: NAME.bmp for bitmaps, NAME.ico for icons
   --icon-png DIR     writes the application icon as DIR/NAME-SIZE.png for each of --icon-sizes
   --icon-sizes LIST  comma-separated pixel sizes for --icon-png (default 16,32,48,128)
@@ -167,7 +168,8 @@ std::string Generate(const Options& o, const std::vector<PixelArt>& arts, Source
   for (const auto& [name, bytes] : payloads)
     if (!used.contains(name)) throw std::runtime_error("image '" + name + "' is not used");
 
-  embed.Add("RT_RCDATA", o.form, Bytes(dfm.begin(), dfm.end()));
+  // The program carries the definition compiled; the text stays the .dfm file.
+  embed.Add("RT_RCDATA", o.form, CompileComponentDefinition(dfm));
   embed.Add("RT_GROUP_ICON", o.icon, ImageEncoder::Encode(icon));
   embed.Add("RT_MANIFEST", "1", ReadFile(o.manifest));
   return dfm;
