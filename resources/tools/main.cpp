@@ -35,6 +35,7 @@ constexpr const char* kUsage = R"(Usage: brix_resgen --art-dir DIR --icon NAME [
   --form NAME        resource name of the window definition (for --dfm, --cpp)
   --dfm FILE         writes the filled window definition (text)
   --cpp FILE         writes the C++ source embedding the definition (compiled), icon and manifest
+  --compiled FILE    writes the compiled window definition as a file of its own
   --skin-dir DIR     writes every image as a file: NAME.bmp for bitmaps, NAME.ico for icons
   --icon-png DIR     writes the application icon as DIR/NAME-SIZE.png for each of --icon-sizes
   --icon-sizes LIST  comma-separated pixel sizes for --icon-png (default 16,32,48,128)
@@ -49,7 +50,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-  fs::path artDir, templateFile, manifest, dfm, cpp, preview, skinDir, iconPng;
+  fs::path artDir, templateFile, manifest, dfm, cpp, compiled, preview, skinDir, iconPng;
   std::string icon, form;
   std::vector<int> iconSizes = {16, 32, 48, 128};
   int scale = 12;
@@ -100,8 +101,9 @@ Options ParseOptions(int argc, char** argv) {
   o.artDir = take("art-dir", true);
   o.dfm = take("dfm", false);
   o.cpp = take("cpp", false);
-  // The definition is filled for either output, and checked against the art as a whole.
-  bool definition = !o.dfm.empty() || !o.cpp.empty();
+  o.compiled = take("compiled", false);
+  // The definition is filled for any of these outputs, and checked against the art as a whole.
+  bool definition = !o.dfm.empty() || !o.cpp.empty() || !o.compiled.empty();
   o.icon = take("icon", definition || values.contains("icon-png"));
   o.templateFile = take("template", definition);
   o.manifest = take("manifest", definition);
@@ -113,7 +115,8 @@ Options ParseOptions(int argc, char** argv) {
   if (std::string s = take("scale", false); !s.empty()) o.scale = std::clamp(std::stoi(s), 1, 32);
   if (!values.empty()) throw UsageError("unknown option --" + values.begin()->first);
   if (!definition && o.skinDir.empty() && o.iconPng.empty() && o.preview.empty())
-    throw UsageError("nothing to write: give --dfm, --cpp, --skin-dir, --icon-png or --preview");
+    throw UsageError(
+        "nothing to write: give --dfm, --cpp, --compiled, --skin-dir, --icon-png or --preview");
   return o;
 }
 
@@ -197,11 +200,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::vector<PixelArt> arts = LoadArt(o.artDir);
-    if (!o.dfm.empty() || !o.cpp.empty()) {
+    if (!o.dfm.empty() || !o.cpp.empty() || !o.compiled.empty()) {
       SourceEmbedder embed;
       std::string dfm = Generate(o, arts, embed);
       if (!o.dfm.empty()) WriteFile(o.dfm, dfm);
       if (!o.cpp.empty()) WriteFile(o.cpp, embed.Source());
+      if (!o.compiled.empty()) WriteFile(o.compiled, CompileComponentDefinition(dfm));
     }
     if (!o.skinDir.empty()) WriteSkin(arts, o.skinDir);
     if (!o.iconPng.empty()) {
