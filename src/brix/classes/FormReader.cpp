@@ -11,6 +11,12 @@
 
 #include "FormSource.h"
 
+void TFormSource::ErrorAt(int Pos, const AnsiString& What) const {
+  throw EReadError(Where(Pos) + ": " + What);
+}
+
+void TFormSource::Error(const AnsiString& What) const { ErrorAt(Position(), What); }
+
 namespace {
 
 constexpr int MaxDepth = 64;

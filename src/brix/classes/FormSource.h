@@ -32,10 +32,8 @@ class TFormSource {
   /// A position for messages: "line N" or "offset N".
   virtual AnsiString Where(int Pos) const = 0;
   /// Raises EReadError "line N: What" or "offset N: What".
-  [[noreturn]] void ErrorAt(int Pos, const AnsiString& What) const {
-    throw EReadError(Where(Pos) + ": " + What);
-  }
-  [[noreturn]] void Error(const AnsiString& What) const { ErrorAt(Position(), What); }
+  [[noreturn]] void ErrorAt(int Pos, const AnsiString& What) const;
+  [[noreturn]] void Error(const AnsiString& What) const;
 
   /// The root object's header; raises EReadError when there is none.
   virtual TFormHeader RootHeader() = 0;
