@@ -50,10 +50,11 @@ class TBinaryFormSource final : public TFormSource {
     return true;
   }
 
-  bool PropertyName(AnsiString& Path) override {
+  bool PropertyName(AnsiString& Path, int& Pos) override {
     if (FPos >= FData.size()) return false;
     const std::uint8_t b = FData[FPos];
     if (b == formbin::End || b > formbin::MaxPropertyName) return false;
+    Pos = Position();
     Path = Name(1, "a property name");
     return true;
   }

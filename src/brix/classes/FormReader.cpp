@@ -162,10 +162,11 @@ class TFormReader {
   }
 
   void ReadProperties(TObject* Instance, int Depth) {
-    for (AnsiString path; FSrc.PropertyName(path);) ReadProperty(Instance, path, Depth);
+    AnsiString path;
+    for (int pos = 0; FSrc.PropertyName(path, pos);) ReadProperty(Instance, path, pos, Depth);
   }
 
-  void ReadProperty(TObject* Instance, const AnsiString& Path, int Depth);
+  void ReadProperty(TObject* Instance, const AnsiString& Path, int Pos, int Depth);
   void ReadDesignInfo(TComponent* Component, const AnsiString& Name);
   void ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth);
   void ReadOrdinal(TObject* Instance, const TOrdinalPropInfo* Prop);
@@ -212,9 +213,8 @@ class TFormReader {
   TObject* FHolder = nullptr;
 };
 
-void TFormReader::ReadProperty(TObject* Instance, const AnsiString& path, int Depth) {
+void TFormReader::ReadProperty(TObject* Instance, const AnsiString& path, int line, int Depth) {
   FHolder = Instance;
-  const int line = FSrc.Position();
   // Font.Style: walk the nested objects, then look up the last name.
   TObject* target = Instance;
   std::size_t start = 0;

@@ -39,9 +39,10 @@ class TFormSource {
   virtual TFormHeader RootHeader() = 0;
   /// Reads a child object's header into H; false when the next thing is not one.
   virtual bool ObjectHeader(TFormHeader& H) = 0;
-  /// Reads the next property's name (a path: Font.Height) and moves to its
-  /// value; false when the next thing is not a property.
-  virtual bool PropertyName(AnsiString& Path) = 0;
+  /// Reads the next property's name (a path: Font.Height) and where it
+  /// starts, and moves to its value; false when the next thing is not a
+  /// property.
+  virtual bool PropertyName(AnsiString& Path, int& Pos) = 0;
   /// The end of an object or a collection item; raises EReadError when
   /// something else comes.
   virtual void EndOfObject() = 0;

@@ -40,9 +40,10 @@ class TTextFormSource final : public TFormSource {
     return true;
   }
 
-  bool PropertyName(AnsiString& Path) override {
+  bool PropertyName(AnsiString& Path, int& Pos) override {
     if (Tok().Kind != TTokenKind::Identifier || AtObjectStart() || Tok().IsWord("end"))
       return false;
+    Pos = Tok().Line;
     Path = Tok().Text;
     FLex.Next();
     Expect('=');
