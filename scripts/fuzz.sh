@@ -12,7 +12,7 @@ scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRIX_FUZZ=ON -DBRIX_TESTS=OFF >/dev/null
 # Every named target must build and run: a missing one fails the run.
-targets=(fuzz_bmp fuzz_ico fuzz_png fuzz_picture fuzz_form fuzz_facecache)
+targets=(fuzz_bmp fuzz_ico fuzz_png fuzz_picture fuzz_form fuzz_form_bin fuzz_facecache)
 ninja -C build-fuzz -j "${BRIX_JOBS:-$(nproc)}" "${targets[@]}"
 
 mkdir -p build-fuzz/artifacts

@@ -1,8 +1,7 @@
 // brix_resgen: turns the pixel art, the window-definition template and the
 // manifest into the definition text and a C++ source that embeds the
-// resources, and writes the same images as files: the skin, the desktop's
-// application icons and enlarged previews. `brix_resgen --help` lists the
-// options.
+// resources (the definition compiled, FormBinary.h), and writes the same images as files: the skin,
+// the desktop's application icons and enlarged previews. `brix_resgen --help` lists the options.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <brix/classes/FormBinary.h>
 
 #include "FormTemplate.h"
 #include "IconPng.h"
@@ -32,8 +33,9 @@ constexpr const char* kUsage = R"(Usage: brix_resgen --art-dir DIR --icon NAME [
   --template FILE    window-definition template with @Name@ placeholders (for --dfm, --cpp)
   --manifest FILE    application manifest (for --dfm, --cpp)
   --form NAME        resource name of the window definition (for --dfm, --cpp)
-  --dfm FILE         writes the filled window definition
-  --cpp FILE         writes the C++ source embedding the definition, icon and manifest
+  --dfm FILE         writes the filled window definition (text)
+  --cpp FILE         writes the C++ source embedding the definition (compiled), icon and manifest
+  --compiled FILE    writes the compiled window definition as a file of its own
   --skin-dir DIR     writes every image as a file: NAME.bmp for bitmaps, NAME.ico for icons
   --icon-png DIR     writes the application icon as DIR/NAME-SIZE.png for each of --icon-sizes
   --icon-sizes LIST  comma-separated pixel sizes for --icon-png (default 16,32,48,128)
@@ -48,7 +50,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-  fs::path artDir, templateFile, manifest, dfm, cpp, preview, skinDir, iconPng;
+  fs::path artDir, templateFile, manifest, dfm, cpp, compiled, preview, skinDir, iconPng;
   std::string icon, form;
   std::vector<int> iconSizes = {16, 32, 48, 128};
   int scale = 12;
@@ -99,8 +101,9 @@ Options ParseOptions(int argc, char** argv) {
   o.artDir = take("art-dir", true);
   o.dfm = take("dfm", false);
   o.cpp = take("cpp", false);
-  // The definition is filled for either output, and checked against the art as a whole.
-  bool definition = !o.dfm.empty() || !o.cpp.empty();
+  o.compiled = take("compiled", false);
+  // The definition is filled for any of these outputs, and checked against the art as a whole.
+  bool definition = !o.dfm.empty() || !o.cpp.empty() || !o.compiled.empty();
   o.icon = take("icon", definition || values.contains("icon-png"));
   o.templateFile = take("template", definition);
   o.manifest = take("manifest", definition);
@@ -112,7 +115,8 @@ Options ParseOptions(int argc, char** argv) {
   if (std::string s = take("scale", false); !s.empty()) o.scale = std::clamp(std::stoi(s), 1, 32);
   if (!values.empty()) throw UsageError("unknown option --" + values.begin()->first);
   if (!definition && o.skinDir.empty() && o.iconPng.empty() && o.preview.empty())
-    throw UsageError("nothing to write: give --dfm, --cpp, --skin-dir, --icon-png or --preview");
+    throw UsageError(
+        "nothing to write: give --dfm, --cpp, --compiled, --skin-dir, --icon-png or --preview");
   return o;
 }
 
@@ -167,7 +171,8 @@ std::string Generate(const Options& o, const std::vector<PixelArt>& arts, Source
   for (const auto& [name, bytes] : payloads)
     if (!used.contains(name)) throw std::runtime_error("image '" + name + "' is not used");
 
-  embed.Add("RT_RCDATA", o.form, Bytes(dfm.begin(), dfm.end()));
+  // The program carries the definition compiled; the text stays the .dfm file.
+  embed.Add("RT_RCDATA", o.form, CompileComponentDefinition(dfm));
   embed.Add("RT_GROUP_ICON", o.icon, ImageEncoder::Encode(icon));
   embed.Add("RT_MANIFEST", "1", ReadFile(o.manifest));
   return dfm;
@@ -195,11 +200,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::vector<PixelArt> arts = LoadArt(o.artDir);
-    if (!o.dfm.empty() || !o.cpp.empty()) {
+    if (!o.dfm.empty() || !o.cpp.empty() || !o.compiled.empty()) {
       SourceEmbedder embed;
       std::string dfm = Generate(o, arts, embed);
       if (!o.dfm.empty()) WriteFile(o.dfm, dfm);
       if (!o.cpp.empty()) WriteFile(o.cpp, embed.Source());
+      if (!o.compiled.empty()) WriteFile(o.compiled, CompileComponentDefinition(dfm));
     }
     if (!o.skinDir.empty()) WriteSkin(arts, o.skinDir);
     if (!o.iconPng.empty()) {

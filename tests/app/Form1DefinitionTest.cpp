@@ -1,7 +1,9 @@
 // The demo's form written back as a definition: what it keeps of each
 // component, and that the written text reads back to itself.
+#include <fstream>
 #include <sstream>
 
+#include <brix/classes/FormBinary.h>
 #include <brix/classes/FormReader.h>
 #include <brix/classes/FormWriter.h>
 
@@ -123,6 +125,21 @@ end
   const AnsiString again = WriteComponentDefinition(&copy);
   EXPECT_EQ(Outline(again), Outline(text));
   EXPECT_TRUE(again == text) << "a binary value differs";
+}
+
+// The committed text, compiled as the build compiles it for the program,
+// reads to the very form the text reads to.
+TEST_F(Form1DefinitionTest, CompiledDefinitionReadsToTheSameForm) {
+  std::ifstream in(BRIX_SOURCE_DIR "/resources/Unit1.dfm", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  TForm1 fromText(nullptr, 0), fromCompiled(nullptr, 0);
+  ReadComponentDefinition(&fromText, text.str());
+  ReadComponentDefinition(&fromCompiled, CompileComponentDefinition(text.str()));
+  const AnsiString written = WriteComponentDefinition(&fromText);
+  EXPECT_EQ(Outline(WriteComponentDefinition(&fromCompiled)), Outline(written));
+  EXPECT_TRUE(WriteComponentDefinition(&fromCompiled) == written) << "a binary value differs";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The embedded window definition and manifest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include <brix/classes/FormBinary.h>
 #include <brix/classes/Resources.h>
 
 #include "StoredImage.h"
@@ -35,12 +37,22 @@ std::vector<std::vector<std::string>> PanelProperties(const std::string& dfm) {
   return items;
 }
 
+// The generated text, its committed copy, and the embedded resource: that
+// text compiled.
 TEST(WindowDefinition, CommittedCopyMatchesTheEmbeddedOne) {
-  std::string embedded = DefinitionText();
-  ASSERT_FALSE(embedded.empty()) << "no RCDATA resource TFORM1";
-  EXPECT_TRUE(embedded.starts_with("object Form1: TForm1\n"));
-  EXPECT_EQ(ReadSourceFile("resources/Unit1.dfm"), embedded)
+  const std::string text = DefinitionText();
+  ASSERT_FALSE(text.empty()) << "no generated " << BRIX_GENERATED_DFM;
+  EXPECT_TRUE(text.starts_with("object Form1: TForm1\n"));
+  EXPECT_EQ(ReadSourceFile("resources/Unit1.dfm"), text)
       << "resources/Unit1.dfm is stale: run resources/tools/regenerate.sh";
+  auto embedded = FindResource(RT_RCDATA, "TFORM1");
+  ASSERT_TRUE(embedded.has_value()) << "no RCDATA resource TFORM1";
+  EXPECT_TRUE(IsBinaryDefinition(*embedded));
+  const std::vector<std::uint8_t> compiled = CompileComponentDefinition(text);
+  EXPECT_TRUE(std::ranges::equal(*embedded, compiled))
+      << "the embedded definition is not the text compiled";
+  // The images are stored raw: the compiled form is well under half the text.
+  EXPECT_LT(compiled.size() * 2, text.size());
 }
 
 TEST(WindowDefinition, PanelsStoreOnlyValuesThatDifferFromTheDefaults) {

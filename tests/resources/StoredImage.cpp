@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <brix/classes/Resources.h>
+#include <fstream>
+#include <sstream>
 
 std::string DefinitionText() {
-  auto data = FindResource(RT_RCDATA, "TFORM1");
-  if (!data) return {};
-  return std::string(data->begin(), data->end());
+  std::ifstream in(BRIX_GENERATED_DFM, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 Bytes HexBlock(const std::string& text, const std::string& property, int occurrence) {

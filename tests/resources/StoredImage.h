@@ -25,7 +25,9 @@ struct StoredImage {
   bool MaskAt(int x, int y) const { return mask[std::size_t(y * width + x)]; }
 };
 
-// The embedded definition text (RT_RCDATA "TFORM1").
+// The demo's definition text as the generator wrote it beside the compiled
+// copy the program embeds (RT_RCDATA "TFORM1"; DefinitionTest checks that
+// the one is the other compiled).
 std::string DefinitionText();
 
 // The hex block of the `occurrence`-th "<property> = {" in `text`, decoded.

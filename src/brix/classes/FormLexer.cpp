@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#include <brix/classes/MetaClass.h>
-
 namespace {
 
 bool IsIdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
@@ -55,8 +53,14 @@ void AppendUtf8(AnsiString& Out, std::uint32_t Code) {
 
 }  // namespace
 
+// The lexer stands alone (the resource compiler builds it without the rest
+// of the layer), so it compares words itself.
 bool TToken::IsWord(std::string_view Word) const {
-  return Kind == TTokenKind::Identifier && SameText(Text, Word);
+  return Kind == TTokenKind::Identifier && Text.size() == Word.size() &&
+         std::equal(Text.begin(), Text.end(), Word.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 AnsiString TToken::Describe() const {

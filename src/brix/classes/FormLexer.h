@@ -53,6 +53,8 @@ class TFormLexer {
 
   /// The token Next read last.
   const TToken& Current() const { return FToken; }
+  /// Takes the bytes of the current Binary token, leaving it empty.
+  std::vector<std::uint8_t> TakeBytes() { return std::move(FToken.Bytes); }
   /// Moves to the next token; malformed text raises EReadError "line N: ...".
   void Next();
   /// Raises EReadError "line N: What" for the current token's line.

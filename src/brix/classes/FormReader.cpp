@@ -5,19 +5,28 @@
 
 #include <brix/classes/ClassRegistry.h>
 #include <brix/classes/Collection.h>
-#include <brix/classes/FormLexer.h>
+#include <brix/classes/FormBinary.h>
 #include <brix/classes/MetaClass.h>
 #include <brix/classes/Resources.h>
+
+#include "FormSource.h"
+
+void TFormSource::ErrorAt(int Pos, const AnsiString& What) const {
+  throw EReadError(Where(Pos) + ": " + What);
+}
+
+void TFormSource::Error(const AnsiString& What) const { ErrorAt(Position(), What); }
 
 namespace {
 
 constexpr int MaxDepth = 64;
 
-// Reads one definition into a root. Keeps the components it creates so that
-// an error can free them again.
+// Reads one definition, from either form's source, into a root. Keeps the
+// components it creates so that an error can free them again.
 class TFormReader {
  public:
-  TFormReader(TComponent* Root, std::string_view Text) : FRoot(Root), FLex(Text) {}
+  TFormReader(TComponent* Root, std::unique_ptr<TFormSource> Source)
+      : FRoot(Root), FSource(std::move(Source)), FSrc(*FSource) {}
 
   void Read() {
     try {
@@ -31,12 +40,7 @@ class TFormReader {
   }
 
  private:
-  struct THeader {
-    AnsiString Name;
-    AnsiString ClassName;
-    bool Inherited = false;
-    int Line = 0;
-  };
+  using THeader = TFormHeader;
 
   // A reference read but not yet set: the component it names may come later.
   struct TFixup {
@@ -44,73 +48,35 @@ class TFormReader {
     TObject* Instance;
     const TObjectPropInfo* Prop;
     AnsiString Name;
-    int Line;
+    int Pos;
   };
 
-  const TToken& Tok() const { return FLex.Current(); }
-  [[noreturn]] void Error(const AnsiString& What) const { FLex.Error(What); }
-  [[noreturn]] void ErrorAt(int Line, const AnsiString& What) const {
-    throw EReadError(Format("line %d: %s", Line, What.c_str()));
-  }
+  [[noreturn]] void Error(const AnsiString& What) const { FSrc.Error(What); }
+  [[noreturn]] void ErrorAt(int Pos, const AnsiString& What) const { FSrc.ErrorAt(Pos, What); }
 
-  void Expect(char Symbol) {
-    if (!Tok().IsSymbol(Symbol)) {
-      Error(Format("expected '%c' but found %s", Symbol, Tok().Describe().c_str()));
-    }
-    FLex.Next();
-  }
-
+  // An identifier without dots (a method name).
   AnsiString ExpectIdentifier(const char* What) {
-    if (Tok().Kind != TTokenKind::Identifier || Tok().Text.find('.') != AnsiString::npos) {
-      Error(Format("expected %s but found %s", What, Tok().Describe().c_str()));
+    const int pos = FSrc.Position();
+    const AnsiString found = FSrc.Describe();
+    if (FSrc.Value() == TFormValue::Identifier) {
+      AnsiString text = FSrc.Identifier();
+      if (text.find('.') == AnsiString::npos) return text;
     }
-    AnsiString text = Tok().Text;
-    FLex.Next();
-    return text;
-  }
-
-  bool AtObjectStart() const {
-    return Tok().IsWord("object") || Tok().IsWord("inherited") || Tok().IsWord("inline");
-  }
-
-  // object Name: TClass | object TClass, with an optional [index]
-  THeader ReadHeader() {
-    THeader h;
-    h.Line = Tok().Line;
-    if (!AtObjectStart()) {
-      Error(Format("expected 'object' but found %s", Tok().Describe().c_str()));
-    }
-    h.Inherited = Tok().IsWord("inherited");
-    FLex.Next();
-    h.ClassName = ExpectIdentifier("a component name");
-    if (Tok().IsSymbol(':')) {
-      FLex.Next();
-      h.Name = std::move(h.ClassName);
-      h.ClassName = ExpectIdentifier("a class name");
-    }
-    if (Tok().IsSymbol('[')) {
-      FLex.Next();
-      if (Tok().Kind != TTokenKind::Integer) Error("expected a creation index");
-      FLex.Next();
-      Expect(']');
-    }
-    return h;
+    ErrorAt(pos, Format("expected %s but found %s", What, found.c_str()));
   }
 
   void ReadRoot() {
-    const THeader h = ReadHeader();
+    const THeader h = FSrc.RootHeader();
     if (!RootHasClass(h.ClassName)) {
-      ErrorAt(h.Line, Format("a definition of %s cannot be read into a %s", h.ClassName.c_str(),
-                             FRoot->ClassName().c_str()));
+      ErrorAt(h.Pos, Format("a definition of %s cannot be read into a %s", h.ClassName.c_str(),
+                            FRoot->ClassName().c_str()));
     }
     FRoot->IncludeState(csLoading);
     FRoot->IncludeState(csReading);
     FLoaded.push_back(FRoot);
-    if (!h.Name.empty()) NameComponent(FRoot, UniqueRootName(h.Name), h.Line);
+    if (!h.Name.empty()) NameComponent(FRoot, UniqueRootName(h.Name), h.Pos);
     ReadBody(FRoot, 1);
-    if (Tok().Kind != TTokenKind::EndOfText) {
-      Error(Format("unexpected %s after the final 'end'", Tok().Describe().c_str()));
-    }
+    FSrc.EndOfDefinition();
   }
 
   bool RootHasClass(const AnsiString& Name) const {
@@ -136,41 +102,36 @@ class TFormReader {
   void ReadBody(TComponent* Instance, int Depth) {
     ReadProperties(Instance, Depth);
     Instance->ExcludeState(csReading);
-    while (AtObjectStart()) ReadChild(Instance, Depth + 1);
-    if (!Tok().IsWord("end")) {
-      Error(Format("expected 'end' but found %s", Tok().Describe().c_str()));
-    }
-    FLex.Next();
+    for (THeader h; FSrc.ObjectHeader(h);) ReadChild(Instance, h, Depth + 1);
+    FSrc.EndOfObject();
   }
 
-  void ReadChild(TComponent* Container, int Depth) {
-    if (Depth > MaxDepth) Error(Format("objects nested deeper than %d levels", MaxDepth));
-    const THeader h = ReadHeader();
+  void ReadChild(TComponent* Container, const THeader& h, int Depth) {
+    if (Depth > MaxDepth) ErrorAt(h.Pos, Format("objects nested deeper than %d levels", MaxDepth));
     TComponent* child = h.Inherited ? FindInherited(h) : CreateChild(h);
     child->IncludeState(csLoading);
     child->IncludeState(csReading);
     FLoaded.push_back(child);
-    if (!h.Inherited) NameComponent(child, h.Name, h.Line);
+    if (!h.Inherited) NameComponent(child, h.Name, h.Pos);
     child->SetParentComponent(Container);
     ReadBody(child, Depth);
   }
 
   TComponent* FindInherited(const THeader& h) {
     TComponent* existing = FRoot->FindComponent(h.Name);
-    if (!existing) ErrorAt(h.Line, Format("inherited component %s not found", h.Name.c_str()));
+    if (!existing) ErrorAt(h.Pos, Format("inherited component %s not found", h.Name.c_str()));
     if (!SameText(existing->ClassName(), h.ClassName)) {
-      ErrorAt(h.Line, Format("inherited component %s is a %s, not a %s", h.Name.c_str(),
-                             existing->ClassName().c_str(), h.ClassName.c_str()));
+      ErrorAt(h.Pos, Format("inherited component %s is a %s, not a %s", h.Name.c_str(),
+                            existing->ClassName().c_str(), h.ClassName.c_str()));
     }
     return existing;
   }
 
   TComponent* CreateChild(const THeader& h) {
     const TMetaClass* meta = FindComponentClass(h.ClassName);
-    if (!meta)
-      throw EClassNotFound(Format("line %d: class %s not found", h.Line, h.ClassName.c_str()));
+    if (!meta) throw EClassNotFound(FSrc.Where(h.Pos) + ": class " + h.ClassName + " not found");
     if (!meta->CanCreateComponent()) {
-      ErrorAt(h.Line, Format("class %s cannot be created as a component", h.ClassName.c_str()));
+      ErrorAt(h.Pos, Format("class %s cannot be created as a component", h.ClassName.c_str()));
     }
     TComponent* child = meta->CreateComponent(FRoot);
     FCreated.push_back(child);
@@ -190,29 +151,27 @@ class TFormReader {
 
   // Setting the name also points the root's field of that name at the
   // component; both can fail on bad input.
-  void NameComponent(TComponent* Component, const AnsiString& Name, int Line) {
+  void NameComponent(TComponent* Component, const AnsiString& Name, int Pos) {
     try {
       Component->SetName(Name);
     } catch (const EComponentError& e) {
-      ErrorAt(Line, e.Message());
+      ErrorAt(Pos, e.Message());
     } catch (const EReadError& e) {
-      ErrorAt(Line, e.Message());
+      ErrorAt(Pos, e.Message());
     }
   }
 
   void ReadProperties(TObject* Instance, int Depth) {
-    while (Tok().Kind == TTokenKind::Identifier && !AtObjectStart() && !Tok().IsWord("end")) {
-      ReadProperty(Instance, Depth);
-    }
+    AnsiString path;
+    for (int pos = 0; FSrc.PropertyName(path, pos);) ReadProperty(Instance, path, pos, Depth);
   }
 
-  void ReadProperty(TObject* Instance, int Depth);
+  void ReadProperty(TObject* Instance, const AnsiString& Path, int Pos, int Depth);
   void ReadDesignInfo(TComponent* Component, const AnsiString& Name);
   void ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth);
   void ReadOrdinal(TObject* Instance, const TOrdinalPropInfo* Prop);
   std::int64_t OrdinalValue(const TOrdinalPropInfo* Prop);
   std::int64_t SetValue(const TOrdinalPropInfo* Prop);
-  AnsiString StringValue();
   void ReadCollection(TObject* Instance, const TObjectPropInfo* Prop, int Depth);
   void ReadItems(TCollection* Collection, int Depth);
   void ReadEvent(TObject* Instance, const TEventPropInfo* Prop);
@@ -246,19 +205,16 @@ class TFormReader {
   }
 
   TComponent* FRoot;
-  TFormLexer FLex;
+  std::unique_ptr<TFormSource> FSource;
+  TFormSource& FSrc;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
   std::vector<TFixup> FFixups;
   TObject* FHolder = nullptr;
 };
 
-void TFormReader::ReadProperty(TObject* Instance, int Depth) {
+void TFormReader::ReadProperty(TObject* Instance, const AnsiString& path, int line, int Depth) {
   FHolder = Instance;
-  const int line = Tok().Line;
-  const AnsiString path = Tok().Text;
-  FLex.Next();
-  Expect('=');
   // Font.Style: walk the nested objects, then look up the last name.
   TObject* target = Instance;
   std::size_t start = 0;
@@ -295,16 +251,16 @@ void TFormReader::ReadProperty(TObject* Instance, int Depth) {
 
 // Non-visual components keep their designer position as Left and Top.
 void TFormReader::ReadDesignInfo(TComponent* Component, const AnsiString& Name) {
-  if (Tok().Kind != TTokenKind::Integer) {
-    Error(Format("expected a number for %s but found %s", Name.c_str(), Tok().Describe().c_str()));
+  if (FSrc.Value() != TFormValue::Integer) {
+    Error(Format("expected a number for %s but found %s", Name.c_str(), FSrc.Describe().c_str()));
   }
-  const std::int64_t value = Tok().Int;
+  const int pos = FSrc.Position();
+  const std::int64_t value = FSrc.Integer();
   if (value < -32768 || value > 32767)
-    Error(Format("value %lld out of range for %s", (long long)value, Name.c_str()));
+    ErrorAt(pos, Format("value %lld out of range for %s", (long long)value, Name.c_str()));
   POINT p = Component->DesignInfo();
   (SameText(Name, "Left") ? p.x : p.y) = int(value);
   Component->SetDesignInfo(p);
-  FLex.Next();
 }
 
 void TFormReader::ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth) {
@@ -318,22 +274,21 @@ void TFormReader::ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth)
       return ReadOrdinal(Instance, static_cast<const TOrdinalPropInfo*>(Prop));
     case TTypeKind::String: {
       const auto* prop = static_cast<const TStringPropInfo*>(Prop);
-      if (Tok().Kind != TTokenKind::String) {
-        Error(Format("expected a string for %s but found %s", name, Tok().Describe().c_str()));
+      if (FSrc.Value() != TFormValue::String) {
+        Error(Format("expected a string for %s but found %s", name, FSrc.Describe().c_str()));
       }
       if (prop->IsReadOnly()) Error(Format("property %s is read-only", name));
-      return prop->SetStr(Instance, StringValue());
+      return prop->SetStr(Instance, FSrc.String());
     }
     case TTypeKind::Class:
       Error(Format("property %s holds an object; set its properties as %s.Name", name, name));
     case TTypeKind::Collection:
       return ReadCollection(Instance, static_cast<const TObjectPropInfo*>(Prop), Depth);
     case TTypeKind::Binary:
-      if (Tok().Kind != TTokenKind::Binary) {
-        Error(Format("expected binary data for %s but found %s", name, Tok().Describe().c_str()));
+      if (FSrc.Value() != TFormValue::Binary) {
+        Error(Format("expected binary data for %s but found %s", name, FSrc.Describe().c_str()));
       }
-      static_cast<const TBinaryPropInfo*>(Prop)->ReadData(Instance, Tok().Bytes);
-      return FLex.Next();
+      return static_cast<const TBinaryPropInfo*>(Prop)->ReadData(Instance, FSrc.Binary());
     case TTypeKind::Method:
       return ReadEvent(Instance, static_cast<const TEventPropInfo*>(Prop));
     case TTypeKind::Component:
@@ -342,7 +297,7 @@ void TFormReader::ReadValue(TObject* Instance, const TPropInfo* Prop, int Depth)
 }
 
 void TFormReader::ReadOrdinal(TObject* Instance, const TOrdinalPropInfo* Prop) {
-  const int line = Tok().Line;
+  const int line = FSrc.Position();
   const std::int64_t value = Prop->Kind() == TTypeKind::Set ? SetValue(Prop) : OrdinalValue(Prop);
   if (value < Prop->Min() || value > Prop->Max()) {
     ErrorAt(line, Format("value %lld out of range for property %s", (long long)value,
@@ -354,35 +309,34 @@ void TFormReader::ReadOrdinal(TObject* Instance, const TOrdinalPropInfo* Prop) {
 
 // A number, or an identifier the property accepts.
 std::int64_t TFormReader::OrdinalValue(const TOrdinalPropInfo* Prop) {
-  const TToken& t = Tok();
   const char* name = Prop->Name().c_str();
-  std::optional<std::int64_t> value;
-  if (t.Kind == TTokenKind::Integer &&
+  const TFormValue kind = FSrc.Value();
+  if (kind == TFormValue::Integer &&
       (Prop->Kind() == TTypeKind::Integer || Prop->Kind() == TTypeKind::Color)) {
-    value = t.Int;
-  } else if (t.Kind == TTokenKind::Identifier) {
-    if (Prop->Kind() == TTypeKind::Boolean) {
-      if (t.IsWord("True")) value = 1;
-      if (t.IsWord("False")) value = 0;
-    } else if (Prop->Kind() == TTypeKind::Enumeration) {
-      if (int v = Prop->EnumInfo()->ValueOf(t.Text); v >= 0) value = v;
-    } else if (Prop->Idents()) {
-      value = Prop->Idents()->ValueOf(t.Text);
-    }
-    if (!value) Error(Format("'%s' is not a valid value for property %s", t.Text.c_str(), name));
+    return FSrc.Integer();
   }
-  if (!value) Error(Format("wrong value type for property %s: %s", name, t.Describe().c_str()));
-  FLex.Next();
+  if (kind != TFormValue::Identifier)
+    Error(Format("wrong value type for property %s: %s", name, FSrc.Describe().c_str()));
+  const int pos = FSrc.Position();
+  const AnsiString word = FSrc.Identifier();
+  std::optional<std::int64_t> value;
+  if (Prop->Kind() == TTypeKind::Boolean) {
+    if (SameText(word, "True")) value = 1;
+    if (SameText(word, "False")) value = 0;
+  } else if (Prop->Kind() == TTypeKind::Enumeration) {
+    if (int v = Prop->EnumInfo()->ValueOf(word); v >= 0) value = v;
+  } else if (Prop->Idents()) {
+    value = Prop->Idents()->ValueOf(word);
+  }
+  if (!value) ErrorAt(pos, Format("'%s' is not a valid value for property %s", word.c_str(), name));
   return *value;
 }
 
 // [a, b, c] over the element names.
 std::int64_t TFormReader::SetValue(const TOrdinalPropInfo* Prop) {
-  Expect('[');
+  FSrc.BeginSet();
   std::int64_t bits = 0;
-  for (bool first = true; !Tok().IsSymbol(']'); first = false) {
-    if (!first) Expect(',');
-    const AnsiString element = ExpectIdentifier("a set element");
+  for (AnsiString element; FSrc.SetElement(element);) {
     const int v = Prop->EnumInfo()->ValueOf(element);
     if (v < 0) {
       Error(Format("'%s' is not an element of %s", element.c_str(),
@@ -390,37 +344,15 @@ std::int64_t TFormReader::SetValue(const TOrdinalPropInfo* Prop) {
     }
     bits |= std::int64_t(1) << v;
   }
-  FLex.Next();
   return bits;
 }
 
-// 'a' + 'b' across lines.
-AnsiString TFormReader::StringValue() {
-  AnsiString value = Tok().Text;
-  FLex.Next();
-  while (Tok().IsSymbol('+')) {
-    FLex.Next();
-    if (Tok().Kind != TTokenKind::String) {
-      Error(Format("expected a string after '+' but found %s", Tok().Describe().c_str()));
-    }
-    value += Tok().Text;
-    if (value.size() > TFormLexer::MaxStringLength) {
-      Error(Format("string longer than %zu bytes", TFormLexer::MaxStringLength));
-    }
-    FLex.Next();
-  }
-  return value;
-}
-
 void TFormReader::ReadCollection(TObject* Instance, const TObjectPropInfo* Prop, int Depth) {
-  if (!Tok().IsSymbol('<')) {
-    Error(Format("expected '<' for collection %s but found %s", Prop->Name().c_str(),
-                 Tok().Describe().c_str()));
-  }
+  const int pos = FSrc.Position();
+  FSrc.BeginCollection(Prop->Name());
   auto* collection = dynamic_cast<TCollection*>(Prop->GetObject(Instance));
-  if (!collection) Error(Format("property %s holds no collection", Prop->Name().c_str()));
-  if (++Depth > MaxDepth) Error(Format("objects nested deeper than %d levels", MaxDepth));
-  FLex.Next();
+  if (!collection) ErrorAt(pos, Format("property %s holds no collection", Prop->Name().c_str()));
+  if (++Depth > MaxDepth) ErrorAt(pos, Format("objects nested deeper than %d levels", MaxDepth));
   collection->BeginUpdate();
   try {
     ReadItems(collection, Depth);
@@ -436,31 +368,20 @@ void TFormReader::ReadCollection(TObject* Instance, const TObjectPropInfo* Prop,
 }
 
 void TFormReader::ReadItems(TCollection* Collection, int Depth) {
-  if (Tok().IsWord("item")) {
-    ForgetFixupsOf(Collection);
-    Collection->Clear();
-  }
-  while (Tok().IsWord("item")) {
-    FLex.Next();
-    if (Tok().IsSymbol('[')) {
-      FLex.Next();
-      if (Tok().Kind != TTokenKind::Integer) Error("expected an item index");
-      FLex.Next();
-      Expect(']');
+  for (bool first = true; FSrc.CollectionItem(); first = false) {
+    if (first) {
+      ForgetFixupsOf(Collection);
+      Collection->Clear();
     }
     TCollectionItem* item = Collection->Add();
     ReadProperties(item, Depth);
-    if (!Tok().IsWord("end")) {
-      Error(Format("expected 'end' but found %s", Tok().Describe().c_str()));
-    }
-    FLex.Next();
+    FSrc.EndOfObject();
   }
-  Expect('>');
 }
 
 // OnTimer = Timer1Timer: a method the root publishes.
 void TFormReader::ReadEvent(TObject* Instance, const TEventPropInfo* Prop) {
-  const int line = Tok().Line;
+  const int line = FSrc.Position();
   const AnsiString method = ExpectIdentifier("a method name");
   const TMethodInfo* info = FRoot->ClassType()->FindMethod(method);
   if (!info) {
@@ -476,12 +397,12 @@ void TFormReader::ReadEvent(TObject* Instance, const TEventPropInfo* Prop) {
 // PopupMenu = BarMenu or Form2.BarMenu: set once the whole definition is read.
 void TFormReader::ReadReference(TObject* Instance, const TObjectPropInfo* Prop) {
   const char* name = Prop->Name().c_str();
-  if (Tok().Kind != TTokenKind::Identifier) {
-    Error(Format("expected a component name for %s but found %s", name, Tok().Describe().c_str()));
+  if (FSrc.Value() != TFormValue::Identifier) {
+    Error(Format("expected a component name for %s but found %s", name, FSrc.Describe().c_str()));
   }
   if (Prop->IsReadOnly()) Error(Format("property %s is read-only", name));
-  FFixups.push_back({FHolder, Instance, Prop, Tok().Text, Tok().Line});
-  FLex.Next();
+  const int pos = FSrc.Position();
+  FFixups.push_back({FHolder, Instance, Prop, FSrc.Identifier(), pos});
 }
 
 // Items cleared by a second list of the same collection take their
@@ -508,10 +429,10 @@ TComponent* TFormReader::Resolve(const TFixup& Fixup) const {
   const char* prop = Fixup.Prop->Name().c_str();
   TComponent* found = FindReference(Fixup.Name);
   if (!found) {
-    ErrorAt(Fixup.Line, Format("property %s: component %s not found", prop, Fixup.Name.c_str()));
+    ErrorAt(Fixup.Pos, Format("property %s: component %s not found", prop, Fixup.Name.c_str()));
   }
   if (!found->InheritsFrom(Fixup.Prop->PropClass())) {
-    ErrorAt(Fixup.Line,
+    ErrorAt(Fixup.Pos,
             Format("property %s: %s is a %s, not a %s", prop, Fixup.Name.c_str(),
                    found->ClassName().c_str(), Fixup.Prop->PropClass()->ClassName().c_str()));
   }
@@ -537,7 +458,18 @@ TComponent* TFormReader::FindReference(const AnsiString& Name) const {
 }  // namespace
 
 void ReadComponentDefinition(TComponent* Root, std::string_view Text) {
-  TFormReader(Root, Text).Read();
+  ReadComponentDefinition(
+      Root, std::span(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()));
+}
+
+void ReadComponentDefinition(TComponent* Root, std::span<const std::uint8_t> Data) {
+  if (IsBinaryDefinition(Data)) return TFormReader(Root, MakeBinaryFormSource(Data)).Read();
+  const std::string_view text(reinterpret_cast<const char*>(Data.data()), Data.size());
+  if (text.starts_with("TPF0")) {
+    throw EReadError(Format("the definition for %s is in a binary form this library does not read",
+                            Root->ClassName().c_str()));
+  }
+  TFormReader(Root, MakeTextFormSource(text)).Read();
 }
 
 bool InitInheritedComponent(TComponent* Root, const TMetaClass* Class) {
@@ -546,11 +478,6 @@ bool InitInheritedComponent(TComponent* Root, const TMetaClass* Class) {
                  [](unsigned char c) { return char(std::toupper(c)); });
   const auto data = FindResource(RT_RCDATA, name);
   if (!data) return false;
-  const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-  if (text.starts_with("TPF0")) {
-    throw EReadError(Format("the definition of %s is in binary form, which is not supported",
-                            Class->ClassName().c_str()));
-  }
-  ReadComponentDefinition(Root, text);
+  ReadComponentDefinition(Root, *data);
   return true;
 }
