@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 
 #include <brix/classes/Collection.h>
 
+namespace {
+
+// Identifiers are ASCII: A to Z fold to a to z, whatever the C locale says.
+constexpr char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool SameText(std::string_view A, std::string_view B) {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
+           return a == b || FoldAscii(a) == FoldAscii(b);
          });
 }
 

@@ -113,5 +113,6 @@ class TMetaClass {
   std::vector<TMessageEntry> FMessages;
 };
 
-/// Case-insensitive comparison of identifiers.
+/// Case-insensitive comparison of identifiers (ASCII letters fold; other bytes
+/// compare as they are).
 bool SameText(std::string_view A, std::string_view B);

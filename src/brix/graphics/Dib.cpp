@@ -165,13 +165,28 @@ void DecodeRow(const std::uint8_t* src, const DibInfo& info, std::uint32_t* out)
     case 24:
       for (int x = 0; x < w; ++x) out[x] = ARGB(255, src[3 * x + 2], src[3 * x + 1], src[3 * x]);
       break;
-    case 32:
+    case 32: {
+      // The usual layout, bytes B, G, R and A (or none): the word is the
+      // pixel already, without a look at each channel.
+      const auto& c = info.channels;
+      if (c[0].mask == 0x00FF0000 && c[1].mask == 0x0000FF00 && c[2].mask == 0x000000FF &&
+          (c[3].mask == 0xFF000000 || c[3].mask == 0)) {
+        const std::uint32_t opaque = c[3].mask ? 0 : 0xFF000000u;
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* p = src + 4 * x;
+          out[x] = (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                    std::uint32_t(p[3]) << 24) |
+                   opaque;
+        }
+        break;
+      }
       for (int x = 0; x < w; ++x) {
         const std::uint8_t* p = src + 4 * x;
         out[x] = FieldPixel(info, std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
                                       std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
       }
       break;
+    }
   }
 }
 

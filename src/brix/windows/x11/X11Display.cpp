@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -169,20 +170,31 @@ X11Display::X11Display(::Display* dpy)
   // The resources too: a change of Xft.dpi changes the scale.
   XSelectInput(dpy, FRoot, StructureNotifyMask | PropertyChangeMask);
   const char* override = std::getenv("BRIX_SCALE");
-  const std::optional<std::string> resources = ReadResources();
+  // Xlib read screen 0's RESOURCE_MANAGER while it opened the connection:
+  // its copy saves a round trip (a change since then is followed as any).
+  std::optional<std::string> resources;
+  if (FScreen != 0)
+    resources = ReadResources();
+  else if (const char* text = XResourceManagerString(dpy))
+    resources = std::string(text);
   std::string refused;
   FScale = ChooseScale(override, resources ? &*resources : nullptr, refused);
   FScaleOverridden = override && *override && refused.empty();
   if (!refused.empty())
     std::fprintf(stderr, "%s: the scale comes from Xft.dpi.\n", refused.c_str());
-  // Input shapes (which let clicks through a tooltip) came with SHAPE 1.1.
-  int event = 0, error = 0, major = 0, minor = 0;
-  FInputShapes = XShapeQueryExtension(dpy, &event, &error) &&
-                 XShapeQueryVersion(dpy, &major, &minor) && (major > 1 || minor >= 1);
 }
 
+// Input shapes (which let clicks through a tooltip) came with SHAPE 1.1. The
+// server is asked when the first tooltip is made: the four round trips of
+// the question are not in the way of the first window.
 bool X11Display::SupportsKind(SurfaceKind kind) {
-  return kind != SurfaceKind::Tooltip || FInputShapes;
+  if (kind != SurfaceKind::Tooltip) return true;
+  if (!FInputShapes) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    FInputShapes = XShapeQueryExtension(FDpy, &event, &error) &&
+                   XShapeQueryVersion(FDpy, &major, &minor) && (major > 1 || minor >= 1);
+  }
+  return *FInputShapes;
 }
 
 X11Display::~X11Display() {
@@ -260,11 +272,10 @@ void X11Display::GrabForMenu(SurfaceId id) {
   if (FMenuGrab) return;
   Surface& s = FSurfaces[id];
   constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync,
-                                    GrabModeAsync, None, None, FLastInputTime) == GrabSuccess;
-  const bool keys =
-      pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync, FLastInputTime) ==
-                     GrabSuccess;
+  const bool pointer = XGrabPointer(FDpy, s.xid, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                                    None, None, FLastInputTime) == GrabSuccess;
+  const bool keys = pointer && XGrabKeyboard(FDpy, s.xid, True, GrabModeAsync, GrabModeAsync,
+                                             FLastInputTime) == GrabSuccess;
   if (keys) {
     FMenuGrab = id;
     return;
@@ -308,20 +319,39 @@ void X11Display::SetTitle(SurfaceId id, const std::string& title) {
   XFlush(FDpy);
 }
 
+// A window manager reads the icon when the window is mapped and follows it
+// from then on: a hidden window's icon waits for its first show, so that one
+// never shown (a timer's, say) sends none.
 void X11Display::SetIcon(SurfaceId id, const gfx::Surface& icon) {
   Surface* s = Find(id);
   if (!s) return;
-  if (icon.Empty()) {
-    XDeleteProperty(FDpy, s->xid, FAtoms->netWmIcon);
-    return;
+  s->icon.clear();
+  if (!icon.Empty()) {
+    // Format-32 properties travel as longs, whatever their size.
+    s->icon.resize(2 + std::size_t(icon.Width()) * std::size_t(icon.Height()));
+    s->icon[0] = icon.Width();
+    s->icon[1] = icon.Height();
+    long* to = s->icon.data() + 2;
+    for (int y = 0; y < icon.Height(); ++y) {
+      const std::uint32_t* row = icon.Row(y);
+      for (int x = 0; x < icon.Width(); ++x) *to++ = long(row[x]);
+    }
   }
-  // Format-32 properties travel as longs, whatever their size.
-  std::vector<long> data{icon.Width(), icon.Height()};
-  for (int y = 0; y < icon.Height(); ++y)
-    for (int x = 0; x < icon.Width(); ++x) data.push_back(long(icon.Pixel(x, y)));
-  XChangeProperty(FDpy, s->xid, FAtoms->netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
+  s->iconPending = true;
+  if (s->state == ShowState::Hidden) return;
+  WriteIcon(*s);
   XFlush(FDpy);
+}
+
+void X11Display::WriteIcon(Surface& s) {
+  if (!s.iconPending) return;
+  s.iconPending = false;
+  if (s.icon.empty())
+    XDeleteProperty(FDpy, s.xid, FAtoms->netWmIcon);
+  else
+    XChangeProperty(FDpy, s.xid, FAtoms->netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(s.icon.data()), int(s.icon.size()));
+  s.icon = {};
 }
 
 void X11Display::SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) {
@@ -422,6 +452,7 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
   if (!s || s->state == state) return;
   ShowState old = s->state;
   s->state = state;
+  if (old == ShowState::Hidden) WriteIcon(*s);
   switch (state) {
     case ShowState::Hidden:
       if (id == FMenuGrab) ReleaseMenuGrab();
@@ -434,8 +465,8 @@ void X11Display::SetShowState(SurfaceId id, ShowState state) {
     case ShowState::Normal:
     case ShowState::Maximized: {
       bool max = state == ShowState::Maximized;
-      bool managed = HasWindowManager();
-      if (old == ShowState::Hidden || !managed) {
+      // A first show maps the window either way: no need to ask the server.
+      if (old == ShowState::Hidden || !HasWindowManager()) {
         // Read by a window manager when it maps the window; without one the
         // property is ours to keep.
         WriteMaximized(*s, max);
@@ -579,6 +610,9 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
   out.time = MonotonicMs();
   using K = DisplayEvent::Kind;
   switch (xe.type) {
+    case ReparentNotify:
+      FSurfaces[id].reparented = xe.xreparent.parent != FRoot;
+      return false;
     case Expose:
       out.kind = K::Exposed;
       out.rect = gfx::ToLogical(RECT{xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width,
@@ -638,9 +672,16 @@ bool X11Display::Translate(const XEvent& xe, DisplayEvent& out) {
 
 bool X11Display::TranslateConfigure(const XConfigureEvent& xe, SurfaceId id, DisplayEvent& out) {
   Surface& s = FSurfaces[id];
-  int x = xe.x, y = xe.y;
+  // A window manager's notification is on the root already; the server's is
+  // relative to the parent, which is the root until a frame takes the window.
+  int x = xe.x + xe.border_width, y = xe.y + xe.border_width;
   ::Window child;
-  if (!xe.send_event) XTranslateCoordinates(FDpy, s.xid, FRoot, 0, 0, &x, &y, &child);
+  if (xe.send_event) {
+    x = xe.x;
+    y = xe.y;
+  } else if (s.reparented) {
+    XTranslateCoordinates(FDpy, s.xid, FRoot, 0, 0, &x, &y, &child);
+  }
   RECT r{x, y, x + xe.width, y + xe.height};
   // Notifications of our own requests are already applied; one of an older
   // request is stale. Anything else was the window manager's doing.
@@ -727,7 +768,8 @@ RECT X11Display::LogicalBounds(const RECT& device) const {
 }
 
 // RESOURCE_MANAGER as a whole: a session's database can be longer than any
-// one reply. Nothing when the root window has none.
+// one reply. Nothing when the root window has none, or one not of type
+// STRING (as Xlib, which reads it at connection, ignores it then).
 std::optional<std::string> X11Display::ReadResources() {
   std::string text;
   long offset = 0;  // in 32-bit units, as the request counts
@@ -736,10 +778,10 @@ std::optional<std::string> X11Display::ReadResources() {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(FDpy, FRoot, FAtoms->resourceManager, offset, 1 << 16, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+    if (XGetWindowProperty(FDpy, FRoot, FAtoms->resourceManager, offset, 1 << 16, False, XA_STRING,
+                           &type, &format, &count, &after, &data) != Success)
       return std::nullopt;
-    const bool usable = type != None && format == 8;
+    const bool usable = type == XA_STRING && format == 8;
     if (usable && data) text.append(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
     if (!usable) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <brix/windows/Display.h>
 #include <brix/windows/x11/OpenX11Display.h>
@@ -53,6 +54,9 @@ class X11Display : public Display {
     SIZE maxClient;
     ShowState state = ShowState::Hidden;
     SurfaceKind kind = SurfaceKind::Toplevel;
+    bool reparented = false;  ///< in a frame: the server's configures are relative to it
+    std::vector<long> icon;   ///< _NET_WM_ICON's data not written yet (none: delete it)
+    bool iconPending = false;
   };
   struct Atoms;
 
@@ -62,6 +66,7 @@ class X11Display : public Display {
   void GrabForMenu(SurfaceId id);
   void ReleaseMenuGrab();
   void WriteSizeHints(const Surface& s, bool position);
+  void WriteIcon(Surface& s);
   void WriteMaximized(const Surface& s, bool maximized);
   void RequestMaximized(const Surface& s, bool maximized);
   bool Translate(const XEvent& xe, DisplayEvent& out);
@@ -87,10 +92,10 @@ class X11Display : public Display {
   std::map<SurfaceId, Surface> FSurfaces;
   std::map<CursorKind, ::Cursor> FCursors;
   SurfaceId FNextId = 1;
-  int FScale = 120;               ///< device pixels per logical pixel, in 120ths
-  bool FScaleOverridden = false;  ///< BRIX_SCALE chose it: Xft.dpi changes are not followed
-  bool FInputShapes = false;
-  SurfaceId FMenuGrab = 0;  ///< the popup menu that holds the pointer and keyboard
+  int FScale = 120;                  ///< device pixels per logical pixel, in 120ths
+  bool FScaleOverridden = false;     ///< BRIX_SCALE chose it: Xft.dpi changes are not followed
+  std::optional<bool> FInputShapes;  ///< asked for when the first tooltip is made
+  SurfaceId FMenuGrab = 0;           ///< the popup menu that holds the pointer and keyboard
   Time FLastInputTime = 0;  ///< the server time of the last input event (CurrentTime at first)
   POINT FLastPress{};       ///< where the last button press was, root device pixels
   std::deque<DisplayEvent> FSynthetic;  ///< events made here, handed out before the server's
