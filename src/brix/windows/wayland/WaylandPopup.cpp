@@ -43,10 +43,10 @@ xdg_positioner* WaylandPopup::Positioner(const Place& place) const {
   xdg_positioner_set_anchor(p, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(p, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
   xdg_positioner_set_offset(p, place.at.x - anchor.x, place.at.y - anchor.y);
-  xdg_positioner_set_constraint_adjustment(p, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X |
-                                                  XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
-                                                  XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
-                                                  XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
+  xdg_positioner_set_constraint_adjustment(
+      p, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
+             XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+             XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
   return p;
 }
 
