@@ -7,8 +7,11 @@
 #include <errno.h>
 #include <poll.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include <libdecor.h>
 #include <wayland-client.h>
@@ -35,14 +38,10 @@ constexpr int kFirstAnswerMs = 2000;
 
 enum class Answer { Done, Failed, Late };
 
-// A roundtrip that gives up at deadline: a sync request, then what the
-// compositor sends handled until the sync's answer.
-Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_point deadline) {
-  bool done = false;
-  static constexpr wl_callback_listener kDone{
-      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-  wl_callback* sync = wl_display_sync(display);
-  wl_callback_add_listener(sync, &kDone, &done);
+// What the compositor sends handled until done is set, giving up at
+// deadline.
+Answer WaitFor(wl_display* display, const bool& done,
+               std::chrono::steady_clock::time_point deadline) {
   Answer answer = Answer::Done;
   while (!done && answer == Answer::Done) {
     if (wl_display_prepare_read(display) != 0) {
@@ -65,6 +64,18 @@ Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_poin
       answer = Answer::Failed;
     }
   }
+  return answer;
+}
+
+// A roundtrip that gives up at deadline: a sync request, then what the
+// compositor sends handled until the sync's answer.
+Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+  bool done = false;
+  static constexpr wl_callback_listener kDone{
+      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback* sync = wl_display_sync(display);
+  wl_callback_add_listener(sync, &kDone, &done);
+  const Answer answer = WaitFor(display, done, deadline);
   wl_callback_destroy(sync);
   return answer;
 }
@@ -77,13 +88,10 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
   globals.seat = [this](wl_seat* seat) { OpenSeat(seat); };
   globals.output = [this](wl_output* output, bool gone) { OutputChanged(output, gone); };
   FGlobals = std::make_unique<WaylandGlobals>(display, std::move(globals));
-  // The globals, then what binding them sent (seat capabilities, modes),
-  // within one deadline: a socket that accepts the connection and never
-  // answers (or answers nonsense) must not hold the program up.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
-  Answer answer = RoundtripBefore(display, deadline);
-  if (answer == Answer::Done) answer = RoundtripBefore(display, deadline);
+  // The globals within a deadline: a socket that accepts the connection and
+  // never answers (or answers nonsense) must not hold the program up.
+  FFirstDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
+  const Answer answer = RoundtripBefore(display, FFirstDeadline);
   if (answer == Answer::Late)
     Refuse(
         Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
@@ -91,6 +99,18 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
     Refuse("The Wayland compositor stopped answering while the program started");
   if (std::string missing = FGlobals->Missing(); !missing.empty())
     Refuse("The Wayland compositor lacks" + missing);
+  // What binding them sends (the outputs' scales and modes, the seat's
+  // devices) comes while the program makes its windows: it is waited for
+  // (Settle) only when the first one shows.
+  static constexpr wl_callback_listener kSettled{[](void* data, wl_callback* sync, std::uint32_t) {
+    wl_callback_destroy(sync);
+    auto* d = static_cast<WaylandDisplay*>(data);
+    d->FSettling = nullptr;
+    d->FSettled = true;
+  }};
+  FSettling = wl_display_sync(display);
+  wl_callback_add_listener(FSettling, &kSettled, this);
+  Flush();
   if (!FGlobals->Decorations()) {
     try {
       FDecor = WaylandLibdecorToplevel::NewContext(display);
@@ -103,6 +123,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
 
 WaylandDisplay::~WaylandDisplay() {
   while (!FSurfaces.empty()) DestroySurface(FSurfaces.begin()->first);
+  if (FSettling) wl_callback_destroy(FSettling);
   FCursors.reset();
   FSeat.reset();
   if (FDecor) libdecor_unref(FDecor);
@@ -113,10 +134,28 @@ WaylandDisplay::~WaylandDisplay() {
 
 // The constructor's failure: what was bound goes before the connection.
 void WaylandDisplay::Refuse(const std::string& reason) {
+  if (FSettling) wl_callback_destroy(FSettling);
   FSeat.reset();
   FGlobals.reset();
   wl_display_disconnect(FDisplay);
   throw EOSError(reason);
+}
+
+// The answers to binding the globals, within the first exchange's
+// deadline: the outputs' scales are known from here on (a surface made
+// before at another scale was told of its own with ScaleChanged). Past the
+// deadline the program cannot go on, nor go to another display any more.
+void WaylandDisplay::Settle() {
+  if (FSettled) return;
+  const Answer answer = WaitFor(FDisplay, FSettled, FFirstDeadline);
+  if (answer == Answer::Failed) Lost();
+  if (answer == Answer::Late) {
+    std::fprintf(stderr,
+                 "The Wayland compositor stopped answering while the program started; the "
+                 "program ends.\n");
+    std::fflush(stderr);
+    _exit(1);
+  }
 }
 
 void WaylandDisplay::OpenSeat(wl_seat* seat) {
@@ -235,6 +274,7 @@ std::unique_ptr<WaylandToplevel> WaylandDisplay::MakeRole(Surface& s) {
 // Gives the surface its toplevel role and makes the first commit, which the
 // compositor answers with a configure.
 void WaylandDisplay::Map(Surface& s) {
+  Settle();
   s.role = MakeRole(s);
   ApplySizeLimits(s);
   if (s.state == ShowState::Maximized) s.role->SetMaximized(true);

@@ -9,6 +9,7 @@
 // scale, everything else in logical pixels, as the compositor counts them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -25,6 +26,7 @@
 #include <brix/windows/wayland/WaylandToplevel.h>
 
 struct libdecor;
+struct wl_callback;
 struct wl_display;
 struct wl_output;
 struct wl_seat;
@@ -39,6 +41,9 @@ class WaylandDisplay : public Display {
   // Takes the connection over: binds the globals in the first exchange,
   // which has two seconds. Throws EOSError (having closed the connection)
   // when the compositor does not answer in time, fails, or lacks a global.
+  // What binding them sends is awaited, within the same two seconds, when
+  // the first window shows or the screen's size is asked; past them the
+  // program ends with a message.
   explicit WaylandDisplay(wl_display* display);
   ~WaylandDisplay() override;
 
@@ -60,7 +65,10 @@ class WaylandDisplay : public Display {
   void UngrabPointer() override {}
   bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) override;
   bool PointerButtonDown() override;
-  SIZE ScreenSize() override { return FGlobals->ScreenSize(); }
+  SIZE ScreenSize() override {
+    Settle();
+    return FGlobals->ScreenSize();
+  }
   bool KnowsScreenPositions() override { return false; }
   int StartupShowCommand() override { return 1; }  // SW_SHOWNORMAL
 
@@ -98,6 +106,7 @@ class WaylandDisplay : public Display {
   [[noreturn]] void Lost();
   void Flush();
   bool Dispatch(int timeoutMs);
+  void Settle();
 
   void OpenSeat(wl_seat* seat);
   void Map(Surface& s);
@@ -134,6 +143,11 @@ class WaylandDisplay : public Display {
 
   wl_display* FDisplay;
   std::unique_ptr<WaylandGlobals> FGlobals;
+  // The first exchange's deadline, and the sync that follows the binding of
+  // the globals until its answer comes (Settle).
+  std::chrono::steady_clock::time_point FFirstDeadline;
+  wl_callback* FSettling = nullptr;
+  bool FSettled = false;
   libdecor* FDecor = nullptr;
   std::unique_ptr<WaylandSeat> FSeat;
   std::unique_ptr<WaylandCursors> FCursors;
