@@ -280,6 +280,20 @@ void WaylandDisplay::Map(Surface& s) {
   if (s.state == ShowState::Maximized) s.role->SetMaximized(true);
   s.role->Map();
   Flush();
+  // Painted while the compositor answers: its copy waits for the configure,
+  // which mostly keeps the size asked for (a maximized window's does not).
+  if (s.state == ShowState::Normal) {
+    s.exposed = true;
+    PushExposed(s);
+  }
+}
+
+void WaylandDisplay::PushExposed(const Surface& s) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::Exposed;
+  e.surface = s.id;
+  e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
+  Push(e);
 }
 
 // Takes the role away: the surface is no longer shown, and a later Map
@@ -289,6 +303,7 @@ void WaylandDisplay::Unmap(Surface& s) {
   UnmapChildren(s);
   s.presenter->Stop();
   s.configured = false;
+  s.exposed = false;
   s.resizing = false;
   ReleaseFrameGrab(s);
   s.popup.reset();
@@ -404,15 +419,12 @@ void WaylandDisplay::ApplyConfigure(Surface& s, const WaylandToplevel::Configure
 // of focus). A surface that has nothing to show yet is asked to paint.
 void WaylandDisplay::ShowConfigured(Surface& s, bool first) {
   if (s.presenter->CommitWaiting()) return;
+  // The paint asked for when it was mapped is still to come: its commit
+  // takes the acknowledgement with it.
+  if (first && s.exposed) return;
   wl_surface_commit(s.surface);
   Flush();
-  if (first && !s.presenter->HasWaiting()) {
-    DisplayEvent e;
-    e.kind = DisplayEvent::Kind::Exposed;
-    e.surface = s.id;
-    e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
-    Push(e);
-  }
+  if (first && !s.presenter->HasWaiting()) PushExposed(s);
 }
 
 void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {

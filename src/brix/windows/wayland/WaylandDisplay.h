@@ -89,6 +89,7 @@ class WaylandDisplay : public Display {
     SIZE minClient, maxClient;
     ShowState state = ShowState::Hidden;
     bool configured = false;  // the first configure of this mapping came
+    bool exposed = false;     // asked to paint before the first configure
     bool resizing = false;    // the compositor runs an interactive resize
     CursorKind cursor = CursorKind::Arrow;
     std::vector<wl_output*> outputs;               // the outputs it is on (enter, leave)
@@ -140,6 +141,7 @@ class WaylandDisplay : public Display {
   void DismissPopup(Surface& s);
   void DismissGrabs();
   void ShowConfigured(Surface& s, bool first);
+  void PushExposed(const Surface& s);
 
   wl_display* FDisplay;
   std::unique_ptr<WaylandGlobals> FGlobals;
