@@ -82,7 +82,8 @@ Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_poin
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
+WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
+    : FDisplay(display), FSocket(std::move(socket)) {
   FAppId = program_invocation_short_name;
   WaylandGlobals::Handlers globals;
   globals.seat = [this](wl_seat* seat) { OpenSeat(seat); };
@@ -101,7 +102,8 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
     Refuse("The Wayland compositor lacks" + missing);
   // What binding them sends (the outputs' scales and modes, the seat's
   // devices) comes while the program makes its windows: it is waited for
-  // (Settle) only when the first one shows.
+  // (Settle) only when the first one shows. libdecor's context, which makes
+  // roundtrips of its own without a deadline, waits for it here instead.
   static constexpr wl_callback_listener kSettled{[](void* data, wl_callback* sync, std::uint32_t) {
     wl_callback_destroy(sync);
     auto* d = static_cast<WaylandDisplay*>(data);
@@ -110,8 +112,10 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
   }};
   FSettling = wl_display_sync(display);
   wl_callback_add_listener(FSettling, &kSettled, this);
-  Flush();
+  wl_display_flush(display);  // a failure shows in the wait for the answer
   if (!FGlobals->Decorations()) {
+    if (WaitFor(display, FSettled, FFirstDeadline) != Answer::Done)
+      Refuse("The Wayland compositor stopped answering while the program started");
     try {
       FDecor = WaylandLibdecorToplevel::NewContext(display);
     } catch (const EOSError& e) {
@@ -151,8 +155,9 @@ void WaylandDisplay::Settle() {
   if (answer == Answer::Failed) Lost();
   if (answer == Answer::Late) {
     std::fprintf(stderr,
-                 "The Wayland compositor stopped answering while the program started; the "
-                 "program ends.\n");
+                 "The Wayland compositor at %s stopped answering while the program started; the "
+                 "program ends.\n",
+                 FSocket.c_str());
     std::fflush(stderr);
     _exit(1);
   }

@@ -38,13 +38,14 @@ namespace win {
 
 class WaylandDisplay : public Display {
  public:
-  // Takes the connection over: binds the globals in the first exchange,
-  // which has two seconds. Throws EOSError (having closed the connection)
-  // when the compositor does not answer in time, fails, or lacks a global.
-  // What binding them sends is awaited, within the same two seconds, when
-  // the first window shows or the screen's size is asked; past them the
-  // program ends with a message.
-  explicit WaylandDisplay(wl_display* display);
+  // Takes the connection over (to socket, named in messages): binds the
+  // globals in the first exchange, which has two seconds. Throws EOSError
+  // (having closed the connection) when the compositor does not answer in
+  // time, fails, or lacks a global. What binding them sends is awaited
+  // within the same two seconds when the first window shows or the screen's
+  // size is asked (at once where libdecor is to draw the frames); past them
+  // the program ends with status 1 and a message naming the socket.
+  WaylandDisplay(wl_display* display, std::string socket);
   ~WaylandDisplay() override;
 
   // Toplevels, and hints and menus as popups of their owners.
@@ -144,6 +145,7 @@ class WaylandDisplay : public Display {
   void PushExposed(const Surface& s);
 
   wl_display* FDisplay;
+  std::string FSocket;
   std::unique_ptr<WaylandGlobals> FGlobals;
   // The first exchange's deadline, and the sync that follows the binding of
   // the globals until its answer comes (Settle).
