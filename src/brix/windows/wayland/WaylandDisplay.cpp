@@ -185,6 +185,7 @@ WaylandDisplay::Surface* WaylandDisplay::Find(SurfaceId id) {
 }
 
 SurfaceId WaylandDisplay::IdOf(const wl_surface* surface) const {
+  if (!surface) return 0;  // an event about a surface gone meanwhile
   for (const auto& [id, s] : FSurfaces)
     if (s.surface == surface) return id;
   return 0;
@@ -207,6 +208,14 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   s.resizable = p.resizable;
   s.decorated = p.decorated;
   s.clientRect = p.clientRect;
+  s.scale120 = s.priorScale120 = WantedScale(s);
+  return id;
+}
+
+// The surface's objects, made when it first shows: a window that never
+// shows (a program's hidden utility window) costs the compositor nothing.
+void WaylandDisplay::Realize(Surface& s) {
+  if (s.surface) return;
   s.surface = wl_compositor_create_surface(FGlobals->Compositor());
   static constexpr wl_surface_listener kSurface{SurfaceEnter, SurfaceLeave};
   wl_surface_add_listener(s.surface, &kSurface, this);
@@ -216,8 +225,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
     s.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(manager, s.surface);
     wp_fractional_scale_v1_add_listener(s.fractional, &kFractional, this);
   }
-  s.scale120 = s.priorScale120 = WantedScale(s);
-  if (p.kind == SurfaceKind::Tooltip) {
+  if (s.kind == SurfaceKind::Tooltip) {
     // An empty input region: the pointer's events go to what lies beneath.
     wl_region* none = wl_compositor_create_region(FGlobals->Compositor());
     wl_surface_set_input_region(s.surface, none);
@@ -226,7 +234,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   WaylandPresenter::Handlers h;
   h.flush = [this] { Flush(); };
   // Shown again now that there is a buffer to copy it into.
-  h.presentAgain = [this, id](const RECT& missed) {
+  h.presentAgain = [this, id = s.id](const RECT& missed) {
     DisplayEvent e;
     e.kind = DisplayEvent::Kind::Exposed;
     e.surface = id;
@@ -235,7 +243,6 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   };
   s.presenter =
       std::make_unique<WaylandPresenter>(s.surface, FGlobals->Shm(), s.viewport, std::move(h));
-  return id;
 }
 
 void WaylandDisplay::DestroySurface(SurfaceId id) {
@@ -245,7 +252,7 @@ void WaylandDisplay::DestroySurface(SurfaceId id) {
   s->presenter.reset();
   if (s->viewport) wp_viewport_destroy(s->viewport);
   if (s->fractional) wp_fractional_scale_v1_destroy(s->fractional);
-  wl_surface_destroy(s->surface);
+  if (s->surface) wl_surface_destroy(s->surface);
   if (FSeat) FSeat->Forget(id);
   if (FResizeSurface == id) FResizeSurface = 0;
   FSurfaces.erase(id);
@@ -280,6 +287,7 @@ std::unique_ptr<WaylandToplevel> WaylandDisplay::MakeRole(Surface& s) {
 // compositor answers with a configure.
 void WaylandDisplay::Map(Surface& s) {
   Settle();
+  Realize(s);
   s.role = MakeRole(s);
   ApplySizeLimits(s);
   if (s.state == ShowState::Maximized) s.role->SetMaximized(true);
@@ -305,6 +313,7 @@ void WaylandDisplay::PushExposed(const Surface& s) {
 // starts over with a fresh configure. Its popups go first: a popup may
 // not outlive its parent.
 void WaylandDisplay::Unmap(Surface& s) {
+  if (!s.surface) return;  // never shown
   UnmapChildren(s);
   s.presenter->Stop();
   s.configured = false;
@@ -450,7 +459,7 @@ void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {
 
 void WaylandDisplay::Present(SurfaceId id, const gfx::Surface& back, const RECT& rect) {
   Surface* s = Find(id);
-  if (!s || s->state == ShowState::Hidden || back.Empty()) return;
+  if (!s || !s->presenter || s->state == ShowState::Hidden || back.Empty()) return;
   s->presenter->Put(back, rect, FrameOf(*s, back), s->configured);
 }
 

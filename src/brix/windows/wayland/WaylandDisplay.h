@@ -78,7 +78,7 @@ class WaylandDisplay : public Display {
     SurfaceId id = 0;
     SurfaceId owner = 0;
     SurfaceKind kind = SurfaceKind::Toplevel;
-    wl_surface* surface = nullptr;
+    wl_surface* surface = nullptr;  // with the presenter, from its first show
     std::unique_ptr<WaylandPresenter> presenter;
     std::unique_ptr<WaylandToplevel> role;  // while a toplevel shows
     std::unique_ptr<WaylandPopup> popup;    // while a hint or menu shows
@@ -111,6 +111,7 @@ class WaylandDisplay : public Display {
   void Settle();
 
   void OpenSeat(wl_seat* seat);
+  void Realize(Surface& s);
   void Map(Surface& s);
   void Unmap(Surface& s);
   std::unique_ptr<WaylandToplevel> MakeRole(Surface& s);
