@@ -128,6 +128,7 @@ void WaylandSeat::TakeKeyboard(bool offered) {
     wl_keyboard_release(FKeyboard);
     FKeyboard = nullptr;
     FKeyboardFocus = 0;
+    if (FKeymapFd >= 0) close(std::exchange(FKeymapFd, -1));
   }
 }
 
