@@ -179,6 +179,20 @@ TEST_F(SwayDemo, OpensFloatingWithItsTitleAndAppIdAndSwaysFrameAtTheDesignedClie
   ExpectDesignedPixels(CaptureClient());
 }
 
+// The seat of the test bed's sway has no keyboard until a test brings one:
+// no keymap comes, and the keyboard's library is never opened.
+TEST_F(SwayDemo, OpensNoKeyboardLibraryWithoutAKeyboard) {
+  ASSERT_FALSE(
+      wltest::Run("swaymsg -t get_seats -r | jq -e 'any(.[].devices[]; .type == \"keyboard\")'"))
+      << "the seat has a keyboard: the test needs one without";
+  std::ifstream maps("/proc/" + std::to_string(Demo->Pid()) + "/maps");
+  ASSERT_TRUE(maps) << "cannot read the demo's mappings";
+  std::stringstream text;
+  text << maps.rdbuf();
+  EXPECT_NE(text.str().find("libwayland-client"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("libxkbcommon"), std::string::npos) << text.str();
+}
+
 TEST_F(SwayDemo, ClockTextAndProgressMoveOnEverySecond) {
   ExpectClockAndProgressMoveOn([&] { return CaptureClient(); });
 }

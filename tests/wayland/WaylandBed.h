@@ -81,6 +81,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool Started() const { return FPid > 0; }
+  pid_t Pid() const { return FPid; }
   // Its exit status once it has ended within TimeoutMs, as a shell reports it
   // (128 + the signal when one killed it).
   std::optional<int> WaitForExit(int TimeoutMs);

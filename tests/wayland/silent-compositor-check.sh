@@ -4,6 +4,9 @@
 # ("garbage"; silent-compositor.py serves both). The first exchange has two
 # seconds: past them the demo uses X11 when DISPLAY names a server (a private
 # Xvfb here), and otherwise ends with status 1 and a message naming the socket.
+# A compositor that answers the first exchange and then falls silent
+# ("registry") ends the demo the same way, once its window is to show: the
+# deadline still holds, though it is too late to use X11 then.
 # Usage: silent-compositor-check.sh DEMO
 set -euo pipefail
 demo=$(realpath "$1")
@@ -63,5 +66,19 @@ for mode in sleep garbage; do
   server_pid=
 done
 
+socket="$work/registry-0"
+python3 "$here/silent-compositor.py" registry "$socket" 60 >"$work/ready" &
+server_pid=$!
+for _ in $(seq 1 50); do grep -q ready "$work/ready" && break; sleep 0.1; done
+grep -q ready "$work/ready" || { echo "silent-compositor.py did not start" >&2; exit 1; }
+start=$SECONDS
+status=0
+env -u DISPLAY WAYLAND_DISPLAY="$socket" timeout 10 "$demo" >"$work/out" 2>&1 || status=$?
+took=$((SECONDS - start))
+[ "$status" -eq 1 ] || fail "registry" "status $status, not 1: $(cat "$work/out")"
+[ "$took" -le 4 ] || fail "registry" "took $took s"
+grep -qF "$socket stopped answering" "$work/out" ||
+  fail "registry" "no socket or reason named: $(cat "$work/out")"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "silent-compositor: 4 passed, 0 failed"
+echo "silent-compositor: 5 passed, 0 failed"

@@ -24,12 +24,11 @@ std::unique_ptr<Display> OpenWaylandDisplay() {
   if (!display)
     throw EOSError(
         Format("Cannot connect to the Wayland compositor \"%s\" (WAYLAND_DISPLAY)", name));
+  // The socket, as libwayland found it.
+  const std::string socket = name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
   try {
-    return std::make_unique<WaylandDisplay>(display);
+    return std::make_unique<WaylandDisplay>(display, socket);
   } catch (const EOSError& e) {
-    // Which socket did not answer, as libwayland found it.
-    const std::string socket =
-        name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
     throw EOSError(Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), socket.c_str()));
   }
 }

@@ -33,7 +33,9 @@ WaylandBuffer::WaylandBuffer(wl_shm* shm, int width, int height, ReleaseHandler 
       FHeight(height),
       FOnRelease(std::move(onRelease)) {
   int fd = SharedFile(FBytes, width, height);
-  FData = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  // Every page is written by the first copy (the whole buffer is stale):
+  // mapped in one go, rather than a fault for each.
+  FData = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
   if (FData == MAP_FAILED) {
     close(fd);
     throw EOSError(

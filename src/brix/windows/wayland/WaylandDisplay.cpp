@@ -7,8 +7,11 @@
 #include <errno.h>
 #include <poll.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include <libdecor.h>
 #include <wayland-client.h>
@@ -35,14 +38,10 @@ constexpr int kFirstAnswerMs = 2000;
 
 enum class Answer { Done, Failed, Late };
 
-// A roundtrip that gives up at deadline: a sync request, then what the
-// compositor sends handled until the sync's answer.
-Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_point deadline) {
-  bool done = false;
-  static constexpr wl_callback_listener kDone{
-      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-  wl_callback* sync = wl_display_sync(display);
-  wl_callback_add_listener(sync, &kDone, &done);
+// What the compositor sends handled until done is set, giving up at
+// deadline.
+Answer WaitFor(wl_display* display, const bool& done,
+               std::chrono::steady_clock::time_point deadline) {
   Answer answer = Answer::Done;
   while (!done && answer == Answer::Done) {
     if (wl_display_prepare_read(display) != 0) {
@@ -65,25 +64,35 @@ Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_poin
       answer = Answer::Failed;
     }
   }
+  return answer;
+}
+
+// A roundtrip that gives up at deadline: a sync request, then what the
+// compositor sends handled until the sync's answer.
+Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+  bool done = false;
+  static constexpr wl_callback_listener kDone{
+      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback* sync = wl_display_sync(display);
+  wl_callback_add_listener(sync, &kDone, &done);
+  const Answer answer = WaitFor(display, done, deadline);
   wl_callback_destroy(sync);
   return answer;
 }
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
+WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
+    : FDisplay(display), FSocket(std::move(socket)) {
   FAppId = program_invocation_short_name;
   WaylandGlobals::Handlers globals;
   globals.seat = [this](wl_seat* seat) { OpenSeat(seat); };
   globals.output = [this](wl_output* output, bool gone) { OutputChanged(output, gone); };
   FGlobals = std::make_unique<WaylandGlobals>(display, std::move(globals));
-  // The globals, then what binding them sent (seat capabilities, modes),
-  // within one deadline: a socket that accepts the connection and never
-  // answers (or answers nonsense) must not hold the program up.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
-  Answer answer = RoundtripBefore(display, deadline);
-  if (answer == Answer::Done) answer = RoundtripBefore(display, deadline);
+  // The globals within a deadline: a socket that accepts the connection and
+  // never answers (or answers nonsense) must not hold the program up.
+  FFirstDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
+  const Answer answer = RoundtripBefore(display, FFirstDeadline);
   if (answer == Answer::Late)
     Refuse(
         Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
@@ -91,7 +100,22 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
     Refuse("The Wayland compositor stopped answering while the program started");
   if (std::string missing = FGlobals->Missing(); !missing.empty())
     Refuse("The Wayland compositor lacks" + missing);
+  // What binding them sends (the outputs' scales and modes, the seat's
+  // devices) comes while the program makes its windows: it is waited for
+  // (Settle) only when the first one shows. libdecor's context, which makes
+  // roundtrips of its own without a deadline, waits for it here instead.
+  static constexpr wl_callback_listener kSettled{[](void* data, wl_callback* sync, std::uint32_t) {
+    wl_callback_destroy(sync);
+    auto* d = static_cast<WaylandDisplay*>(data);
+    d->FSettling = nullptr;
+    d->FSettled = true;
+  }};
+  FSettling = wl_display_sync(display);
+  wl_callback_add_listener(FSettling, &kSettled, this);
+  wl_display_flush(display);  // a failure shows in the wait for the answer
   if (!FGlobals->Decorations()) {
+    if (WaitFor(display, FSettled, FFirstDeadline) != Answer::Done)
+      Refuse("The Wayland compositor stopped answering while the program started");
     try {
       FDecor = WaylandLibdecorToplevel::NewContext(display);
     } catch (const EOSError& e) {
@@ -103,6 +127,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : FDisplay(display) {
 
 WaylandDisplay::~WaylandDisplay() {
   while (!FSurfaces.empty()) DestroySurface(FSurfaces.begin()->first);
+  if (FSettling) wl_callback_destroy(FSettling);
   FCursors.reset();
   FSeat.reset();
   if (FDecor) libdecor_unref(FDecor);
@@ -113,10 +138,29 @@ WaylandDisplay::~WaylandDisplay() {
 
 // The constructor's failure: what was bound goes before the connection.
 void WaylandDisplay::Refuse(const std::string& reason) {
+  if (FSettling) wl_callback_destroy(FSettling);
   FSeat.reset();
   FGlobals.reset();
   wl_display_disconnect(FDisplay);
   throw EOSError(reason);
+}
+
+// The answers to binding the globals, within the first exchange's
+// deadline: the outputs' scales are known from here on (a surface made
+// before at another scale was told of its own with ScaleChanged). Past the
+// deadline the program cannot go on, nor go to another display any more.
+void WaylandDisplay::Settle() {
+  if (FSettled) return;
+  const Answer answer = WaitFor(FDisplay, FSettled, FFirstDeadline);
+  if (answer == Answer::Failed) Lost();
+  if (answer == Answer::Late) {
+    std::fprintf(stderr,
+                 "The Wayland compositor at %s stopped answering while the program started; the "
+                 "program ends.\n",
+                 FSocket.c_str());
+    std::fflush(stderr);
+    _exit(1);
+  }
 }
 
 void WaylandDisplay::OpenSeat(wl_seat* seat) {
@@ -141,6 +185,7 @@ WaylandDisplay::Surface* WaylandDisplay::Find(SurfaceId id) {
 }
 
 SurfaceId WaylandDisplay::IdOf(const wl_surface* surface) const {
+  if (!surface) return 0;  // an event about a surface gone meanwhile
   for (const auto& [id, s] : FSurfaces)
     if (s.surface == surface) return id;
   return 0;
@@ -163,6 +208,14 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   s.resizable = p.resizable;
   s.decorated = p.decorated;
   s.clientRect = p.clientRect;
+  s.scale120 = s.priorScale120 = WantedScale(s);
+  return id;
+}
+
+// The surface's objects, made when it first shows: a window that never
+// shows (a program's hidden utility window) costs the compositor nothing.
+void WaylandDisplay::Realize(Surface& s) {
+  if (s.surface) return;
   s.surface = wl_compositor_create_surface(FGlobals->Compositor());
   static constexpr wl_surface_listener kSurface{SurfaceEnter, SurfaceLeave};
   wl_surface_add_listener(s.surface, &kSurface, this);
@@ -172,8 +225,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
     s.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(manager, s.surface);
     wp_fractional_scale_v1_add_listener(s.fractional, &kFractional, this);
   }
-  s.scale120 = s.priorScale120 = WantedScale(s);
-  if (p.kind == SurfaceKind::Tooltip) {
+  if (s.kind == SurfaceKind::Tooltip) {
     // An empty input region: the pointer's events go to what lies beneath.
     wl_region* none = wl_compositor_create_region(FGlobals->Compositor());
     wl_surface_set_input_region(s.surface, none);
@@ -182,7 +234,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   WaylandPresenter::Handlers h;
   h.flush = [this] { Flush(); };
   // Shown again now that there is a buffer to copy it into.
-  h.presentAgain = [this, id](const RECT& missed) {
+  h.presentAgain = [this, id = s.id](const RECT& missed) {
     DisplayEvent e;
     e.kind = DisplayEvent::Kind::Exposed;
     e.surface = id;
@@ -191,7 +243,6 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceParams& p) {
   };
   s.presenter =
       std::make_unique<WaylandPresenter>(s.surface, FGlobals->Shm(), s.viewport, std::move(h));
-  return id;
 }
 
 void WaylandDisplay::DestroySurface(SurfaceId id) {
@@ -201,7 +252,7 @@ void WaylandDisplay::DestroySurface(SurfaceId id) {
   s->presenter.reset();
   if (s->viewport) wp_viewport_destroy(s->viewport);
   if (s->fractional) wp_fractional_scale_v1_destroy(s->fractional);
-  wl_surface_destroy(s->surface);
+  if (s->surface) wl_surface_destroy(s->surface);
   if (FSeat) FSeat->Forget(id);
   if (FResizeSurface == id) FResizeSurface = 0;
   FSurfaces.erase(id);
@@ -235,20 +286,38 @@ std::unique_ptr<WaylandToplevel> WaylandDisplay::MakeRole(Surface& s) {
 // Gives the surface its toplevel role and makes the first commit, which the
 // compositor answers with a configure.
 void WaylandDisplay::Map(Surface& s) {
+  Settle();
+  Realize(s);
   s.role = MakeRole(s);
   ApplySizeLimits(s);
   if (s.state == ShowState::Maximized) s.role->SetMaximized(true);
   s.role->Map();
   Flush();
+  // Painted while the compositor answers: its copy waits for the configure,
+  // which mostly keeps the size asked for (a maximized window's does not).
+  if (s.state == ShowState::Normal) {
+    s.exposed = true;
+    PushExposed(s);
+  }
+}
+
+void WaylandDisplay::PushExposed(const Surface& s) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::Exposed;
+  e.surface = s.id;
+  e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
+  Push(e);
 }
 
 // Takes the role away: the surface is no longer shown, and a later Map
 // starts over with a fresh configure. Its popups go first: a popup may
 // not outlive its parent.
 void WaylandDisplay::Unmap(Surface& s) {
+  if (!s.surface) return;  // never shown
   UnmapChildren(s);
   s.presenter->Stop();
   s.configured = false;
+  s.exposed = false;
   s.resizing = false;
   ReleaseFrameGrab(s);
   s.popup.reset();
@@ -364,15 +433,12 @@ void WaylandDisplay::ApplyConfigure(Surface& s, const WaylandToplevel::Configure
 // of focus). A surface that has nothing to show yet is asked to paint.
 void WaylandDisplay::ShowConfigured(Surface& s, bool first) {
   if (s.presenter->CommitWaiting()) return;
+  // The paint asked for when it was mapped is still to come: its commit
+  // takes the acknowledgement with it.
+  if (first && s.exposed) return;
   wl_surface_commit(s.surface);
   Flush();
-  if (first && !s.presenter->HasWaiting()) {
-    DisplayEvent e;
-    e.kind = DisplayEvent::Kind::Exposed;
-    e.surface = s.id;
-    e.rect = {0, 0, s.clientRect.Width(), s.clientRect.Height()};
-    Push(e);
-  }
+  if (first && !s.presenter->HasWaiting()) PushExposed(s);
 }
 
 void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {
@@ -393,7 +459,7 @@ void WaylandDisplay::ApplyState(Surface& s, bool maximized, bool activated) {
 
 void WaylandDisplay::Present(SurfaceId id, const gfx::Surface& back, const RECT& rect) {
   Surface* s = Find(id);
-  if (!s || s->state == ShowState::Hidden || back.Empty()) return;
+  if (!s || !s->presenter || s->state == ShowState::Hidden || back.Empty()) return;
   s->presenter->Put(back, rect, FrameOf(*s, back), s->configured);
 }
 

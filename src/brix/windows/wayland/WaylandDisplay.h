@@ -9,6 +9,7 @@
 // scale, everything else in logical pixels, as the compositor counts them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -25,6 +26,7 @@
 #include <brix/windows/wayland/WaylandToplevel.h>
 
 struct libdecor;
+struct wl_callback;
 struct wl_display;
 struct wl_output;
 struct wl_seat;
@@ -36,10 +38,14 @@ namespace win {
 
 class WaylandDisplay : public Display {
  public:
-  // Takes the connection over: binds the globals in the first exchange,
-  // which has two seconds. Throws EOSError (having closed the connection)
-  // when the compositor does not answer in time, fails, or lacks a global.
-  explicit WaylandDisplay(wl_display* display);
+  // Takes the connection over (to socket, named in messages): binds the
+  // globals in the first exchange, which has two seconds. Throws EOSError
+  // (having closed the connection) when the compositor does not answer in
+  // time, fails, or lacks a global. What binding them sends is awaited
+  // within the same two seconds when the first window shows or the screen's
+  // size is asked (at once where libdecor is to draw the frames); past them
+  // the program ends with status 1 and a message naming the socket.
+  WaylandDisplay(wl_display* display, std::string socket);
   ~WaylandDisplay() override;
 
   // Toplevels, and hints and menus as popups of their owners.
@@ -60,7 +66,10 @@ class WaylandDisplay : public Display {
   void UngrabPointer() override {}
   bool BeginSystemResize(SurfaceId id, int edge, POINT screenPt) override;
   bool PointerButtonDown() override;
-  SIZE ScreenSize() override { return FGlobals->ScreenSize(); }
+  SIZE ScreenSize() override {
+    Settle();
+    return FGlobals->ScreenSize();
+  }
   bool KnowsScreenPositions() override { return false; }
   int StartupShowCommand() override { return 1; }  // SW_SHOWNORMAL
 
@@ -69,7 +78,7 @@ class WaylandDisplay : public Display {
     SurfaceId id = 0;
     SurfaceId owner = 0;
     SurfaceKind kind = SurfaceKind::Toplevel;
-    wl_surface* surface = nullptr;
+    wl_surface* surface = nullptr;  // with the presenter, from its first show
     std::unique_ptr<WaylandPresenter> presenter;
     std::unique_ptr<WaylandToplevel> role;  // while a toplevel shows
     std::unique_ptr<WaylandPopup> popup;    // while a hint or menu shows
@@ -81,6 +90,7 @@ class WaylandDisplay : public Display {
     SIZE minClient, maxClient;
     ShowState state = ShowState::Hidden;
     bool configured = false;  // the first configure of this mapping came
+    bool exposed = false;     // asked to paint before the first configure
     bool resizing = false;    // the compositor runs an interactive resize
     CursorKind cursor = CursorKind::Arrow;
     std::vector<wl_output*> outputs;               // the outputs it is on (enter, leave)
@@ -98,8 +108,10 @@ class WaylandDisplay : public Display {
   [[noreturn]] void Lost();
   void Flush();
   bool Dispatch(int timeoutMs);
+  void Settle();
 
   void OpenSeat(wl_seat* seat);
+  void Realize(Surface& s);
   void Map(Surface& s);
   void Unmap(Surface& s);
   std::unique_ptr<WaylandToplevel> MakeRole(Surface& s);
@@ -131,9 +143,16 @@ class WaylandDisplay : public Display {
   void DismissPopup(Surface& s);
   void DismissGrabs();
   void ShowConfigured(Surface& s, bool first);
+  void PushExposed(const Surface& s);
 
   wl_display* FDisplay;
+  std::string FSocket;
   std::unique_ptr<WaylandGlobals> FGlobals;
+  // The first exchange's deadline, and the sync that follows the binding of
+  // the globals until its answer comes (Settle).
+  std::chrono::steady_clock::time_point FFirstDeadline;
+  wl_callback* FSettling = nullptr;
+  bool FSettled = false;
   libdecor* FDecor = nullptr;
   std::unique_ptr<WaylandSeat> FSeat;
   std::unique_ptr<WaylandCursors> FCursors;

@@ -45,6 +45,7 @@ void WaylandDisplay::MapPopup(Surface& s) {
     if (s.kind == SurfaceKind::PopupMenu) DismissPopup(s);
     return;
   }
+  Realize(s);
   SurfaceId id = s.id;
   WaylandPopup::Handlers h;
   h.configure = [this, id](POINT placed) { ApplyPopupConfigure(*Find(id), placed); };

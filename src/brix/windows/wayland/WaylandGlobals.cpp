@@ -33,10 +33,11 @@ struct WaylandGlobals::Listeners {
       g->FDecorations =
           static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
     } else if (!std::strcmp(iface, wp_fractional_scale_manager_v1_interface.name)) {
-      g->FFractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
-          bind(&wp_fractional_scale_manager_v1_interface, 1));
+      g->FFractionalName = name;
+      BindScaling(g, registry);
     } else if (!std::strcmp(iface, wp_viewporter_interface.name)) {
-      g->FViewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+      g->FViewporterName = name;
+      BindScaling(g, registry);
     } else if (!std::strcmp(iface, wl_seat_interface.name) && !g->FSeatTaken && version >= 4) {
       g->FSeatTaken = true;
       g->FHandlers.seat(static_cast<wl_seat*>(bind(&wl_seat_interface, 5)));
@@ -50,6 +51,16 @@ struct WaylandGlobals::Listeners {
       wl_output_add_listener(out->output, &kOutput, out.get());
       g->FOutputs.push_back(std::move(out));
     }
+  }
+
+  // The fractional scale's manager and the viewporter, once the compositor
+  // has offered both.
+  static void BindScaling(G* g, wl_registry* registry) {
+    if (!g->FFractionalName || !g->FViewporterName || g->FFractionalScale) return;
+    g->FFractionalScale = static_cast<wp_fractional_scale_manager_v1*>(wl_registry_bind(
+        registry, *g->FFractionalName, &wp_fractional_scale_manager_v1_interface, 1));
+    g->FViewporter = static_cast<wp_viewporter*>(
+        wl_registry_bind(registry, *g->FViewporterName, &wp_viewporter_interface, 1));
   }
 
   static void GlobalRemove(void* data, wl_registry*, std::uint32_t name) {

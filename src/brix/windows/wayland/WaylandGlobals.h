@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,9 @@ class WaylandGlobals {
   xdg_wm_base* WmBase() const { return FWmBase; }
   // Null when the compositor leaves decorations to its clients.
   zxdg_decoration_manager_v1* Decorations() const { return FDecorations; }
-  // Null unless the compositor offers both: fractional scales need a
-  // viewport to show a buffer at its logical size.
-  wp_fractional_scale_manager_v1* FractionalScale() const {
-    return FViewporter ? FFractionalScale : nullptr;
-  }
+  // Both bound, or neither: fractional scales need a viewport to show a
+  // buffer at its logical size, and viewports serve nothing else here.
+  wp_fractional_scale_manager_v1* FractionalScale() const { return FFractionalScale; }
   wp_viewporter* Viewporter() const { return FViewporter; }
   SIZE ScreenSize() const;
 
@@ -82,6 +81,8 @@ class WaylandGlobals {
   zxdg_decoration_manager_v1* FDecorations = nullptr;
   wp_fractional_scale_manager_v1* FFractionalScale = nullptr;
   wp_viewporter* FViewporter = nullptr;
+  // The two globals' names as announced, bound once both are.
+  std::optional<std::uint32_t> FFractionalName, FViewporterName;
   std::vector<std::unique_ptr<Output>> FOutputs;
 };
 

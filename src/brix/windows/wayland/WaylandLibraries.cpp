@@ -23,6 +23,8 @@
 
 #include <brix/base/SystemLibrary.h>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -182,6 +184,10 @@ const wl_interface* const kInterfaces[] = {
     &xdg_popup_interface,
     &zxdg_decoration_manager_v1_interface,
     &zxdg_toplevel_decoration_v1_interface,
+    &wp_viewporter_interface,
+    &wp_viewport_interface,
+    &wp_fractional_scale_manager_v1_interface,
+    &wp_fractional_scale_v1_interface,
 };
 
 const wl_interface* InterfaceOf(wl_proxy* proxy) {
@@ -200,6 +206,9 @@ void LoadWaylandLibraries() {
                               [](const os::SystemLibrary& library, ClientCalls& calls) {
                                 BRIX_WAYLAND_CLIENT_CALLS(BRIX_BIND)
                               });
+}
+
+void LoadXkbcommon() {
   gXkb = Open<XkbCalls>("libxkbcommon.so.0", [](const os::SystemLibrary& library, XkbCalls& calls) {
     BRIX_XKBCOMMON_CALLS(BRIX_BIND)
   });

@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <utility>
 
+#include <brix/base/SysUtils.h>
 #include <brix/windows/KeySyms.h>
 #include <brix/windows/WinUser.h>
+#include <brix/windows/wayland/WaylandLibraries.h>
 
 namespace win {
 
@@ -66,7 +70,7 @@ int ModifierIndex(UINT vk) {
 }  // namespace
 
 WaylandSeat::WaylandSeat(wl_seat* seat, Handlers handlers)
-    : FSeat(seat), FHandlers(std::move(handlers)), FXkb(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+    : FSeat(seat), FHandlers(std::move(handlers)) {
   static constexpr wl_seat_listener kSeat{Capabilities, SeatName};
   wl_seat_add_listener(FSeat, &kSeat, this);
 }
@@ -74,9 +78,12 @@ WaylandSeat::WaylandSeat(wl_seat* seat, Handlers handlers)
 WaylandSeat::~WaylandSeat() {
   if (FPointer) wl_pointer_release(FPointer);
   if (FKeyboard) wl_keyboard_release(FKeyboard);
-  xkb_state_unref(FXkbState);
-  xkb_keymap_unref(FKeymap);
-  xkb_context_unref(FXkb);
+  if (FKeymapFd >= 0) close(FKeymapFd);
+  if (FXkb) {
+    xkb_state_unref(FXkbState);
+    xkb_keymap_unref(FKeymap);
+    xkb_context_unref(FXkb);
+  }
   wl_seat_destroy(FSeat);
 }
 
@@ -121,6 +128,7 @@ void WaylandSeat::TakeKeyboard(bool offered) {
     wl_keyboard_release(FKeyboard);
     FKeyboard = nullptr;
     FKeyboardFocus = 0;
+    if (FKeymapFd >= 0) close(std::exchange(FKeymapFd, -1));
   }
 }
 
@@ -187,16 +195,47 @@ void WaylandSeat::Button(void* data, wl_pointer*, std::uint32_t serial, std::uin
 void WaylandSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, int fd,
                          std::uint32_t size) {
   auto* seat = static_cast<WaylandSeat*>(data);
-  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || seat->FNoKeymaps) {
     close(fd);
     return;
   }
-  xkb_keymap* keymap = ReadKeymap(seat->FXkb, fd, size);
-  if (!keymap) return;
-  xkb_state_unref(seat->FXkbState);
-  xkb_keymap_unref(seat->FKeymap);
-  seat->FKeymap = keymap;
-  seat->FXkbState = xkb_state_new(keymap);
+  // Compiling a keymap takes longer than drawing the first frame: it waits
+  // for the first key or modifier, which comes once a window has the focus.
+  if (seat->FKeymapFd >= 0) close(seat->FKeymapFd);
+  seat->FKeymapFd = fd;
+  seat->FKeymapSize = size;
+}
+
+// Reads the keymap waiting, if any; false while there is none to go by.
+bool WaylandSeat::KeymapReady() {
+  if (FKeymapFd < 0) return FXkbState != nullptr;
+  const int fd = std::exchange(FKeymapFd, -1);
+  if (!FXkb) {
+    try {
+      LoadXkbcommon();
+    } catch (const EOSError& e) {
+      // Reached from the compositor's events: said here, and the keys are
+      // not read, rather than the program failing in the middle of them.
+      std::fprintf(stderr, "%s: the keyboard is not read: %s\n", program_invocation_short_name,
+                   e.Message().c_str());
+      FNoKeymaps = true;
+      close(fd);
+      return false;
+    }
+    FXkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!FXkb) {
+      FNoKeymaps = true;
+      close(fd);
+      return false;
+    }
+  }
+  if (xkb_keymap* keymap = ReadKeymap(FXkb, fd, FKeymapSize)) {
+    xkb_state_unref(FXkbState);
+    xkb_keymap_unref(FKeymap);
+    FKeymap = keymap;
+    FXkbState = xkb_state_new(keymap);
+  }
+  return FXkbState != nullptr;
 }
 
 void WaylandSeat::KeyEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
@@ -224,7 +263,7 @@ void WaylandSeat::PushKey(bool down, UINT vk, char32_t ch) {
 void WaylandSeat::Key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
                       std::uint32_t key, std::uint32_t state) {
   auto* seat = static_cast<WaylandSeat*>(data);
-  if (!seat->FKeyboardFocus || !seat->FXkbState) return;
+  if (!seat->FKeyboardFocus || !seat->KeymapReady()) return;
   xkb_keycode_t code = key + 8;  // evdev codes are X key codes less 8
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
   if (down) seat->FGrabSerial = serial;
@@ -275,7 +314,7 @@ void WaylandSeat::ReportModifiers() {
 void WaylandSeat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                             std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
   auto* seat = static_cast<WaylandSeat*>(data);
-  if (!seat->FXkbState) return;
+  if (!seat->KeymapReady()) return;
   xkb_state_update_mask(seat->FXkbState, depressed, latched, locked, 0, 0, group);
   seat->ReportModifiers();
 }

@@ -86,6 +86,7 @@ class WaylandSeat {
   static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
   static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay);
+  bool KeymapReady();
   void PushKey(bool down, UINT vk, char32_t ch);
   void ReportModifiers();
 
@@ -103,6 +104,11 @@ class WaylandSeat {
   POINT FPointerPos;
 
   SurfaceId FKeyboardFocus = 0;
+  // The compositor's keymap, kept as its file until a key or a modifier
+  // needs it read (xkbcommon is opened then): -1 when none is waiting.
+  int FKeymapFd = -1;
+  std::uint32_t FKeymapSize = 0;
+  bool FNoKeymaps = false;  // xkbcommon could not be had: keymaps are dropped
   xkb_context* FXkb = nullptr;
   xkb_keymap* FKeymap = nullptr;
   xkb_state* FXkbState = nullptr;
@@ -111,7 +117,7 @@ class WaylandSeat {
   bool FModifierDown[3] = {};
   // The key being repeated (0: none), what it types, and when it repeats next.
   std::int32_t FRepeatRate = 25, FRepeatDelay = 600;  // per second; ms
-  std::uint32_t FRepeatKey = 0;  // an xkb key code
+  std::uint32_t FRepeatKey = 0;                       // an xkb key code
   UINT FRepeatVk = 0;
   char32_t FRepeatCh = 0;
   std::uint64_t FRepeatNext = 0;
