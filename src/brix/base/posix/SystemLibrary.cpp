@@ -8,8 +8,10 @@ namespace os {
 
 SystemLibrary::SystemLibrary(const std::string& fileName) : FFileName(fileName) {
   // The library's own symbols stay out of the global scope: only this
-  // object's lookups see them.
-  FHandle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // object's lookups see them. Its calls into other libraries are bound as
+  // they are first made (a system library's are all there): binding all of
+  // them at once was a good part of opening libwayland-client.
+  FHandle = dlopen(fileName.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!FHandle) {
     const char* why = dlerror();
     throw EOSError(

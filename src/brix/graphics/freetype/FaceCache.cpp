@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -314,8 +315,9 @@ std::uint64_t FaceCacheChecksum(const std::uint8_t* data, std::size_t size) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
-    std::uint64_t word = 0;
-    for (int b = 0; b < 8; ++b) word |= std::uint64_t(data[i + b]) << (8 * b);
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     hash = (hash ^ word) * 0x100000001b3ull;
   }
   for (; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001b3ull;
