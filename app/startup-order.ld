@@ -7,7 +7,6 @@ SECTIONS
 {
   .text.startup_order :
   {
-    PROVIDE_HIDDEN(brix_startup_code_begin = .);
     *libstdc++.a:atexit_thread.o(.text.__cxa_thread_atexit)
     *libstdc++.a:chrono.o(.text._ZNSt6chrono3_V212system_clock3nowEv)
     *libstdc++.a:chrono.o(.text._ZNSt6chrono3_V212steady_clock3nowEv)
@@ -981,7 +980,6 @@ SECTIONS
     *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11Presenter3PutEmP4_XGCRKN3gfx7SurfaceERK4RECT)
     *libbrix-x11.a:X11Presenter.cpp.o(.text._ZN3win12X11PresenterC2EP9_XDisplayP6Visuali)
     *libbrix-x11.a:X11Scale.cpp.o(.text._ZN3win11ChooseScaleEPKcPKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS7_)
-    PROVIDE_HIDDEN(brix_startup_code_end = .);
   }
 }
 INSERT BEFORE .text;

@@ -81,12 +81,10 @@ SECTIONS
 {{
   .text.startup_order :
   {{
-    PROVIDE_HIDDEN(brix_startup_code_begin = .);
 """)
     for s in chosen:
         f.write(f"    {pattern(s[3])}({s[2]})\n")
-    f.write("""    PROVIDE_HIDDEN(brix_startup_code_end = .);
-  }
+    f.write("""  }
 }
 INSERT BEFORE .text;
 """)
