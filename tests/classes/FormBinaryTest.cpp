@@ -39,42 +39,15 @@ TEST(FormBinary, ReadsToTheSameTreeAsTheText) {
   RegisterClass(TTestItem::StaticClass());
   const std::string longText(300, 'x');
   const char* const fixtures[] = {
-      // every kind of value
+      kEveryKindOfValue,
+      // a collection item with its index, binary data on one line
       R"(object Form1: TTestForm
-  Left = 10
-  Caption = 'Main'
-  Color = clWindow
   object Widget1: TTestWidget
-    Left = -5
-    Width = $1F
-    Caption = 'It''s'#13#10'two' +
-      ' lines'
-    Color = 14925203
-    Alignment = taMiddle
-    Font.Height = -11
-    Font.Color = clBtnFace
-    Font.Name = 'Segoe UI'
-    Font.Style = [tsBold, tsItalic]
     Bitmap.Data = {0A1B2C3D}
     Panels = <
-      item
-        Picture.Data = {FF00}
-        Text = 'Panel1'
-        Width = 80
-      end
       item [1]
         Alignment = taRight
       end>
-    OnClick = Timer1Timer
-    OnChange = Changed
-    object Widget2: TTestWidget
-      Visible = False
-    end
-  end
-  object Timer1: TTestTimer
-    OnTimer = Timer1Timer
-    Left = 8
-    Top = 8
   end
 end
 )",

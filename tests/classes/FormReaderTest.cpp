@@ -13,47 +13,6 @@
 
 namespace {
 
-const char* const Definition = R"(object Form1: TTestForm
-  Left = 10
-  Caption = 'Main'
-  Color = clWindow
-  object Widget1: TTestWidget
-    Left = -5
-    Width = $1F
-    Caption = 'It''s'#13#10'two' +
-      ' lines'
-    Color = 14925203
-    Alignment = taMiddle
-    Font.Height = -11
-    Font.Color = clBtnFace
-    Font.Name = 'Segoe UI'
-    Font.Style = [tsBold, tsItalic]
-    Bitmap.Data = {
-      0A1B2C
-      3d}
-    Panels = <
-      item
-        Picture.Data = {FF00}
-        Text = 'Panel1'
-        Width = 80
-      end
-      item
-        Alignment = taRight
-      end>
-    OnClick = Timer1Timer
-    OnChange = Changed
-    object Widget2: TTestWidget
-      Visible = False
-    end
-  end
-  object Timer1: TTestTimer
-    OnTimer = Timer1Timer
-    Left = 8
-    Top = 8
-  end
-end
-)";
-
 class FormReaderTest : public ::testing::Test {
  protected:
   void SetUp() override { TestLog().clear(); }
@@ -61,7 +20,7 @@ class FormReaderTest : public ::testing::Test {
 };
 
 TEST_F(FormReaderTest, ReadsEveryKindOfValue) {
-  ReadComponentDefinition(&Form, Definition);
+  ReadComponentDefinition(&Form, kEveryKindOfValue);
 
   EXPECT_EQ(Form.Name(), "Form1");
   EXPECT_EQ(Form.Left(), 10);
@@ -113,7 +72,7 @@ TEST_F(FormReaderTest, ReadsEveryKindOfValue) {
 }
 
 TEST_F(FormReaderTest, AppliesValuesInStoredOrderWithReadingStates) {
-  ReadComponentDefinition(&Form, Definition);
+  ReadComponentDefinition(&Form, kEveryKindOfValue);
   const std::vector<std::string> expected = {
       "Form1.Left=10 [LR]",
       "Form1.Caption=Main [LR]",
@@ -149,7 +108,7 @@ TEST_F(FormReaderTest, CollectionIsClearedOnlyWhenItemsAreStored) {
 }
 
 TEST_F(FormReaderTest, WriterOmitsDefaultsAndRoundTrips) {
-  ReadComponentDefinition(&Form, Definition);
+  ReadComponentDefinition(&Form, kEveryKindOfValue);
   const AnsiString text = WriteComponentDefinition(&Form);
   EXPECT_NE(text.find("Width = 31"), AnsiString::npos);
   EXPECT_NE(text.find("Color = clWindow"), AnsiString::npos);
@@ -297,7 +256,7 @@ TEST_F(FormReaderTest, LimitsNestingAndSizes) {
 // Damaged copies of a good definition either read or raise EReadError, and
 // never leave components behind after an error.
 TEST_F(FormReaderTest, DamagedDefinitionsFailCleanly) {
-  const std::string good = Definition;
+  const std::string good = kEveryKindOfValue;
   auto check = [](const std::string& text) {
     TTestForm form(nullptr);
     try {

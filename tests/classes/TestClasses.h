@@ -172,3 +172,46 @@ class TTestForm : public TTestWidget {
   void Timer1Timer(TObject* Sender);
   void Changed(int Value);
 };
+
+/// A definition with every kind of value the reader knows (the text form
+/// joins strings across lines and splits binary data).
+inline constexpr const char* kEveryKindOfValue = R"(object Form1: TTestForm
+  Left = 10
+  Caption = 'Main'
+  Color = clWindow
+  object Widget1: TTestWidget
+    Left = -5
+    Width = $1F
+    Caption = 'It''s'#13#10'two' +
+      ' lines'
+    Color = 14925203
+    Alignment = taMiddle
+    Font.Height = -11
+    Font.Color = clBtnFace
+    Font.Name = 'Segoe UI'
+    Font.Style = [tsBold, tsItalic]
+    Bitmap.Data = {
+      0A1B2C
+      3d}
+    Panels = <
+      item
+        Picture.Data = {FF00}
+        Text = 'Panel1'
+        Width = 80
+      end
+      item
+        Alignment = taRight
+      end>
+    OnClick = Timer1Timer
+    OnChange = Changed
+    object Widget2: TTestWidget
+      Visible = False
+    end
+  end
+  object Timer1: TTestTimer
+    OnTimer = Timer1Timer
+    Left = 8
+    Top = 8
+  end
+end
+)";

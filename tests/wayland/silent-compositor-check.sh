@@ -28,23 +28,35 @@ fail() {
   failures=$((failures + 1))
 }
 
-for mode in sleep garbage; do
-  socket="$work/$mode-0"
-  python3 "$here/silent-compositor.py" "$mode" "$socket" 60 >"$work/ready" &
+# Starts silent-compositor.py in mode $1 on socket $2 and waits until it listens.
+start_server() {
+  python3 "$here/silent-compositor.py" "$1" "$2" 60 >"$work/ready" &
   server_pid=$!
   for _ in $(seq 1 50); do grep -q ready "$work/ready" && break; sleep 0.1; done
   grep -q ready "$work/ready" || { echo "silent-compositor.py did not start" >&2; exit 1; }
+}
 
-  # Without DISPLAY: status 1 within the deadline and a little, naming the socket.
+# The demo on socket $2 without DISPLAY: status 1 within the deadline and a
+# little, its output holding each of the texts after it ($1 names the case).
+expect_end() {
+  local label=$1 socket=$2 start status took text
+  shift 2
   start=$SECONDS
   status=0
   env -u DISPLAY WAYLAND_DISPLAY="$socket" timeout 10 "$demo" >"$work/out" 2>&1 || status=$?
   took=$((SECONDS - start))
-  [ "$status" -eq 1 ] || fail "$mode, no DISPLAY" "status $status, not 1: $(cat "$work/out")"
-  [ "$took" -le 4 ] || fail "$mode, no DISPLAY" "took $took s"
-  grep -qF "$socket" "$work/out" || fail "$mode, no DISPLAY" "no socket named: $(cat "$work/out")"
-  grep -q "did not answer within 2 seconds" "$work/out" ||
-    fail "$mode, no DISPLAY" "no reason given: $(cat "$work/out")"
+  [ "$status" -eq 1 ] || fail "$label" "status $status, not 1: $(cat "$work/out")"
+  [ "$took" -le 4 ] || fail "$label" "took $took s"
+  for text in "$@"; do
+    grep -qF "$text" "$work/out" || fail "$label" "no \"$text\" in: $(cat "$work/out")"
+  done
+}
+
+for mode in sleep garbage; do
+  socket="$work/$mode-0"
+  start_server "$mode" "$socket"
+  # Without DISPLAY: the socket named, and why.
+  expect_end "$mode, no DISPLAY" "$socket" "$socket" "did not answer within 2 seconds"
 
   # With DISPLAY: the window shows on the X server once the deadline passed.
   status=0
@@ -67,18 +79,8 @@ for mode in sleep garbage; do
 done
 
 socket="$work/registry-0"
-python3 "$here/silent-compositor.py" registry "$socket" 60 >"$work/ready" &
-server_pid=$!
-for _ in $(seq 1 50); do grep -q ready "$work/ready" && break; sleep 0.1; done
-grep -q ready "$work/ready" || { echo "silent-compositor.py did not start" >&2; exit 1; }
-start=$SECONDS
-status=0
-env -u DISPLAY WAYLAND_DISPLAY="$socket" timeout 10 "$demo" >"$work/out" 2>&1 || status=$?
-took=$((SECONDS - start))
-[ "$status" -eq 1 ] || fail "registry" "status $status, not 1: $(cat "$work/out")"
-[ "$took" -le 4 ] || fail "registry" "took $took s"
-grep -qF "$socket stopped answering" "$work/out" ||
-  fail "registry" "no socket or reason named: $(cat "$work/out")"
+start_server registry "$socket"
+expect_end "registry" "$socket" "$socket stopped answering"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "silent-compositor: 5 passed, 0 failed"

@@ -149,17 +149,7 @@ class TFormCompiler {
 
   // 'a' + 'b' across lines, as one string.
   void String() {
-    AnsiString value = Tok().Text;
-    FLex.Next();
-    while (Tok().IsSymbol('+')) {
-      FLex.Next();
-      if (Tok().Kind != TTokenKind::String)
-        Error("expected a string after '+' but found " + Tok().Describe());
-      value += Tok().Text;
-      if (value.size() > TFormLexer::MaxStringLength)
-        Error(Format("string longer than %zu bytes", TFormLexer::MaxStringLength));
-      FLex.Next();
-    }
+    AnsiString value = FLex.JoinedString();
     if (value.size() < 256) {
       FOut.push_back(formbin::ShortString);
       Name(value);

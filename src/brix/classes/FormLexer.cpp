@@ -244,3 +244,18 @@ void TFormLexer::ReadBinary() {
   }
   if (high >= 0) ErrorAt(startLine, "odd number of hex digits in binary data");
 }
+
+AnsiString TFormLexer::JoinedString() {
+  AnsiString value = FToken.Text;
+  Next();
+  while (FToken.IsSymbol('+')) {
+    Next();
+    if (FToken.Kind != TTokenKind::String)
+      Error("expected a string after '+' but found " + FToken.Describe());
+    value += FToken.Text;
+    if (value.size() > MaxStringLength)
+      Error(Format("string longer than %zu bytes", MaxStringLength));
+    Next();
+  }
+  return value;
+}

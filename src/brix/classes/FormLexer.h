@@ -57,6 +57,11 @@ class TFormLexer {
   std::vector<std::uint8_t> TakeBytes() { return std::move(FToken.Bytes); }
   /// Moves to the next token; malformed text raises EReadError "line N: ...".
   void Next();
+  /// A string value as the text writes it, 'a' + 'b' across lines: the
+  /// current string token and each one after a '+', joined; the lexer is
+  /// left on the token after the last. Raises EReadError for a '+' without
+  /// a string after it, or a value longer than MaxStringLength.
+  AnsiString JoinedString();
   /// Raises EReadError "line N: What" for the current token's line.
   [[noreturn]] void Error(const AnsiString& What) const;
 

@@ -91,20 +91,7 @@ class TTextFormSource final : public TFormSource {
   }
 
   // 'a' + 'b' across lines.
-  AnsiString String() override {
-    AnsiString value = Tok().Text;
-    FLex.Next();
-    while (Tok().IsSymbol('+')) {
-      FLex.Next();
-      if (Tok().Kind != TTokenKind::String)
-        Error("expected a string after '+' but found " + Tok().Describe());
-      value += Tok().Text;
-      if (value.size() > TFormLexer::MaxStringLength)
-        Error(Format("string longer than %zu bytes", TFormLexer::MaxStringLength));
-      FLex.Next();
-    }
-    return value;
-  }
+  AnsiString String() override { return FLex.JoinedString(); }
 
   std::span<const std::uint8_t> Binary() override {
     // The lexer's next token replaces the bytes: keep them until then.
