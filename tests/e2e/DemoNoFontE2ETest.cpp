@@ -36,6 +36,10 @@ std::string Drain(int Fd) {
 struct NoFontCase {
   const char* Name;
   std::vector<std::string> Wrapper;  // starts the demo under the hostile condition
+  // The failures the program may report: with descriptors short, the font
+  // list (read on a thread of its own) and the display's connection, opened
+  // meanwhile, race for the last one, and either may be refused first.
+  std::vector<std::string> Reasons = {"No font can be found"};
 };
 
 class DemoWithoutFonts : public ::testing::TestWithParam<NoFontCase> {};
@@ -60,7 +64,10 @@ TEST_P(DemoWithoutFonts, ReportsTheFailureAndEndsWithStatusOne) {
 
   ASSERT_TRUE(status.has_value()) << "still running";
   EXPECT_EQ(*status, 1) << errors;
-  EXPECT_NE(errors.find("No font can be found"), std::string::npos) << errors;
+  bool reported = false;
+  for (const std::string& reason : GetParam().Reasons)
+    reported = reported || errors.find(reason) != std::string::npos;
+  EXPECT_TRUE(reported) << errors;
   EXPECT_EQ(errors.find("terminate called"), std::string::npos) << errors;
 }
 
@@ -96,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         "FourFileDescriptors",
         {"/bin/sh", "-c",
          "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && BRIX_FACE_CACHE=0 exec "
-         "\"$0\""}}),
+         "\"$0\""},
+        {"No font can be found", "Cannot open the X display"}}),
     [](const ::testing::TestParamInfo<NoFontCase>& Info) { return Info.param.Name; });
 #endif
 
