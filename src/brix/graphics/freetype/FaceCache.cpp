@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include <brix/base/Os.h>
 #include <brix/base/SysUtils.h>
 #include <brix/graphics/ByteReader.h>
 
@@ -96,13 +96,11 @@ class Cursor {
   }
   std::int64_t I64(const char* what) { return std::int64_t(U64(what)); }
   std::string String(const char* what) {
-    const std::uint16_t n = U16(what);
-    const auto bytes = FIn.Bytes(Step(n), n, what);
+    const auto bytes = Bytes(U16(what), what);
     return std::string(bytes.begin(), bytes.end());
   }
   std::span<const std::uint8_t> Bytes(std::uint64_t n, const char* what) {
-    FIn.Need(FAt, n, what);
-    return FIn.Bytes(Step(std::size_t(n)), n, what);
+    return FIn.Bytes(Step(n), n, what);
   }
   // A count of at most `limit` items of at least `itemSize` bytes each.
   std::uint32_t Count(std::uint32_t limit, std::size_t itemSize, const char* what) {
@@ -115,7 +113,7 @@ class Cursor {
   [[noreturn]] void Fail(const char* message) const { FIn.Fail("%s", message); }
 
  private:
-  std::uint64_t Step(std::size_t n) {
+  std::uint64_t Step(std::uint64_t n) {
     const std::uint64_t at = FAt;
     FAt += n;
     return at;
@@ -217,19 +215,17 @@ std::int64_t Nanoseconds(const timespec& t) {
 }
 
 // The file that holds the code at `address`: a shared library, or the
-// program itself.
-std::string CodeFile(const void* address) {
+// program itself (`program`).
+std::string CodeFile(const void* address, const std::string& program) {
   Dl_info info{};
   if (dladdr(address, &info) && info.dli_fname && info.dli_fname[0] == '/') return info.dli_fname;
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, std::size_t(n)) : std::string();
+  return program;
 }
 
 // What a cache is written under: the variables fontconfig's matching reads,
 // and the files of the code that matched and rendered (a new build or a
-// FreeType update renders anew).
-std::uint64_t Key() {
+// FreeType update renders anew), each stamped once.
+std::uint64_t Key(const std::string& program) {
   std::uint64_t hash = Fnv1a(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
   for (const char* name :
        {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "FONTCONFIG_FILE", "FONTCONFIG_PATH",
@@ -237,11 +233,12 @@ std::uint64_t Key() {
     const char* value = std::getenv(name);
     hash = Fnv1a(value ? std::string(name) + "=" + value : std::string(name), hash);
   }
-  for (const void* code : {reinterpret_cast<const void*>(&FT_Load_Glyph),
-                           reinterpret_cast<const void*>(&DecodeFaceCache)}) {
-    const FileStamp s = FileStamp::Of(CodeFile(code));
+  const std::string freetype = CodeFile(reinterpret_cast<const void*>(&FT_Load_Glyph), program);
+  const std::string ours = CodeFile(reinterpret_cast<const void*>(&DecodeFaceCache), program);
+  for (const std::string* file : {&freetype, &ours}) {
+    if (file == &ours && ours == freetype) break;  // both in the program itself
     Writer w;
-    WriteStamp(w, s);
+    WriteStamp(w, FileStamp::Of(*file));
     hash = Fnv1a(w.bytes.data(), w.bytes.size(), hash);
   }
   return hash;
@@ -258,13 +255,11 @@ std::string Folder() {
 }
 
 // One file per program: "faces-<hash of the program's path>".
-std::string PathForThisProgram() {
+std::string PathFor(const std::string& program) {
   const std::string folder = Folder();
-  if (folder.empty()) return {};
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::uint64_t hash = Fnv1a(reinterpret_cast<const std::uint8_t*>(path), std::size_t(n));
+  if (folder.empty() || program.empty()) return {};
+  const std::uint64_t hash =
+      Fnv1a(reinterpret_cast<const std::uint8_t*>(program.data()), program.size());
   return folder + Format("/faces-%016llx", static_cast<unsigned long long>(hash));
 }
 
@@ -306,8 +301,6 @@ bool MakeFolder(const std::string& folder) {
   if (!parent.empty() && mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
-
-bool SameRequest(const FontRequest& a, const FontRequest& b) { return a == b; }
 
 }  // namespace
 
@@ -382,7 +375,8 @@ FaceCacheContents DecodeFaceCache(const std::uint8_t* data, std::size_t size) {
 FaceCache FaceCache::Load() {
   const char* use = std::getenv("BRIX_FACE_CACHE");
   if (use && std::strcmp(use, "0") == 0) return FaceCache();
-  return LoadFrom(PathForThisProgram(), Key());
+  const std::string program = os::ExecutablePath();
+  return LoadFrom(PathFor(program), Key(program));
 }
 
 FaceCache FaceCache::LoadFrom(std::string path, std::uint64_t key) {
@@ -405,7 +399,7 @@ FaceCache FaceCache::LoadFrom(std::string path, std::uint64_t key) {
 
 std::unique_ptr<Face> FaceCache::Restore(const FontRequest& request) {
   for (CachedFace& f : FContents.faces) {
-    if (!SameRequest(f.request, request)) continue;
+    if (!(f.request == request)) continue;
     std::unique_ptr<Face> face(
         new Face(f.request, f.file, f.index, f.family, f.pixelSize, f.metrics));
     // The face holds them from now on; the record keeps its request, and a
@@ -425,7 +419,7 @@ bool FaceCache::Lacks(const std::vector<std::unique_ptr<Face>>& faces) const {
   for (const auto& face : faces) {
     const auto kept =
         std::find_if(FContents.faces.begin(), FContents.faces.end(),
-                     [&](const CachedFace& f) { return SameRequest(f.request, face->Request()); });
+                     [&](const CachedFace& f) { return f.request == face->Request(); });
     if (kept == FContents.faces.end() || face->FRendered > 0) return true;
   }
   return false;
@@ -460,7 +454,7 @@ bool FaceCache::Save(const std::vector<std::unique_ptr<Face>>& faces,
   for (const CachedFace& f : FContents.faces) {
     if (contents.faces.size() >= kMaxFaces) break;
     const bool made = std::any_of(contents.faces.begin(), contents.faces.end(),
-                                  [&](const auto& o) { return SameRequest(o.request, f.request); });
+                                  [&](const auto& o) { return o.request == f.request; });
     if (!made) contents.faces.push_back(f);
   }
   if (contents.faces.size() > kMaxFaces) contents.faces.resize(kMaxFaces);
