@@ -144,6 +144,9 @@ TEST_F(AccessibleTreeTest, EachChangeIsToldOfTheObjectThatChanged) {
   EXPECT_EQ(bridge.Of(panels[3]),
             (std::vector{AccessibleEvent::ChildRemoved, AccessibleEvent::Destroyed}));
   EXPECT_EQ(status->ChildCount(), 4);
+  // The new panel's object may take the freed one's address: what was heard of
+  // that one must not be read as the new one's.
+  bridge.Heard.clear();
   bar->Panels()->Add()->SetText("again");
   EXPECT_EQ(bridge.Of(status->Child(3)).front(), AccessibleEvent::ChildAdded);
   EXPECT_EQ(status->Child(3)->Name(), "again");
