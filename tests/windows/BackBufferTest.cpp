@@ -41,6 +41,7 @@ class BackBufferTest : public WindowTest {
 
 TEST_F(BackBufferTest, DragReallocatesRarelyAndShrinkingGivesMemoryBack) {
   HWND w = Shown(440, 201);
+  EXPECT_EQ(w->back.Capacity(), std::size_t(440 * 201)) << "no slack before the first resize";
   // Out by 3 x 2 pixels a step to 1040 x 601, then back in the same steps.
   int reallocations = 0, steps = 0;
   const std::uint32_t* data = w->back.Data();
@@ -58,7 +59,7 @@ TEST_F(BackBufferTest, DragReallocatesRarelyAndShrinkingGivesMemoryBack) {
 
   Size(w, 5000, 5000);
   Size(w, 440, 201);
-  EXPECT_LE(w->back.Capacity(), win::BufferCapacity(0, 440 * 201))
+  EXPECT_LE(w->back.Capacity(), std::size_t(440 * 201) * 5 / 4)
       << "a 5000 x 5000 buffer stays behind a 440 x 201 window";
 }
 

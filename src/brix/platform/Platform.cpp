@@ -35,6 +35,11 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
+// Only Wayland's opening waits on the other side before the first window.
+void PreparePlatformDisplay() noexcept {
+  if (IsSet("WAYLAND_DISPLAY")) PrepareWaylandDisplay();
+}
+
 // Wayland only where WAYLAND_DISPLAY names it: a socket left in the runtime
 // folder by another session must not pull an X11 session onto it.
 std::unique_ptr<Display> OpenPlatformDisplay() {
@@ -60,7 +65,11 @@ std::unique_ptr<Display> OpenPlatformDisplay() {
 }  // namespace win
 
 extern "C" void brix_register_platform() {
+#ifdef _WIN32
   win::SetDisplayOpener(win::OpenPlatformDisplay);
+#else
+  win::SetDisplayOpener(win::OpenPlatformDisplay, win::PreparePlatformDisplay);
+#endif
 #ifndef _WIN32
   // Assistive technology reads the program through AT-SPI (started, when
   // there is a session bus, once the first window shows).

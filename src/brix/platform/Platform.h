@@ -17,4 +17,11 @@ namespace win {
 /// system's opener before main (see SetDisplayOpener).
 std::unique_ptr<Display> OpenPlatformDisplay();
 
+#ifndef _WIN32
+/// Begins OpenPlatformDisplay's work ahead (see PrepareDisplay): on Wayland
+/// the connection is made and the compositor asked for its globals. Set as
+/// the opener's preparer before main.
+void PreparePlatformDisplay() noexcept;
+#endif
+
 }  // namespace win

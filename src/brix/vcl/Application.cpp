@@ -47,6 +47,8 @@ TApplication::~TApplication() { Destroying(); }
 // The font list is read meanwhile: forms are read and the display opened
 // before anything is drawn.
 void TApplication::Initialize() {
+  // The display's first answer comes while the fonts and the forms are read.
+  win::PrepareDisplay();
   gfx::PrefetchFonts();
   if (InitProc) InitProc();
 }

@@ -230,5 +230,8 @@ class Display {
 /// Opens the display a program shows its windows on; throws EOSError when
 /// there is none to be had.
 using DisplayOpener = std::unique_ptr<Display> (*)();
+/// Begins what its opener does ahead of the first use, where part of that is
+/// waiting on the other side; fails silently (the opener reports it).
+using DisplayPreparer = void (*)() noexcept;
 
 }  // namespace win

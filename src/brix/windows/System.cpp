@@ -111,7 +111,16 @@ LRESULT Deliver(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- library settings ----
 
-void SetDisplayOpener(DisplayOpener opener) { System::Get().opener = opener; }
+void SetDisplayOpener(DisplayOpener opener, DisplayPreparer preparer) {
+  System& sys = System::Get();
+  sys.opener = opener;
+  sys.preparer = preparer;
+}
+
+void PrepareDisplay() noexcept {
+  System& sys = System::Get();
+  if (sys.preparer && !sys.HasDisplay()) sys.preparer();
+}
 
 void UseDisplay(std::unique_ptr<Display> display) { System::Get().Reset(std::move(display)); }
 

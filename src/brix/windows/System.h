@@ -64,6 +64,7 @@ class System {
   gfx::Surface appIcon;            ///< the icon of every top-level window
   std::size_t timerLimit = 1000;   ///< the most timers that may exist at once
   DisplayOpener opener = nullptr;  ///< opens the display on first use
+  DisplayPreparer preparer = nullptr;  ///< begins the opener's work ahead (PrepareDisplay)
 
  private:
   System() = default;

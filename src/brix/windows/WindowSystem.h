@@ -19,7 +19,17 @@ namespace win {
 /// its own opener before main (the compositor's display on Wayland, the X
 /// server's otherwise); a program that links one backend alone sets that
 /// backend's opener here, e.g. `win::SetDisplayOpener(win::OpenX11Display)`.
-void SetDisplayOpener(DisplayOpener opener);
+/// With a preparer, PrepareDisplay calls it while that opener is the one
+/// set.
+void SetDisplayOpener(DisplayOpener opener, DisplayPreparer preparer = nullptr);
+
+/// Begins opening the display ahead of its first use, so that the display's
+/// answer comes while the program reads its fonts and forms (with
+/// Brix::Platform on Wayland: the connection is made and the compositor
+/// asked for its globals). TApplication::Initialize calls it. Does nothing
+/// when a display is open or the opener has no preparer; a failure shows at
+/// the first use, as without it.
+void PrepareDisplay() noexcept;
 
 /// Switches this process to `display`. Destroys every window left from
 /// before and empties the message queue, timers, capture and focus. Window

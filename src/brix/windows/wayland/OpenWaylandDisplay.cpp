@@ -10,7 +10,23 @@
 
 namespace win {
 
-std::unique_ptr<Display> OpenWaylandDisplay() {
+namespace {
+
+// A connection begun ahead by PrepareWaylandDisplay, and the WAYLAND_DISPLAY
+// it was begun for.
+struct Begun {
+  std::string name;
+  std::unique_ptr<WaylandDisplay> display;
+};
+
+Begun& Ahead() {
+  static Begun begun;
+  return begun;
+}
+
+// The first half of the opening: the compositor named by WAYLAND_DISPLAY,
+// connected and asked for its globals.
+std::unique_ptr<WaylandDisplay> Connect() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   if (!name || !*name) throw EOSError("WAYLAND_DISPLAY is not set");
   // libwayland finds a relative name in the runtime folder, and complains
@@ -25,12 +41,36 @@ std::unique_ptr<Display> OpenWaylandDisplay() {
     throw EOSError(
         Format("Cannot connect to the Wayland compositor \"%s\" (WAYLAND_DISPLAY)", name));
   // The socket, as libwayland found it.
-  const std::string socket = name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
+  std::string socket = name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
+  return std::make_unique<WaylandDisplay>(display, std::move(socket));
+}
+
+}  // namespace
+
+void PrepareWaylandDisplay() noexcept {
   try {
-    return std::make_unique<WaylandDisplay>(display, socket);
-  } catch (const EOSError& e) {
-    throw EOSError(Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), socket.c_str()));
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    Begun& ahead = Ahead();
+    if (!name || ahead.display) return;
+    ahead.display = Connect();
+    ahead.name = name;
+  } catch (...) {
+    // OpenWaylandDisplay tries again, and says what failed.
   }
+}
+
+std::unique_ptr<Display> OpenWaylandDisplay() {
+  Begun& ahead = Ahead();
+  std::unique_ptr<WaylandDisplay> display = std::move(ahead.display);
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (display && (!name || ahead.name != name)) display.reset();  // begun for another
+  if (!display) display = Connect();
+  try {
+    display->AwaitGlobals();
+  } catch (const EOSError& e) {
+    throw EOSError(Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), display->Socket().c_str()));
+  }
+  return display;
 }
 
 }  // namespace win

@@ -16,4 +16,11 @@ namespace win {
 /// with status 1 after a line on standard error.
 std::unique_ptr<Display> OpenWaylandDisplay();
 
+/// Begins OpenWaylandDisplay's work ahead: connects to the compositor named
+/// by WAYLAND_DISPLAY and asks for its globals, without waiting for the
+/// answer, which the next OpenWaylandDisplay (while WAYLAND_DISPLAY names
+/// the same compositor) takes up. A failure here is silent: the opening
+/// tries again and reports it.
+void PrepareWaylandDisplay() noexcept;
+
 }  // namespace win

@@ -67,19 +67,6 @@ Answer WaitFor(wl_display* display, const bool& done,
   return answer;
 }
 
-// A roundtrip that gives up at deadline: a sync request, then what the
-// compositor sends handled until the sync's answer.
-Answer RoundtripBefore(wl_display* display, std::chrono::steady_clock::time_point deadline) {
-  bool done = false;
-  static constexpr wl_callback_listener kDone{
-      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-  wl_callback* sync = wl_display_sync(display);
-  wl_callback_add_listener(sync, &kDone, &done);
-  const Answer answer = WaitFor(display, done, deadline);
-  wl_callback_destroy(sync);
-  return answer;
-}
-
 }  // namespace
 
 WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
@@ -92,14 +79,26 @@ WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
   // The globals within a deadline: a socket that accepts the connection and
   // never answers (or answers nonsense) must not hold the program up.
   FFirstDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
-  const Answer answer = RoundtripBefore(display, FFirstDeadline);
+  static constexpr wl_callback_listener kListed{[](void* data, wl_callback* sync, std::uint32_t) {
+    wl_callback_destroy(sync);
+    auto* d = static_cast<WaylandDisplay*>(data);
+    d->FListed = nullptr;
+    d->FGlobalsListed = true;
+  }};
+  FListed = wl_display_sync(display);
+  wl_callback_add_listener(FListed, &kListed, this);
+  wl_display_flush(display);  // a failure shows in the wait for the answer
+}
+
+void WaylandDisplay::AwaitGlobals() {
+  const Answer answer = WaitFor(FDisplay, FGlobalsListed, FFirstDeadline);
   if (answer == Answer::Late)
-    Refuse(
+    throw EOSError(
         Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
   if (answer == Answer::Failed)
-    Refuse("The Wayland compositor stopped answering while the program started");
+    throw EOSError("The Wayland compositor stopped answering while the program started");
   if (std::string missing = FGlobals->Missing(); !missing.empty())
-    Refuse("The Wayland compositor lacks" + missing);
+    throw EOSError("The Wayland compositor lacks" + missing);
   // What binding them sends (the outputs' scales and modes, the seat's
   // devices) comes while the program makes its windows: it is waited for
   // (Settle) only when the first one shows. libdecor's context, which makes
@@ -110,23 +109,20 @@ WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
     d->FSettling = nullptr;
     d->FSettled = true;
   }};
-  FSettling = wl_display_sync(display);
+  FSettling = wl_display_sync(FDisplay);
   wl_callback_add_listener(FSettling, &kSettled, this);
-  wl_display_flush(display);  // a failure shows in the wait for the answer
+  wl_display_flush(FDisplay);  // a failure shows in the wait for the answer
   if (!FGlobals->Decorations()) {
-    if (WaitFor(display, FSettled, FFirstDeadline) != Answer::Done)
-      Refuse("The Wayland compositor stopped answering while the program started");
-    try {
-      FDecor = WaylandLibdecorToplevel::NewContext(display);
-    } catch (const EOSError& e) {
-      Refuse(e.Message());
-    }
+    if (WaitFor(FDisplay, FSettled, FFirstDeadline) != Answer::Done)
+      throw EOSError("The Wayland compositor stopped answering while the program started");
+    FDecor = WaylandLibdecorToplevel::NewContext(FDisplay);
   }
   FCursors = std::make_unique<WaylandCursors>(FGlobals->Compositor(), FGlobals->Shm());
 }
 
 WaylandDisplay::~WaylandDisplay() {
   while (!FSurfaces.empty()) DestroySurface(FSurfaces.begin()->first);
+  if (FListed) wl_callback_destroy(FListed);
   if (FSettling) wl_callback_destroy(FSettling);
   FCursors.reset();
   FSeat.reset();
@@ -134,15 +130,6 @@ WaylandDisplay::~WaylandDisplay() {
   FGlobals.reset();
   wl_display_flush(FDisplay);
   wl_display_disconnect(FDisplay);
-}
-
-// The constructor's failure: what was bound goes before the connection.
-void WaylandDisplay::Refuse(const std::string& reason) {
-  if (FSettling) wl_callback_destroy(FSettling);
-  FSeat.reset();
-  FGlobals.reset();
-  wl_display_disconnect(FDisplay);
-  throw EOSError(reason);
 }
 
 // The answers to binding the globals, within the first exchange's

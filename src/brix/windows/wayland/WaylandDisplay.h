@@ -38,14 +38,20 @@ namespace win {
 
 class WaylandDisplay : public Display {
  public:
-  // Takes the connection over (to socket, named in messages): binds the
-  // globals in the first exchange, which has two seconds. Throws EOSError
-  // (having closed the connection) when the compositor does not answer in
-  // time, fails, or lacks a global. What binding them sends is awaited
-  // within the same two seconds when the first window shows or the screen's
-  // size is asked (at once where libdecor is to draw the frames); past them
-  // the program ends with status 1 and a message naming the socket.
+  // Takes the connection over (to socket, named in messages) and asks for
+  // the globals, without waiting: the first exchange, which has two seconds
+  // from here, ends in AwaitGlobals.
   WaylandDisplay(wl_display* display, std::string socket);
+  // Binds the globals as they come. Throws EOSError when the compositor does
+  // not answer in time, fails, or lacks a global; the display is then of no
+  // use but to be destroyed, which closes the connection. What binding them
+  // sends is awaited within the same two seconds when the first window shows
+  // or the screen's size is asked (here at once where libdecor is to draw
+  // the frames); past them the program ends with status 1 and a message
+  // naming the socket.
+  void AwaitGlobals();
+  // The compositor's socket, as messages name it.
+  const std::string& Socket() const { return FSocket; }
   ~WaylandDisplay() override;
 
   // Toplevels, and hints and menus as popups of their owners.
@@ -104,7 +110,6 @@ class WaylandDisplay : public Display {
   Surface* Find(SurfaceId id);
   SurfaceId IdOf(const wl_surface* surface) const;
   void Push(DisplayEvent event);
-  [[noreturn]] void Refuse(const std::string& reason);
   [[noreturn]] void Lost();
   void Flush();
   bool Dispatch(int timeoutMs);
@@ -148,9 +153,12 @@ class WaylandDisplay : public Display {
   wl_display* FDisplay;
   std::string FSocket;
   std::unique_ptr<WaylandGlobals> FGlobals;
-  // The first exchange's deadline, and the sync that follows the binding of
-  // the globals until its answer comes (Settle).
+  // The first exchange's deadline; the sync that follows the request for
+  // the globals until its answer comes (AwaitGlobals), and the one that
+  // follows their binding (Settle).
   std::chrono::steady_clock::time_point FFirstDeadline;
+  wl_callback* FListed = nullptr;
+  bool FGlobalsListed = false;
   wl_callback* FSettling = nullptr;
   bool FSettled = false;
   libdecor* FDecor = nullptr;
