@@ -189,4 +189,43 @@ TEST_F(ComponentTest, ClassAndComponentRegistries) {
   EXPECT_THROW(RegisterClass(&impostor), EInvalidOperation);
 }
 
+// A class registered by name is built at its first look-up, and only then.
+int gLazyBuilt = 0;
+const TMetaClass* LazyClass() {
+  ++gLazyBuilt;
+  static const TMetaClass meta("TTestLazy", TComponent::StaticClass());
+  return &meta;
+}
+const TMetaClass* MisnamedClass() {
+  static const TMetaClass meta("TTestSomethingElse", TComponent::StaticClass());
+  return &meta;
+}
+
+TEST_F(ComponentTest, ClassesRegisteredByNameAreBuiltAtTheirFirstLookUp) {
+  RegisterClass("TTestLazy", &LazyClass);
+  RegisterClass("TTestLazy", &LazyClass);  // the same class again: harmless
+  EXPECT_EQ(gLazyBuilt, 0);
+  const TMetaClass* found = FindClass("ttestlazy");
+  EXPECT_EQ(gLazyBuilt, 1);
+  EXPECT_EQ(found->ClassName(), "TTestLazy");
+  EXPECT_EQ(GetClass("TTestLazy"), found);
+  EXPECT_EQ(gLazyBuilt, 1);
+  RegisterClass(found);  // the built class itself: harmless too
+  // Another class under a taken name, either way round.
+  static const TMetaClass other("TTestLazy", TComponent::StaticClass());
+  EXPECT_THROW(RegisterClass(&other), EInvalidOperation);
+  RegisterClass(TTestTimer::StaticClass());
+  EXPECT_THROW(RegisterClass("TTestTimer", &LazyClass), EInvalidOperation);
+  // A name that is not the class's is told at the look-up.
+  RegisterClass("TTestMisnamed", &MisnamedClass);
+  try {
+    GetClass("TTestMisnamed");
+    ADD_FAILURE();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "The class registered as TTestMisnamed is named TTestSomethingElse");
+  }
+  UnRegisterClass(found);
+  EXPECT_EQ(GetClass("TTestLazy"), nullptr);
+}
+
 }  // namespace

@@ -5,8 +5,16 @@
 
 namespace {
 
+// A registered class, or its name and the function that builds it until it
+// is first looked up.
+struct TRegistered {
+  AnsiString Name;
+  const TMetaClass* (*Make)() = nullptr;
+  const TMetaClass* Class = nullptr;
+};
+
 struct TRegistry {
-  std::vector<const TMetaClass*> Classes;
+  std::vector<TRegistered> Classes;
   std::vector<std::pair<AnsiString, std::vector<const TMetaClass*>>> Pages;
 };
 
@@ -15,28 +23,59 @@ TRegistry& Registry() {
   return registry;
 }
 
+const TMetaClass* Built(TRegistered& Entry) {
+  if (!Entry.Class) {
+    const TMetaClass* made = Entry.Make();
+    if (!SameText(made->ClassName(), Entry.Name))
+      throw EInvalidOperation(Format("The class registered as %s is named %s",
+                                     Entry.Name.c_str(), made->ClassName().c_str()));
+    Entry.Class = made;
+  }
+  return Entry.Class;
+}
+
+TRegistered* Find(std::string_view Name) {
+  for (TRegistered& e : Registry().Classes)
+    if (SameText(e.Name, Name)) return &e;
+  return nullptr;
+}
+
+[[noreturn]] void RaiseTaken(std::string_view Name) {
+  throw EInvalidOperation(
+      Format("A class named %s has already been registered", AnsiString(Name).c_str()));
+}
+
 }  // namespace
 
 void RegisterClass(const TMetaClass* Class) {
-  if (const TMetaClass* known = GetClass(Class->ClassName())) {
-    if (known == Class) return;
-    throw EInvalidOperation(
-        Format("A class named %s has already been registered", Class->ClassName().c_str()));
+  if (TRegistered* known = Find(Class->ClassName())) {
+    if (Built(*known) == Class) return;
+    RaiseTaken(Class->ClassName());
   }
-  Registry().Classes.push_back(Class);
+  Registry().Classes.push_back({Class->ClassName(), nullptr, Class});
+}
+
+void RegisterClass(std::string_view Name, const TMetaClass* (*Class)()) {
+  if (TRegistered* known = Find(Name)) {
+    if (known->Make == Class || Built(*known) == Class()) return;
+    RaiseTaken(Name);
+  }
+  Registry().Classes.push_back({AnsiString(Name), Class, nullptr});
 }
 
 void RegisterClasses(std::initializer_list<const TMetaClass*> Classes) {
   for (const TMetaClass* c : Classes) RegisterClass(c);
 }
 
-void UnRegisterClass(const TMetaClass* Class) { std::erase(Registry().Classes, Class); }
+void UnRegisterClass(const TMetaClass* Class) {
+  std::erase_if(Registry().Classes, [&](TRegistered& e) {
+    return SameText(e.Name, Class->ClassName()) && Built(e) == Class;
+  });
+}
 
 const TMetaClass* GetClass(std::string_view Name) {
-  for (const TMetaClass* c : Registry().Classes) {
-    if (SameText(c->ClassName(), Name)) return c;
-  }
-  return nullptr;
+  TRegistered* e = Find(Name);
+  return e ? Built(*e) : nullptr;
 }
 
 const TMetaClass* FindClass(std::string_view Name) {

@@ -16,6 +16,14 @@
 void RegisterClass(const TMetaClass* Class);
 void RegisterClasses(std::initializer_list<const TMetaClass*> Classes);
 ///@}
+/// Makes a class known by name before its metaclass is built: Class (the
+/// class's StaticClass) is called when Name is first looked up, so that a
+/// program builds the metaclasses of the classes it reads and no others.
+/// The library registers its own classes so. Registering the same Class
+/// twice is harmless; a name registered for another class raises
+/// EInvalidOperation, here or at the first look-up, as does a Class that
+/// builds a class of another name.
+void RegisterClass(std::string_view Name, const TMetaClass* (*Class)());
 /// Forgets a registered class (nothing for one that is not registered).
 void UnRegisterClass(const TMetaClass* Class);
 /// The registered class called Name. Null when no class of that name is

@@ -354,8 +354,9 @@ namespace Brixstatusbar {
 void Register() { RegisterComponents("Samples", {TBrixStatusBar::StaticClass()}); }
 
 void RegisterUnitClasses() {
-  RegisterClasses({TBrixStatusPanel::StaticClass(), TBrixStatusPanels::StaticClass(),
-                   TBrixStatusBar::StaticClass()});
+  RegisterClass("TBrixStatusPanel", &TBrixStatusPanel::StaticClass);
+  RegisterClass("TBrixStatusPanels", &TBrixStatusPanels::StaticClass);
+  RegisterClass("TBrixStatusBar", &TBrixStatusBar::StaticClass);
 }
 
 }  // namespace Brixstatusbar

@@ -15,7 +15,7 @@
 extern "C" void brix_register_components() {
   Brixstatusbar::RegisterUnitClasses();
   Vprogressbar::RegisterUnitClasses();
-  RegisterClass(TLabel::StaticClass());
+  RegisterClass("TLabel", &TLabel::StaticClass);
 }
 
 namespace {

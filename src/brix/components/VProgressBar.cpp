@@ -19,6 +19,6 @@ namespace Vprogressbar {
 
 void Register() { RegisterComponents("Win32", {TVProgressBar::StaticClass()}); }
 
-void RegisterUnitClasses() { RegisterClass(TVProgressBar::StaticClass()); }
+void RegisterUnitClasses() { RegisterClass("TVProgressBar", &TVProgressBar::StaticClass); }
 
 }  // namespace Vprogressbar

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 
-const bool kRegistered = (RegisterClass(TBitmap::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TBitmap", &TBitmap::StaticClass), true);
 
 // A decoded file's alpha: only 32-bit pixels carry one (bit fields without
 // an alpha mask read as alpha 255, which is the same either way).

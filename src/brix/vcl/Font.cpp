@@ -17,7 +17,7 @@ const TEnumInfo& PitchInfo() {
   return info;
 }
 
-const bool kRegistered = (RegisterClass(TFont::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TFont", &TFont::StaticClass), true);
 
 // a * b / c rounded to the nearest integer, halves away from zero.
 int MulDiv(int a, int b, int c) {

@@ -12,7 +12,7 @@ namespace {
 // The size an icon is shown at when its file offers several.
 constexpr int kStandardIconSize = 32;
 
-const bool kRegistered = (RegisterClass(TIcon::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TIcon", &TIcon::StaticClass), true);
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kRegistered = (RegisterClass(TLabel::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TLabel", &TLabel::StaticClass), true);
 
 bool IsLoading(const TComponent* Component) {
   return Component->ComponentState().Contains(csLoading);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kRegistered = (RegisterClass(TMenuItem::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TMenuItem", &TMenuItem::StaticClass), true);
 
 }  // namespace
 

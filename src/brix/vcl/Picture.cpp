@@ -40,7 +40,7 @@ AnsiString LowerExtension(const AnsiString& FileName) {
   return ext;
 }
 
-const bool kRegistered = (RegisterClass(TPicture::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TPicture", &TPicture::StaticClass), true);
 
 }  // namespace
 

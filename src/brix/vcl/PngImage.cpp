@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered = (RegisterClass(TPngImage::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TPngImage", &TPngImage::StaticClass), true);
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered = (RegisterClass(TPopupMenu::StaticClass()), true);
+const bool kRegistered = (RegisterClass("TPopupMenu", &TPopupMenu::StaticClass), true);
 
 const TEnumInfo& PopupAlignmentInfo() {
   static const TEnumInfo Info{"TPopupAlignment", {"paLeft", "paRight", "paCenter"}};

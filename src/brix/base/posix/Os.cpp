@@ -17,11 +17,15 @@ std::tm LocalTime(std::time_t t) {
   return tm;
 }
 
+// Asked once: the program's file does not change while it runs.
 std::string ExecutablePath() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return std::string(buffer, std::size_t(n));
-  return program_invocation_name ? program_invocation_name : "";
+  static const std::string path = [] {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) return std::string(buffer, std::size_t(n));
+    return std::string(program_invocation_name ? program_invocation_name : "");
+  }();
+  return path;
 }
 
 const char* PathSeparators() { return "/"; }
