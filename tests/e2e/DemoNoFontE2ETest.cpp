@@ -36,9 +36,7 @@ std::string Drain(int Fd) {
 struct NoFontCase {
   const char* Name;
   std::vector<std::string> Wrapper;  // starts the demo under the hostile condition
-  // The failures the program may report: with descriptors short, the font
-  // list (read on a thread of its own) and the display's connection, opened
-  // meanwhile, race for the last one, and either may be refused first.
+  // The failures the program may report.
   std::vector<std::string> Reasons = {"No font can be found"};
 };
 
@@ -93,18 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifndef BRIX_SANITIZED  // the sanitizers' own runtime needs descriptors to work
 // Standard input, output and error and the X connection: nothing is left for
-// the font configuration's files. Descriptors the test runner may pass on are
-// closed first, or the program could not even load. The faces an earlier run
-// kept (read before the display is opened) would spare it the font files:
-// this is the program that has to match its fonts.
+// the font configuration's files (the display is opened first, at
+// Initialize). Descriptors the test runner may pass on are closed first, or
+// the program could not even load. The faces an earlier run kept would spare
+// it the font files: this is the program that has to match its fonts.
 INSTANTIATE_TEST_SUITE_P(
     Starved, DemoWithoutFonts,
     ::testing::Values(NoFontCase{
         "FourFileDescriptors",
         {"/bin/sh", "-c",
          "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && BRIX_FACE_CACHE=0 exec "
-         "\"$0\""},
-        {"No font can be found", "Cannot open the X display"}}),
+         "\"$0\""}}),
     [](const ::testing::TestParamInfo<NoFontCase>& Info) { return Info.param.Name; });
 #endif
 

@@ -35,9 +35,21 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
-// Only Wayland's opening waits on the other side before the first window.
+// On Wayland the connection is begun and the globals asked for; the rest
+// waits for the first use. The X server's connection is made whole here
+// (Xlib waits for its answer): either way the display has its descriptor
+// before the font list's thread opens files, so that a program short of
+// descriptors always fails the same way. A failure is raised again at the
+// first use.
 void PreparePlatformDisplay() noexcept {
-  if (IsSet("WAYLAND_DISPLAY")) PrepareWaylandDisplay();
+  if (IsSet("WAYLAND_DISPLAY")) {
+    PrepareWaylandDisplay();
+    return;
+  }
+  try {
+    CurrentDisplay();
+  } catch (...) {
+  }
 }
 
 // Wayland only where WAYLAND_DISPLAY names it: a socket left in the runtime

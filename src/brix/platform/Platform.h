@@ -19,8 +19,9 @@ std::unique_ptr<Display> OpenPlatformDisplay();
 
 #ifndef _WIN32
 /// Begins OpenPlatformDisplay's work ahead (see PrepareDisplay): on Wayland
-/// the connection is made and the compositor asked for its globals. Set as
-/// the opener's preparer before main.
+/// the connection is made and the compositor asked for its globals; the X
+/// server's display is opened whole. Set as the opener's preparer before
+/// main.
 void PreparePlatformDisplay() noexcept;
 #endif
 
