@@ -27,6 +27,17 @@ constexpr std::size_t kMappedFrom = 64 * 1024;
 
 std::size_t gBlockLimit = SIZE_MAX;
 
+// `count` pixels of `argb`: a byte fill where all four bytes are the same
+// (white, black, transparent), which runs several times as fast.
+void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t argb) {
+  if (count == 0) return;
+  const std::uint8_t byte = argb & 0xFF;
+  if (argb == byte * 0x01010101u)
+    std::memset(pixels, byte, count * sizeof(std::uint32_t));
+  else
+    std::fill_n(pixels, count, argb);
+}
+
 }  // namespace
 
 std::size_t SetPixelBlockLimit(std::size_t bytes) { return std::exchange(gBlockLimit, bytes); }
@@ -49,7 +60,8 @@ void FreePixels(void* block, std::size_t bytes) noexcept {
 Surface::Surface(int width, int height, std::uint32_t fill)
     : FWidth(std::max(width, 0)),
       FHeight(std::max(height, 0)),
-      FPixels(std::size_t(FWidth) * FHeight, fill) {
+      FPixels(std::size_t(FWidth) * FHeight) {
+  FillPixels(FPixels.data(), FPixels.size(), fill);
   if (FWidth == 0 || FHeight == 0) FWidth = FHeight = 0;
   Rewrap();
 }
@@ -127,7 +139,8 @@ void Surface::Resize(int width, int height, std::uint32_t fill, std::size_t capa
       for (int y = h - 1; y >= 0; --y) place(y);
     std::fill(base + std::size_t(h) * width, base + std::size_t(height) * width, fill);
   } else {
-    PixelVector pixels(capacity, fill);
+    PixelVector pixels(capacity);
+    FillPixels(pixels.data(), pixels.size(), fill);
     for (int y = 0; y < h; ++y) std::copy_n(Row(y), w, pixels.data() + std::size_t(y) * width);
     FPixels = std::move(pixels);
   }
@@ -136,6 +149,6 @@ void Surface::Resize(int width, int height, std::uint32_t fill, std::size_t capa
   Rewrap();
 }
 
-void Surface::Fill(std::uint32_t argb) { std::fill_n(FPixels.begin(), Count(), argb); }
+void Surface::Fill(std::uint32_t argb) { FillPixels(FPixels.data(), Count(), argb); }
 
 }  // namespace gfx

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include <brix/base/WinTypes.h>
@@ -36,6 +38,16 @@ struct PixelAllocator {
   PixelAllocator(const PixelAllocator<U>&) noexcept {}
   T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+  /// Pixels made without a value are left as the block came: a Surface
+  /// fills them at once, in one pass.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
 

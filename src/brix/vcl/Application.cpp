@@ -63,6 +63,7 @@ void TApplication::FormCreated(TComponent* Instance) {
 
 bool TApplication::LoadMainIcon() {
   if (!FindResource(RT_GROUP_ICON, "MAINICON")) return false;
+  if (!win::DisplayShowsIcons()) return true;  // nothing would show it
   TIcon icon;
   icon.LoadFromResourceName("MAINICON");
   win::SetApplicationIcon(IconToStraightArgb(icon));

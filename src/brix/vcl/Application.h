@@ -99,8 +99,9 @@ class TApplication : public TComponent {
   const AnsiString& Title() const { return FTitle; }
   void SetTitle(const AnsiString& Value) { FTitle = Value; }
   ///@}
-  /// Decodes the icon resource "MAINICON" and makes it every window's icon;
-  /// false when the program has none.
+  /// Decodes the icon resource "MAINICON" and makes it every window's icon
+  /// (on a display that shows window icons); false when the program has
+  /// none.
   bool LoadMainIcon();
   /// Whether Run shows the main form (true by default).
   ///@{

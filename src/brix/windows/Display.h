@@ -166,6 +166,9 @@ class Display {
   virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
   /// ARGB pixels, straight alpha; an empty surface removes the icon.
   virtual void SetIcon(SurfaceId id, const gfx::Surface& icon) = 0;
+  /// Whether SetIcon shows anything (true unless the display has no window
+  /// icons): where it does not, a program need not decode its icon.
+  virtual bool ShowsIcons() { return true; }
   /// The pointer shape over the surface.
   virtual void SetCursor(SurfaceId id, CursorKind shape) = 0;
   /// The sizes the user may resize to. Client sizes; 0 or less means "no

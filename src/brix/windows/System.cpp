@@ -145,6 +145,8 @@ std::optional<int> TrackSystemPopupMenu(HWND owner, const std::vector<SystemMenu
 
 int GetStartupShowCommand() { return System::Get().display().StartupShowCommand(); }
 
+bool DisplayShowsIcons() { return System::Get().display().ShowsIcons(); }
+
 void SetApplicationIcon(const gfx::Surface& argb) {
   System& sys = System::Get();
   sys.appIcon = argb;

@@ -71,6 +71,9 @@ int GetStartupShowCommand();
 /// The icon every top-level window shows that has none of its own (ARGB,
 /// straight alpha).
 void SetApplicationIcon(const gfx::Surface& argb);
+/// Whether the display shows window icons at all (Wayland's has none: the
+/// desktop finds a program's icon through its app_id). Opens the display.
+bool DisplayShowsIcons();
 /// An icon of its own for the top-level window that holds hwnd; an empty
 /// surface gives it the application's icon back (SetApplicationIcon).
 void SetWindowIcon(HWND hwnd, const gfx::Surface& argb);

@@ -63,6 +63,7 @@ class WaylandDisplay : public Display {
   int SurfaceScale(SurfaceId id) override;
   void SetTitle(SurfaceId id, const std::string& title) override;
   void SetIcon(SurfaceId id, const gfx::Surface& icon) override;
+  bool ShowsIcons() override { return false; }
   void SetCursor(SurfaceId id, CursorKind shape) override;
   void SetSizeLimits(SurfaceId id, SIZE minClient, SIZE maxClient) override;
   void SetShowState(SurfaceId id, ShowState state) override;
