@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,7 +93,8 @@ class Face {
   mutable int FRendered = 0;
   int FPixelSize = 0;
   TextMetrics FMetrics;
-  mutable std::array<std::unique_ptr<Glyph>, 128> FAscii;
+  // ASCII's glyphs in the face itself, one allocation fewer each.
+  mutable std::array<std::optional<Glyph>, 128> FAscii;
   mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> FOthers;
 };
 

@@ -8,7 +8,15 @@
 namespace gfx {
 
 const Glyph& Face::GlyphFor(char32_t codePoint) const {
-  std::unique_ptr<Glyph>& slot = codePoint < FAscii.size() ? FAscii[codePoint] : FOthers[codePoint];
+  if (codePoint < FAscii.size()) {
+    std::optional<Glyph>& slot = FAscii[codePoint];
+    if (!slot) {
+      slot = Render(codePoint);
+      ++FRendered;
+    }
+    return *slot;
+  }
+  std::unique_ptr<Glyph>& slot = FOthers[codePoint];
   if (!slot) {
     slot = std::make_unique<Glyph>(Render(codePoint));
     ++FRendered;

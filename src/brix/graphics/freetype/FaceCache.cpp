@@ -405,9 +405,10 @@ std::unique_ptr<Face> FaceCache::Restore(const FontRequest& request) {
     // The face holds them from now on; the record keeps its request, and a
     // save takes the glyphs from the face.
     for (auto& [codePoint, g] : f.glyphs) {
-      std::unique_ptr<Glyph>& slot =
-          codePoint < face->FAscii.size() ? face->FAscii[codePoint] : face->FOthers[codePoint];
-      slot = std::make_unique<Glyph>(std::move(g));
+      if (codePoint < face->FAscii.size())
+        face->FAscii[codePoint] = std::move(g);
+      else
+        face->FOthers[codePoint] = std::make_unique<Glyph>(std::move(g));
     }
     f.glyphs.clear();
     return face;
