@@ -8,7 +8,9 @@
 # links it once more with a map, runs it under callgrind on a private Xvfb
 # and on a private headless sway until it has drawn its first frame and
 # settled (each after a first run that wrote its face cache), and keeps
-# every input section in which a run executed a function.
+# every input section in which a run executed a function, in the order the
+# code first ran (the sway run's, then what only the X11 run ran): a start
+# then faults in a dense stretch from the front.
 # Run it again after changes that move much of the start-up code: a section
 # no longer there matches nothing, and new code only loses the gathering.
 # Usage: scripts/startup-order.sh
@@ -28,8 +30,10 @@ link=$(ninja -C build-bench -t commands app/BrixDemo | tail -n 1)
 [[ "$link" == *" -o app/BrixDemo "* ]] || { echo "startup-order.sh: no link command for the demo" >&2; exit 1; }
 (cd build-bench && eval "${link/ -o app\/BrixDemo / -o $work/demo -Wl,-Map=$work/demo.map }")
 
-# One run under callgrind: its records are written (callgrind_control -d)
-# once the program has had time to show its first frame under valgrind.
+# One run under callgrind: a record every few thousand basic blocks, so
+# that the records' order tells when each function first ran, and the last
+# (callgrind_control -d) once the program has had time to show its first
+# frame under valgrind.
 cat >"$work/run.sh" <<'RUN'
 #!/usr/bin/env bash
 set -euo pipefail
@@ -38,7 +42,8 @@ set -euo pipefail
 "$1" &
 sleep 2
 kill $! && wait $! || true
-valgrind --tool=callgrind --demangle=no --callgrind-out-file="$2.%p" "$1" 2>"$2.log" &
+valgrind --tool=callgrind --demangle=no --dump-every-bb=5000 --callgrind-out-file="$2.%p" \
+  "$1" 2>"$2.log" &
 pid=$!
 sleep 8
 callgrind_control -d "$pid" >/dev/null 2>&1
@@ -50,4 +55,6 @@ RUN
 chmod +x "$work/run.sh"
 scripts/with-xvfb.sh -br -- "$work/run.sh" "$work/demo" "$work/x11"
 scripts/with-wayland.sh sway -- "$work/run.sh" "$work/demo" "$work/sway"
-scripts/lib/startup-order.py "$work/demo" "$work/demo.map" app/startup-order.ld "$work"/x11.* "$work"/sway.*
+# Wayland's run first: its start-up code comes first.
+scripts/lib/startup-order.py "$work/demo" "$work/demo.map" app/startup-order.ld \
+  --run "$work"/sway.* --run "$work"/x11.*

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the demo's start-up ordering (a GNU ld script) from a link map and
 callgrind's records of runs: every input section of the executable's code
-that holds a function the runs executed, in the order of the link, gathered
-into one output section placed before the rest of the code.
+that holds a function the runs executed, gathered into one output section
+placed before the rest of the code, in the order the code first ran: by the
+first run in which a section's code ran, then the first of that run's
+records in which it did (a run's records are callgrind's numbered dumps, one
+every few thousand basic blocks), then the order of the link.
 
-Usage: startup-order.py executable link.map out.ld callgrind.out...
+Usage: startup-order.py executable link.map out.ld --run callgrind.out... [--run ...]
 """
 import bisect
 import re
@@ -12,24 +15,50 @@ import subprocess
 import sys
 
 executable, link_map, out = sys.argv[1:4]
-records = sys.argv[4:]
+runs = []
+for arg in sys.argv[4:]:
+    if arg == "--run":
+        runs.append([])
+    elif runs:
+        runs[-1].append(arg)
+    else:
+        sys.exit("startup-order.py: records before the first --run")
+if not any(runs):
+    sys.exit("startup-order.py: no records")
 
-# Functions the runs executed, by their linker names (callgrind was run
-# with --demangle=no): "fn=(id) name" and "cfn=(id) name" where a name
-# first appears.
-executed = set()
-for record in records:
-    with open(record, errors="replace") as f:
-        for line in f:
-            m = re.match(r"c?fn=\(\d+\) (\S+)", line)
-            if m:
-                executed.add(m.group(1))
+
+def dump_number(record):
+    """A record's place in its run: callgrind numbers its dumps .1, .2, ...;
+    the record written at the end has no number and comes last."""
+    m = re.search(r"\.(\d+)\.(\d+)$", record)
+    return int(m.group(2)) if m else sys.maxsize
+
+
+# When each function the runs executed first ran, by its linker name
+# (callgrind was run with --demangle=no), as (run, record): "fn=(id) name"
+# and "cfn=(id) name" where a name first appears in a record, "fn=(id)"
+# after that.
+first_ran = {}
+for run, records in enumerate(runs):
+    for order, record in enumerate(sorted(records, key=dump_number)):
+        names = {}
+        with open(record, errors="replace") as f:
+            for line in f:
+                m = re.match(r"c?fn=\((\d+)\)(?: (\S+))?", line)
+                if not m:
+                    continue
+                name = m.group(2) or names.get(m.group(1))
+                if m.group(2):
+                    names[m.group(1)] = name
+                if name:
+                    first_ran.setdefault(name, (run, order))
 
 listing = subprocess.run(["nm", "--defined-only", executable], capture_output=True, text=True,
                          check=True).stdout
-addresses = sorted(
-    int(a, 16) for a, kind, name in (l.split() for l in listing.splitlines() if l.count(" ") == 2)
-    if kind in "tTwW" and name in executed)
+ran_at = {
+    int(a, 16): first_ran[name]
+    for a, kind, name in (l.split() for l in listing.splitlines() if l.count(" ") == 2)
+    if kind in "tTwW" and name in first_ran}
 
 # The map's input sections of the code's output sections (".text" and this
 # script's own): a name, then its address, size and file, on one line or two.
@@ -55,11 +84,12 @@ with open(link_map) as f:
 sections.sort()
 starts = [s[0] for s in sections]
 
+# Each section that ran, with when it first did.
 hot = {}
-for a in addresses:
+for a, when in ran_at.items():
     i = bisect.bisect_right(starts, a) - 1
     if i >= 0 and a < sections[i][0] + sections[i][1]:
-        hot[i] = sections[i]
+        hot[i] = min(hot.get(i, when), when)
 
 
 def pattern(origin):
@@ -69,7 +99,8 @@ def pattern(origin):
 
 
 # The C runtime's start files keep their places.
-chosen = [s for s in sorted(hot.values(), key=lambda s: (s[3], s[0])) if "/crt" not in s[3]]
+chosen = [sections[i] for i in sorted(hot, key=lambda i: (hot[i], sections[i][0]))
+          if "/crt" not in sections[i][3]]
 size = sum(s[1] for s in chosen)
 with open(out, "w") as f:
     f.write(f"""/* The code the demo runs from exec to its first frame, gathered: written by
@@ -88,5 +119,5 @@ SECTIONS
 }
 INSERT BEFORE .text;
 """)
-print(f"{len(addresses)} executed functions in {len(chosen)} of {len(sections)} input sections, "
+print(f"{len(ran_at)} executed functions in {len(chosen)} of {len(sections)} input sections, "
       f"{size // 1024} of {sum(s[1] for s in sections) // 1024} kB")
