@@ -9,8 +9,8 @@
 # and on a private headless sway until it has drawn its first frame and
 # settled (each after a first run that wrote its face cache), and keeps
 # every input section in which a run executed a function, in the order the
-# code first ran (the sway run's, then what only the X11 run ran): a start
-# then faults in a dense stretch from the front.
+# code first ran in either run: a start then faults in a dense stretch from
+# the front.
 # Run it again after changes that move much of the start-up code: a section
 # no longer there matches nothing, and new code only loses the gathering.
 # Usage: scripts/startup-order.sh
@@ -55,6 +55,5 @@ RUN
 chmod +x "$work/run.sh"
 scripts/with-xvfb.sh -br -- "$work/run.sh" "$work/demo" "$work/x11"
 scripts/with-wayland.sh sway -- "$work/run.sh" "$work/demo" "$work/sway"
-# Wayland's run first: its start-up code comes first.
 scripts/lib/startup-order.py "$work/demo" "$work/demo.map" app/startup-order.ld \
   --run "$work"/sway.* --run "$work"/x11.*

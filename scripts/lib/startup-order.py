@@ -3,9 +3,9 @@
 callgrind's records of runs: every input section of the executable's code
 that holds a function the runs executed, gathered into one output section
 placed before the rest of the code, in the order the code first ran: by the
-first run in which a section's code ran, then the first of that run's
-records in which it did (a run's records are callgrind's numbered dumps, one
-every few thousand basic blocks), then the order of the link.
+first record in which a section's code ran in any run (a run's records are
+callgrind's numbered dumps, one every few thousand basic blocks), then the
+order of the runs, then the order of the link.
 
 Usage: startup-order.py executable link.map out.ld --run callgrind.out... [--run ...]
 """
@@ -35,7 +35,9 @@ def dump_number(record):
 
 
 # When each function the runs executed first ran, by its linker name
-# (callgrind was run with --demangle=no), as (run, record): "fn=(id) name"
+# (callgrind was run with --demangle=no), as (record, run), the earliest
+# over the runs (they start alike, and each display's own code then falls
+# where its start runs it): "fn=(id) name"
 # and "cfn=(id) name" where a name first appears in a record, "fn=(id)"
 # after that.
 first_ran = {}
@@ -51,7 +53,7 @@ for run, records in enumerate(runs):
                 if m.group(2):
                     names[m.group(1)] = name
                 if name:
-                    first_ran.setdefault(name, (run, order))
+                    first_ran[name] = min(first_ran.get(name, (order, run)), (order, run))
 
 listing = subprocess.run(["nm", "--defined-only", executable], capture_output=True, text=True,
                          check=True).stdout
