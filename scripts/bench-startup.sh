@@ -8,10 +8,10 @@
 # resident memory three seconds after launch, beside the bare client's. The demo gets no options or
 # environment of its own. The server runs with -noreset, as a desktop's server
 # does not start over each time its last program has gone.
-# Usage: scripts/bench-startup.sh [runs, default 15] [program, default: the Release build]
+# Usage: scripts/bench-startup.sh [runs, default 31] [program, default: the Release build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-15}"
+runs="${1:-31}"  # a shorter series's median moves with a burst of load
 program="${2:-}"
 scripts/deps.sh
 

@@ -11,12 +11,12 @@
 #   - on a private Xvfb: bench/startup/StartupProbe.cpp beside the bare Xlib
 #     client (bench/startup/BareX11Client.c), as scripts/bench-startup.sh
 #     measures them.
-# Usage: scripts/bench-wayland-startup.sh [runs, default 15] [build folder, default build-bench]
+# Usage: scripts/bench-wayland-startup.sh [runs, default 31] [build folder, default build-bench]
 # The build folder is configured as scripts/bench-startup.sh does (Release)
 # when it does not exist yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-15}"
+runs="${1:-31}"  # a shorter series's median moves with a burst of load
 build="${2:-build-bench}"
 scripts/deps.sh
 [ -f "$build/build.ninja" ] ||
