@@ -79,19 +79,24 @@ WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
   // The globals within a deadline: a socket that accepts the connection and
   // never answers (or answers nonsense) must not hold the program up.
   FFirstDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstAnswerMs);
-  static constexpr wl_callback_listener kListed{[](void* data, wl_callback* sync, std::uint32_t) {
-    wl_callback_destroy(sync);
-    auto* d = static_cast<WaylandDisplay*>(data);
-    d->FListed = nullptr;
-    d->FGlobalsListed = true;
-  }};
-  FListed = wl_display_sync(display);
-  wl_callback_add_listener(FListed, &kListed, this);
+  Ask(FListed);
   wl_display_flush(display);  // a failure shows in the wait for the answer
 }
 
+void WaylandDisplay::Ask(Sync& sync) {
+  static constexpr wl_callback_listener kAnswered{[](void* data, wl_callback* callback,
+                                                     std::uint32_t) {
+    wl_callback_destroy(callback);
+    auto* s = static_cast<Sync*>(data);
+    s->pending = nullptr;
+    s->answered = true;
+  }};
+  sync.pending = wl_display_sync(FDisplay);
+  wl_callback_add_listener(sync.pending, &kAnswered, &sync);
+}
+
 void WaylandDisplay::AwaitGlobals() {
-  const Answer answer = WaitFor(FDisplay, FGlobalsListed, FFirstDeadline);
+  const Answer answer = WaitFor(FDisplay, FListed.answered, FFirstDeadline);
   if (answer == Answer::Late)
     throw EOSError(
         Format("The Wayland compositor did not answer within %d seconds", kFirstAnswerMs / 1000));
@@ -103,17 +108,10 @@ void WaylandDisplay::AwaitGlobals() {
   // devices) comes while the program makes its windows: it is waited for
   // (Settle) only when the first one shows. libdecor's context, which makes
   // roundtrips of its own without a deadline, waits for it here instead.
-  static constexpr wl_callback_listener kSettled{[](void* data, wl_callback* sync, std::uint32_t) {
-    wl_callback_destroy(sync);
-    auto* d = static_cast<WaylandDisplay*>(data);
-    d->FSettling = nullptr;
-    d->FSettled = true;
-  }};
-  FSettling = wl_display_sync(FDisplay);
-  wl_callback_add_listener(FSettling, &kSettled, this);
+  Ask(FSettled);
   wl_display_flush(FDisplay);  // a failure shows in the wait for the answer
   if (!FGlobals->Decorations()) {
-    if (WaitFor(FDisplay, FSettled, FFirstDeadline) != Answer::Done)
+    if (WaitFor(FDisplay, FSettled.answered, FFirstDeadline) != Answer::Done)
       throw EOSError("The Wayland compositor stopped answering while the program started");
     FDecor = WaylandLibdecorToplevel::NewContext(FDisplay);
   }
@@ -122,8 +120,8 @@ void WaylandDisplay::AwaitGlobals() {
 
 WaylandDisplay::~WaylandDisplay() {
   while (!FSurfaces.empty()) DestroySurface(FSurfaces.begin()->first);
-  if (FListed) wl_callback_destroy(FListed);
-  if (FSettling) wl_callback_destroy(FSettling);
+  for (Sync* s : {&FListed, &FSettled})
+    if (s->pending) wl_callback_destroy(s->pending);
   FCursors.reset();
   FSeat.reset();
   if (FDecor) libdecor_unref(FDecor);
@@ -137,8 +135,8 @@ WaylandDisplay::~WaylandDisplay() {
 // before at another scale was told of its own with ScaleChanged). Past the
 // deadline the program cannot go on, nor go to another display any more.
 void WaylandDisplay::Settle() {
-  if (FSettled) return;
-  const Answer answer = WaitFor(FDisplay, FSettled, FFirstDeadline);
+  if (FSettled.answered) return;
+  const Answer answer = WaitFor(FDisplay, FSettled.answered, FFirstDeadline);
   if (answer == Answer::Failed) Lost();
   if (answer == Answer::Late) {
     std::fprintf(stderr,

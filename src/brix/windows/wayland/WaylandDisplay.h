@@ -158,10 +158,14 @@ class WaylandDisplay : public Display {
   // the globals until its answer comes (AwaitGlobals), and the one that
   // follows their binding (Settle).
   std::chrono::steady_clock::time_point FFirstDeadline;
-  wl_callback* FListed = nullptr;
-  bool FGlobalsListed = false;
-  wl_callback* FSettling = nullptr;
-  bool FSettled = false;
+  struct Sync {
+    wl_callback* pending = nullptr;  // until the answer comes
+    bool answered = false;
+  };
+  // A sync request whose answer marks `sync` answered.
+  void Ask(Sync& sync);
+  Sync FListed;
+  Sync FSettled;
   libdecor* FDecor = nullptr;
   std::unique_ptr<WaylandSeat> FSeat;
   std::unique_ptr<WaylandCursors> FCursors;
