@@ -27,8 +27,8 @@ const TMetaClass* Built(TRegistered& Entry) {
   if (!Entry.Class) {
     const TMetaClass* made = Entry.Make();
     if (!SameText(made->ClassName(), Entry.Name))
-      throw EInvalidOperation(Format("The class registered as %s is named %s",
-                                     Entry.Name.c_str(), made->ClassName().c_str()));
+      throw EInvalidOperation(Format("The class registered as %s is named %s", Entry.Name.c_str(),
+                                     made->ClassName().c_str()));
     Entry.Class = made;
   }
   return Entry.Class;

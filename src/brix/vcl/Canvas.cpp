@@ -16,9 +16,9 @@ const TEnumInfo& BrushStyleInfo() {
   return info;
 }
 
-const bool kRegistered = (RegisterClass("TBrush", &TBrush::StaticClass),
-                          RegisterClass("TPen", &TPen::StaticClass),
-                          RegisterClass("TCanvas", &TCanvas::StaticClass), true);
+const bool kRegistered =
+    (RegisterClass("TBrush", &TBrush::StaticClass), RegisterClass("TPen", &TPen::StaticClass),
+     RegisterClass("TCanvas", &TCanvas::StaticClass), true);
 
 // One line at the pen position: no wrapping, no prefix characters, no clip
 // to a rectangle.

@@ -58,12 +58,12 @@ class System {
   /// The top-level window shown on a surface, or null.
   Window* FindBySurface(SurfaceId id) const;
 
-  MessageQueue queue;              ///< the message queue
-  TimerTable timers;               ///< the timers
-  InputRouter input;               ///< capture, focus, pointer and keys
-  gfx::Surface appIcon;            ///< the icon of every top-level window
-  std::size_t timerLimit = 1000;   ///< the most timers that may exist at once
-  DisplayOpener opener = nullptr;  ///< opens the display on first use
+  MessageQueue queue;                  ///< the message queue
+  TimerTable timers;                   ///< the timers
+  InputRouter input;                   ///< capture, focus, pointer and keys
+  gfx::Surface appIcon;                ///< the icon of every top-level window
+  std::size_t timerLimit = 1000;       ///< the most timers that may exist at once
+  DisplayOpener opener = nullptr;      ///< opens the display on first use
   DisplayPreparer preparer = nullptr;  ///< begins the opener's work ahead (PrepareDisplay)
 
  private:

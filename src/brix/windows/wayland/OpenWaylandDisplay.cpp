@@ -68,7 +68,8 @@ std::unique_ptr<Display> OpenWaylandDisplay() {
   try {
     display->AwaitGlobals();
   } catch (const EOSError& e) {
-    throw EOSError(Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), display->Socket().c_str()));
+    throw EOSError(
+        Format("%s (at %s, WAYLAND_DISPLAY)", e.Message().c_str(), display->Socket().c_str()));
   }
   return display;
 }

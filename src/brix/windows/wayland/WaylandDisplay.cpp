@@ -84,13 +84,13 @@ WaylandDisplay::WaylandDisplay(wl_display* display, std::string socket)
 }
 
 void WaylandDisplay::Ask(Sync& sync) {
-  static constexpr wl_callback_listener kAnswered{[](void* data, wl_callback* callback,
-                                                     std::uint32_t) {
-    wl_callback_destroy(callback);
-    auto* s = static_cast<Sync*>(data);
-    s->pending = nullptr;
-    s->answered = true;
-  }};
+  static constexpr wl_callback_listener kAnswered{
+      [](void* data, wl_callback* callback, std::uint32_t) {
+        wl_callback_destroy(callback);
+        auto* s = static_cast<Sync*>(data);
+        s->pending = nullptr;
+        s->answered = true;
+      }};
   sync.pending = wl_display_sync(FDisplay);
   wl_callback_add_listener(sync.pending, &kAnswered, &sync);
 }
