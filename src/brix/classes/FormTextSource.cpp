@@ -31,12 +31,7 @@ class TTextFormSource final : public TFormSource {
       H.Name = std::move(H.ClassName);
       H.ClassName = ExpectIdentifier("a class name");
     }
-    if (Tok().IsSymbol('[')) {
-      FLex.Next();
-      if (Tok().Kind != TTokenKind::Integer) Error("expected a creation index");
-      FLex.Next();
-      Expect(']');
-    }
+    SkipIndex("a creation index");
     return true;
   }
 
@@ -131,12 +126,7 @@ class TTextFormSource final : public TFormSource {
       return false;
     }
     FLex.Next();
-    if (Tok().IsSymbol('[')) {
-      FLex.Next();
-      if (Tok().Kind != TTokenKind::Integer) Error("expected an item index");
-      FLex.Next();
-      Expect(']');
-    }
+    SkipIndex("an item index");
     return true;
   }
 
@@ -152,6 +142,16 @@ class TTextFormSource final : public TFormSource {
       Error(Format("expected '%c' but found %s", Symbol, Tok().Describe().c_str()));
     }
     FLex.Next();
+  }
+
+  // "[n]" after an object's or an item's header, when there: the index is
+  // read past (the order of the definition decides).
+  void SkipIndex(const char* What) {
+    if (!Tok().IsSymbol('[')) return;
+    FLex.Next();
+    if (Tok().Kind != TTokenKind::Integer) Error(Format("expected %s", What));
+    FLex.Next();
+    Expect(']');
   }
 
   AnsiString ExpectIdentifier(const char* What) {
